@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QByteArray>
+// Plain C++ on purpose: the system information launcher and its Win32 registry
+// code build and run without Qt (the cross-built tests under Wine use them).
 
 #include <cstdint>
+#include <string>
 
 namespace qqf {
 
@@ -20,9 +22,9 @@ public:
     static constexpr long MoreData = 234;
 
     virtual ~Registry() = default;
-    virtual long openKey(Key root, const QByteArray &subKey, std::uint32_t access, Key *key) = 0;
+    virtual long openKey(Key root, const std::string &subKey, std::uint32_t access, Key *key) = 0;
     // `size` holds the buffer's size going in and the data's size coming out.
-    virtual long queryValue(Key key, const QByteArray &valueName, std::uint32_t *type,
+    virtual long queryValue(Key key, const std::string &valueName, std::uint32_t *type,
                             unsigned char *data, std::uint32_t *size) = 0;
     virtual long closeKey(Key key) = 0;
 };
