@@ -1,0 +1,94 @@
+#include "extractioncommand.h"
+
+#include "browser.h"
+#include "clipboard.h"
+#include "friendlistfile.h"
+#include "friendlistparser.h"
+#include "friendsfolder.h"
+#include "messagebox.h"
+#include "safefilename.h"
+#include "statusbar.h"
+#include "textbox.h"
+#include "texts.h"
+
+#include <QDir>
+#include <QScopedValueRollback>
+
+namespace qqf {
+
+using namespace Qt::Literals::StringLiterals;
+
+QString ExtractionCommand::completionMessage(const QString &groupFileName, const QString &folder)
+{
+    return texts::CompletionHead % groupFileName % texts::CompletionMiddle
+            % QDir::toNativeSeparators(folder) % texts::CompletionTail;
+}
+
+void ExtractionCommand::show(ExtractionResult &result, const QString &text, const QString &title)
+{
+    result.message = text;
+    m_host.messageBox.show(text, title);
+}
+
+ExtractionResult ExtractionCommand::run()
+{
+    if (m_running)
+        return { ExtractionOutcome::Busy, {}, {} };
+    const QScopedValueRollback running(m_running, true);
+
+    m_host.statusBar.setStatusText(texts::StatusExtracting.toString());
+    m_host.clipboard.clear();
+    m_host.browser.execCommand(u"SelectAll"_s);
+    m_host.browser.execCommand(u"copy"_s);
+    m_host.browser.execCommand(u"Unselect"_s);
+    // The browser may hand the copied text over a little later.
+    m_host.clipboard.waitForChange(m_clipboardTimeout);
+    const QString pageText = m_host.clipboard.text();
+
+    ExtractionResult result;
+    if (pageText.contains(texts::ListToolbarMarker)) {
+        result = extractList(pageText);
+    } else if (pageText.contains(texts::FocusHintMarker)) {
+        result.outcome = ExtractionOutcome::FocusHint;
+        show(result, texts::FocusHint.toString());
+    } else if (pageText.contains(texts::CheckboxHintMarker)) {
+        result.outcome = ExtractionOutcome::CheckboxHint;
+        show(result, texts::CheckboxHint.toString());
+    }
+    return result;
+}
+
+ExtractionResult ExtractionCommand::extractList(const QString &pageText)
+{
+    ExtractionResult result;
+    const FriendList list = ParseFriendList(pageText, m_host.groupHeading, m_host.groupName);
+    // The name box may still hold an earlier group's name; this list must not
+    // be filed under it.
+    if (!list.groupNameCut) {
+        result.outcome = ExtractionOutcome::NoGroupName;
+        show(result, texts::NoGroupName.toString());
+        return result;
+    }
+
+    const QString fileName = SafeFileName(m_host.groupName.text());
+    result.filePath = FriendListPath(m_friendsFolder, m_host.groupName.text());
+    const WriteResult written = WriteFriendList(list, result.filePath, m_host.codec, m_host.events);
+    if (!written.saved) {
+        result.outcome = ExtractionOutcome::NotSaved;
+        show(result,
+             texts::NotSavedHead % QDir::toNativeSeparators(result.filePath)
+                     % texts::NotSavedMiddle % written.reason);
+        return result;
+    }
+
+    result.outcome = ExtractionOutcome::Saved;
+    m_host.progressBar.setValue(100);
+    m_host.statusBar.setStatusText(texts::StatusExtracted.toString());
+    show(result, completionMessage(fileName, m_friendsFolder), texts::CompletionTitle.toString());
+    m_host.browser.stop();
+    m_host.statusBar.setStatusText(texts::StatusReady.toString());
+    m_host.progressBar.setValue(0);
+    return result;
+}
+
+} // namespace qqf

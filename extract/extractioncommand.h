@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+
+namespace qqf {
+
+class AnsiCodec;
+class Browser;
+class Clipboard;
+class EventPump;
+class MessageBox;
+class ProgressBar;
+class StatusBar;
+class TextBox;
+
+// What the extraction drives: the window's controls, or stand-ins for them.
+struct ExtractionHost
+{
+    Browser &browser;
+    StatusBar &statusBar;
+    ProgressBar &progressBar;
+    Clipboard &clipboard;
+    MessageBox &messageBox;
+    EventPump &events;
+    const AnsiCodec &codec;
+    TextBox &groupHeading; // Text6
+    TextBox &groupName; // Text5
+};
+
+enum class ExtractionOutcome {
+    Saved, // the friend list was written
+    FocusHint, // the page text was the navigation's, not the list's
+    CheckboxHint, // a ticked checkbox changed the list's toolbar
+    NoList, // nothing that looks like a friend list: nothing said
+    NoGroupName, // a list without a group name: nothing written
+    NotSaved, // the file could not be written
+    Busy, // an extraction was already running
+};
+
+struct ExtractionResult
+{
+    ExtractionOutcome outcome = ExtractionOutcome::NoList;
+    QString filePath; // the file written or meant to be written
+    QString message; // the last message shown, if any
+};
+
+// Step two: copies the page text from the browser through the clipboard, cuts
+// out the group name and the friends, writes the group's file and reports.
+class ExtractionCommand
+{
+public:
+    explicit ExtractionCommand(ExtractionHost host) : m_host(host) { }
+
+    // The folder the files go to (without a trailing separator).
+    void setFriendsFolder(const QString &folder) { m_friendsFolder = folder; }
+    QString friendsFolder() const { return m_friendsFolder; }
+    // How long to wait for the browser's copy to reach the clipboard.
+    void setClipboardTimeout(std::chrono::milliseconds timeout) { m_clipboardTimeout = timeout; }
+
+    // While this runs it lets the window handle events; a second run meanwhile
+    // returns Busy at once and changes nothing.
+    ExtractionResult run();
+    bool isRunning() const { return m_running; }
+
+    // The completion message for a group file written into `folder`.
+    static QString completionMessage(const QString &groupFileName, const QString &folder);
+
+private:
+    ExtractionResult extractList(const QString &pageText);
+    void show(ExtractionResult &result, const QString &text, const QString &title = {});
+
+    ExtractionHost m_host;
+    QString m_friendsFolder;
+    std::chrono::milliseconds m_clipboardTimeout { 2000 };
+    bool m_running = false;
+};
+
+} // namespace qqf

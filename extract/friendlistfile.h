@@ -1,0 +1,29 @@
+#pragma once
+
+#include "friendlistparser.h"
+
+#include <QString>
+
+namespace qqf {
+
+class AnsiCodec;
+class EventPump;
+
+struct WriteResult
+{
+    bool saved = false;
+    // Why the file was not saved, in the user's language, when it was not.
+    QString reason;
+};
+
+// Writes the records as the friend-list file: the record texts joined by the
+// mail suffix and CR LF, in the ANSI code page, cut into lines at every CR,
+// each line trimmed of spaces and ended by CR LF.
+//
+// The file is replaced as a whole or not at all: the lines go to a temporary
+// file in the same folder, which takes the file's place only once every line
+// is written. Lets the window handle its events while it works.
+WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
+                            const AnsiCodec &codec, EventPump &events);
+
+} // namespace qqf

@@ -1,0 +1,51 @@
+#include "friendsfolder.h"
+
+#include "appfolders.h"
+#include "safefilename.h"
+#include "texts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace qqf {
+namespace {
+
+QString friendsFolderIn(const QString &parent)
+{
+    return QDir(parent).filePath(texts::FriendsFolderName.toString());
+}
+
+bool ensureWritableFolder(const QString &folder)
+{
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
+        return false;
+    return IsWritableFolder(folder);
+}
+
+} // namespace
+
+bool IsWritableFolder(const QString &folder)
+{
+    // Permission bits don't tell the whole story (ACLs, read-only media): try it.
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".qqfriends-probe-XXXXXX")));
+    return probe.open();
+}
+
+QString EnsureFriendsFolder(const AppFolders &folders)
+{
+    const QString besideProgram = friendsFolderIn(folders.applicationFolder());
+    if (ensureWritableFolder(besideProgram))
+        return besideProgram;
+    const QString inDocuments = friendsFolderIn(folders.documentsFolder());
+    if (ensureWritableFolder(inDocuments))
+        return inDocuments;
+    return besideProgram;
+}
+
+QString FriendListPath(const QString &friendsFolder, const QString &groupName)
+{
+    return QDir(friendsFolder).filePath(SafeFileName(groupName) % texts::FriendListExtension);
+}
+
+} // namespace qqf

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace qqf {
+
+class AppFolders;
+
+// The folder "QQ好友" beside the program, created when missing. Where it can't
+// be created or written (a program installed under a system folder), the
+// folder "QQ好友" in the user's documents serves instead. Returns the folder
+// in use, without a trailing separator, or the one beside the program when
+// neither could be made.
+QString EnsureFriendsFolder(const AppFolders &folders);
+
+// Whether files can be created in `folder`.
+bool IsWritableFolder(const QString &folder);
+
+// The friend-list file of a group: `friendsFolder`, the group name made safe
+// for a file name, ".xls".
+QString FriendListPath(const QString &friendsFolder, const QString &groupName);
+
+} // namespace qqf
