@@ -1,0 +1,12 @@
+#include "qteventpump.h"
+
+#include <QCoreApplication>
+
+namespace qqf {
+
+void QtEventPump::processPendingEvents()
+{
+    QCoreApplication::processEvents();
+}
+
+} // namespace qqf

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "eventpump.h"
+
+namespace qqf {
+
+// Handles the events that are waiting now, then returns.
+class QtEventPump final : public EventPump
+{
+public:
+    void processPendingEvents() override;
+};
+
+} // namespace qqf

@@ -1,0 +1,91 @@
+#include "webenginebrowser.h"
+
+#include "webenginepage.h"
+
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+
+using namespace Qt::StringLiterals;
+
+namespace qqf {
+
+WebEngineBrowser::WebEngineBrowser(QWidget *parent)
+    : QWebEngineView(parent),
+      // No storage name: off the record, everything stays in memory.
+      m_profile(new QWebEngineProfile(this))
+{
+    m_profile->scripts()->insert(m_frameChannel.script());
+    m_page = new WebEnginePage(m_profile, &m_frameChannel, this);
+    setPage(m_page);
+
+    connect(m_page, &QWebEnginePage::loadStarted, this, &WebEngineBrowser::onLoadStarted);
+    connect(m_page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::onLoadFinished);
+    connect(m_page, &WebEnginePage::frameLoaded, this, &WebEngineBrowser::onFrameLoaded);
+}
+
+WebEngineBrowser::~WebEngineBrowser()
+{
+    // The page must go before its profile, which is deleted with the other
+    // children in an order of Qt's choosing.
+    delete m_page;
+}
+
+void WebEngineBrowser::navigate(const QString &address)
+{
+    QUrl url = QUrl::fromUserInput(address);
+    if (!url.isValid())
+        url = QUrl(address);
+    m_page->load(url);
+}
+
+void WebEngineBrowser::stop()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+QString WebEngineBrowser::locationUrl() const
+{
+    return m_page->url().toString();
+}
+
+void WebEngineBrowser::execCommand(const QString &command)
+{
+    // The commands act on the focused frame's document, or on the top-level
+    // one when no frame has the focus.
+    if (command == u"SelectAll"_s)
+        m_page->triggerAction(QWebEnginePage::SelectAll);
+    else if (command == u"copy"_s)
+        m_page->triggerAction(QWebEnginePage::Copy);
+    else if (command == u"Unselect"_s)
+        m_page->triggerAction(QWebEnginePage::Unselect);
+}
+
+void WebEngineBrowser::setSilent(bool silent)
+{
+    m_page->setSilent(silent);
+}
+
+void WebEngineBrowser::onLoadStarted()
+{
+    if (m_events)
+        m_events->downloadBegin();
+}
+
+void WebEngineBrowser::onLoadFinished(bool ok)
+{
+    if (!m_events)
+        return;
+    m_events->downloadComplete();
+    // A load that failed, was stopped or was replaced by another left no
+    // complete document.
+    if (ok)
+        m_events->documentComplete(object(), m_page->url().toString());
+}
+
+void WebEngineBrowser::onFrameLoaded(const QString &address)
+{
+    if (m_events)
+        m_events->documentComplete(frameObject(), address);
+}
+
+} // namespace qqf

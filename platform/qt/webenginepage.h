@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWebEnginePage>
+
+namespace qqf {
+
+class FrameReportChannel;
+
+// Answers what a page may ask of the program: JavaScript dialogs, certificate
+// errors and new windows. When silent, no dialog reaches the user; a bad
+// certificate always stops the load; a new window loads in this page instead.
+// Reports of the frame channel arrive as console messages and leave as
+// frameLoaded().
+class WebEnginePage final : public QWebEnginePage
+{
+    Q_OBJECT
+
+public:
+    WebEnginePage(QWebEngineProfile *profile, const FrameReportChannel *frameChannel,
+                  QObject *parent = nullptr);
+
+    void setSilent(bool silent) { m_silent = silent; }
+    bool isSilent() const { return m_silent; }
+
+Q_SIGNALS:
+    void frameLoaded(const QString &address);
+
+protected:
+    QWebEnginePage *createWindow(WebWindowType type) override;
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
+                          const QString &defaultValue, QString *result) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int lineNumber, const QString &sourceID) override;
+
+private:
+    const FrameReportChannel *m_frameChannel;
+    bool m_silent = false;
+};
+
+} // namespace qqf

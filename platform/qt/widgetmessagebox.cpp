@@ -1,0 +1,37 @@
+#include "widgetmessagebox.h"
+
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace qqf {
+
+WidgetMessageBox::WidgetMessageBox(QString applicationTitle, QWidget *parent)
+    : m_applicationTitle(std::move(applicationTitle)), m_parent(parent)
+{
+}
+
+QString WidgetMessageBox::displayText(const QString &text)
+{
+    QString shown = text;
+    shown.replace(u"\r\n"_s, u"\n"_s);
+    shown.replace(u'\r', u'\n');
+    return shown;
+}
+
+void WidgetMessageBox::show(const QString &text, const QString &title)
+{
+    QMessageBox box(m_parent);
+    box.setObjectName(u"qqfMessageBox"_s);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(title.isEmpty() ? m_applicationTitle : title);
+    // Texts may come from a web page: never read them as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(text));
+    box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace qqf

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "messagebox.h"
+
+class QWidget;
+
+namespace qqf {
+
+// Message boxes as modal QMessageBox windows, named "qqfMessageBox" so that
+// tests can find them.
+class WidgetMessageBox final : public MessageBox
+{
+public:
+    // `applicationTitle` is shown when a message names no title of its own.
+    explicit WidgetMessageBox(QString applicationTitle, QWidget *parent = nullptr);
+
+    void show(const QString &text, const QString &title = {}) override;
+
+    // The text as the box shows it: a CR, alone or before an LF, breaks the
+    // line as it does on Windows.
+    static QString displayText(const QString &text);
+
+private:
+    QString m_applicationTitle;
+    QWidget *m_parent;
+};
+
+} // namespace qqf
