@@ -93,7 +93,7 @@ private:
         m_out.append("\r\n", 2);
         if (m_out.size() >= WriteBlock)
             flush();
-        if (m_sinceEvents.elapsed() >= EventIntervalMs) {
+        if (m_lines++ == 0 || m_sinceEvents.elapsed() >= EventIntervalMs) {
             m_events.processPendingEvents();
             m_sinceEvents.restart();
         }
@@ -111,6 +111,7 @@ private:
     QByteArray m_pending;
     QByteArray m_out;
     QElapsedTimer m_sinceEvents;
+    qint64 m_lines = 0;
     bool m_skipLf = false;
     bool m_ok = true;
 };
@@ -165,7 +166,9 @@ private:
     QString m_buffer;
 };
 
-QString reasonFor(const QSaveFile &file)
+enum class Stage { Open, Write, Replace };
+
+QString reasonFor(const QSaveFile &file, Stage stage)
 {
     QString reason;
     switch (file.error()) {
@@ -181,11 +184,15 @@ QString reasonFor(const QSaveFile &file)
         reason = u"无法替换原有的文件，它可能正被其他程序（如 Excel）打开。"_s;
         break;
     default:
-        reason = u"文件操作失败。"_s;
+        reason = stage == Stage::Open ? u"无法在这个文件夹中创建文件。"_s
+                : stage == Stage::Write ? u"写入文件时出错，磁盘可能已满。"_s
+                                        : u"无法替换原有的文件，它可能正被其他程序（如 Excel）打开。"_s;
         break;
     }
     const QString detail = file.errorString();
-    return detail.isEmpty() ? reason : reason % u"（" % detail % u"）";
+    return detail.isEmpty() || file.error() == QFileDevice::NoError
+            ? reason
+            : reason % u"（" % detail % u"）";
 }
 
 } // namespace
@@ -202,19 +209,19 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
 
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
-        return { false, reasonFor(file) };
+        return { false, reasonFor(file, Stage::Open) };
 
     LineRewriter lines(file, events);
     std::unique_ptr<AnsiEncoder> encoder = codec.encoder();
     FileTextSource(list).forEachPiece(
             [&](QStringView piece) { lines.feed(encoder->encode(piece)); });
     if (!lines.finish()) {
-        const WriteResult failed { false, reasonFor(file) };
+        const WriteResult failed { false, reasonFor(file, Stage::Write) };
         file.cancelWriting();
         return failed;
     }
     if (!file.commit())
-        return { false, reasonFor(file) };
+        return { false, reasonFor(file, Stage::Replace) };
     return { true, {} };
 }
 

@@ -1,0 +1,342 @@
+#include "ansicodec.h"
+#include "browser.h"
+#include "clipboard.h"
+#include "eventpump.h"
+#include "extractioncommand.h"
+#include "messagebox.h"
+#include "statusbar.h"
+#include "textbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+using qqf::ExtractionOutcome;
+
+namespace {
+
+// Every fake writes what happens to one log, so the order can be checked.
+struct Log
+{
+    QStringList lines;
+    void add(const QString &line) { lines.append(line); }
+};
+
+class FakeClipboard final : public qqf::Clipboard
+{
+public:
+    explicit FakeClipboard(Log &log) : m_log(log) { }
+    void clear() override
+    {
+        m_log.add(u"clear"_s);
+        m_text.clear();
+    }
+    QString text() const override { return m_text; }
+    bool waitForChange(std::chrono::milliseconds) override
+    {
+        m_log.add(u"wait"_s);
+        // The browser's copy lands only now, as it does in a real browser.
+        if (m_copied) {
+            m_text = *m_copied;
+            m_copied.reset();
+            return true;
+        }
+        return false;
+    }
+    void copyLater(const QString &text) { m_copied = text; }
+    QString m_text;
+
+private:
+    Log &m_log;
+    std::optional<QString> m_copied;
+};
+
+class FakeBrowser final : public qqf::Browser
+{
+public:
+    FakeBrowser(Log &log, FakeClipboard &clipboard) : m_log(log), m_clipboard(clipboard) { }
+    void navigate(const QString &address) override { m_log.add(u"navigate "_s + address); }
+    void stop() override { m_log.add(u"stop"_s); }
+    QString locationUrl() const override { return {}; }
+    void execCommand(const QString &command) override
+    {
+        m_log.add(u"exec "_s + command);
+        if (command == u"copy" && !pageText.isNull())
+            m_clipboard.copyLater(pageText);
+    }
+    void setSilent(bool) override { }
+    const void *object() const override { return this; }
+    QString pageText;
+
+private:
+    Log &m_log;
+    FakeClipboard &m_clipboard;
+};
+
+class FakeStatusBar final : public qqf::StatusBar
+{
+public:
+    explicit FakeStatusBar(Log &log) : m_log(log) { }
+    void setStatusText(const QString &text) override
+    {
+        m_log.add(u"status "_s + text);
+        m_text = text;
+    }
+    QString statusText() const override { return m_text; }
+
+private:
+    Log &m_log;
+    QString m_text;
+};
+
+class FakeProgressBar final : public qqf::ProgressBar
+{
+public:
+    explicit FakeProgressBar(Log &log) : m_log(log) { }
+    void setValue(float value) override
+    {
+        m_log.add(u"progress "_s + QString::number(value));
+        m_value = value;
+    }
+    float value() const override { return m_value; }
+    float m_value = 39;
+
+private:
+    Log &m_log;
+};
+
+class FakeMessageBox final : public qqf::MessageBox
+{
+public:
+    explicit FakeMessageBox(Log &log) : m_log(log) { }
+    void show(const QString &text, const QString &title) override
+    {
+        m_log.add(u"message ["_s + title + u"] "_s + text);
+        if (onShow)
+            onShow();
+    }
+    std::function<void()> onShow;
+
+private:
+    Log &m_log;
+};
+
+class FakeEventPump final : public qqf::EventPump
+{
+public:
+    void processPendingEvents() override
+    {
+        ++calls;
+        if (onEvents)
+            onEvents();
+    }
+    int calls = 0;
+    std::function<void()> onEvents;
+};
+
+const QString ListPage = u"工具新建组通讯录QQ网友(2)我的好友姓名↓邮箱↓张三111@qq.com李四222@qq.com"_s;
+
+// The completion message, written out in full.
+QString completion(const QString &group, const QString &folder)
+{
+    return u"提取完毕！以好友分组名称“"_s + group + u"”保存到了“"_s + QDir::toNativeSeparators(folder)
+            + u"”目录下。可点击菜单“文件”-“打开提取的好友”查看。\r如果你要提取其他分组中的好友，请点击右侧“QQ好友”下面的分组名称调出好友列表，然后直接点击“第二步：提取好友”按钮！"_s;
+}
+
+const QString FocusHint =
+        u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！"_s;
+const QString CheckboxHint = u"不要勾选复选框。请取消勾选后再次点击“提取好友”按钮！"_s;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestExtractionCommand : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void savesListInOrder();
+    void markers_data();
+    void markers();
+    void noGroupNameWritesNothing();
+    void failedWriteIsNotReportedAsSuccess();
+    void hostileGroupNameStaysInFolder();
+    void secondRunWhileWritingIsHeldBack();
+    void repeatedExtractionReplacesFile();
+
+private:
+    ExtractionOutcome run() { return m_command->run().outcome; }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+    Log m_log;
+    std::unique_ptr<FakeClipboard> m_clipboard;
+    std::unique_ptr<FakeBrowser> m_browser;
+    std::unique_ptr<FakeStatusBar> m_status;
+    std::unique_ptr<FakeProgressBar> m_progress;
+    std::unique_ptr<FakeMessageBox> m_messages;
+    FakeEventPump m_events;
+    qqf::PlainTextBox m_heading;
+    qqf::PlainTextBox m_name;
+    std::unique_ptr<qqf::ExtractionCommand> m_command;
+};
+
+void TestExtractionCommand::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_folder = m_dir->filePath(u"QQ好友"_s);
+    QVERIFY(QDir().mkpath(m_folder));
+    m_log = {};
+    m_clipboard = std::make_unique<FakeClipboard>(m_log);
+    m_browser = std::make_unique<FakeBrowser>(m_log, *m_clipboard);
+    m_status = std::make_unique<FakeStatusBar>(m_log);
+    m_progress = std::make_unique<FakeProgressBar>(m_log);
+    m_messages = std::make_unique<FakeMessageBox>(m_log);
+    m_events = {};
+    m_heading.setText({});
+    m_name.setText({});
+    m_command = std::make_unique<qqf::ExtractionCommand>(qqf::ExtractionHost {
+            *m_browser, *m_status, *m_progress, *m_clipboard, *m_messages, m_events,
+            qqf::systemAnsiCodec(), m_heading, m_name });
+    m_command->setFriendsFolder(m_folder);
+}
+
+void TestExtractionCommand::cleanup()
+{
+    m_command.reset();
+}
+
+void TestExtractionCommand::savesListInOrder()
+{
+    m_browser->pageText = ListPage;
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    QCOMPARE(m_log.lines,
+             (QStringList { u"status 提取好友"_s, u"clear"_s, u"exec SelectAll"_s, u"exec copy"_s,
+                            u"exec Unselect"_s, u"wait"_s, u"progress 100"_s, u"status 提取完成"_s,
+                            u"message [提示] "_s + completion(u"我的好友"_s, m_folder), u"stop"_s,
+                            u"status 准备提取"_s, u"progress 0"_s }));
+    QCOMPARE(readAll(m_folder + u"/我的好友.xls"_s),
+             QByteArray("\xD5\xC5\xC8\xFD\t111@qq.com\r\n\xC0\xEE\xCB\xC4\t222@qq.com\r\n\t\r\n"));
+    QCOMPARE(m_name.text(), u"我的好友"_s);
+    QCOMPARE(m_heading.text(), u"QQ网友(2)我的好友"_s);
+}
+
+void TestExtractionCommand::markers_data()
+{
+    QTest::addColumn<QString>("pageText");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("list wins over both hints")
+            << ListPage + u"全部写信添加到通讯录"_s << int(ExtractionOutcome::Saved) << QString();
+    QTest::newRow("focus hint") << u"收件箱 全部 通讯录"_s << int(ExtractionOutcome::FocusHint)
+                                << FocusHint;
+    QTest::newRow("both hints: focus only")
+            << u"写信添加到通讯录 全部"_s << int(ExtractionOutcome::FocusHint) << FocusHint;
+    QTest::newRow("checkbox hint")
+            << u"写信添加到通讯录姓名↓邮箱↓"_s << int(ExtractionOutcome::CheckboxHint) << CheckboxHint;
+    QTest::newRow("no marker") << u"QQ邮箱首页"_s << int(ExtractionOutcome::NoList) << QString();
+    QTest::newRow("empty page") << u""_s << int(ExtractionOutcome::NoList) << QString();
+    QTest::newRow("nothing copied") << QString() << int(ExtractionOutcome::NoList) << QString();
+}
+
+void TestExtractionCommand::markers()
+{
+    QFETCH(QString, pageText);
+    QFETCH(int, outcome);
+    QFETCH(QString, message);
+    m_browser->pageText = pageText;
+    QCOMPARE(int(run()), outcome);
+    if (outcome == int(ExtractionOutcome::Saved))
+        return;
+    const QStringList messages = m_log.lines.filter(u"message"_s);
+    if (message.isEmpty()) {
+        QVERIFY(messages.isEmpty());
+    } else {
+        // No title: the message box shows the application title.
+        QCOMPARE(messages, QStringList { u"message [] "_s + message });
+    }
+    QCOMPARE(m_status->statusText(), u"提取好友"_s);
+    QCOMPARE(m_progress->value(), 39.0f);
+    QVERIFY(QDir(m_folder).isEmpty());
+}
+
+void TestExtractionCommand::noGroupNameWritesNothing()
+{
+    // An earlier extraction left its name; this page has none of its own.
+    m_browser->pageText = ListPage;
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    const QByteArray earlier = readAll(m_folder + u"/我的好友.xls"_s);
+
+    m_log = {};
+    m_browser->pageText = u"工具新建组通讯录姓名↓邮箱↓王五333@qq.com"_s;
+    QCOMPARE(run(), ExtractionOutcome::NoGroupName);
+    QCOMPARE(readAll(m_folder + u"/我的好友.xls"_s), earlier);
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList { u"我的好友.xls"_s });
+    const QStringList messages = m_log.lines.filter(u"message"_s);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().contains(u"没有找到好友分组的名称"_s));
+    QVERIFY(!m_log.lines.contains(u"status 提取完成"_s));
+}
+
+void TestExtractionCommand::failedWriteIsNotReportedAsSuccess()
+{
+    QVERIFY(QDir(m_folder).removeRecursively());
+    m_browser->pageText = ListPage;
+    QCOMPARE(run(), ExtractionOutcome::NotSaved);
+    const QStringList messages = m_log.lines.filter(u"message"_s);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().startsWith(u"message [] 好友列表没有保存到“"_s + QDir::toNativeSeparators(m_folder)),
+             qPrintable(messages.first()));
+    QVERIFY(!m_log.lines.contains(u"status 提取完成"_s));
+    QVERIFY(!m_log.lines.contains(u"progress 100"_s));
+    QCOMPARE(m_status->statusText(), u"提取好友"_s);
+    QVERIFY(!QFileInfo::exists(m_folder));
+}
+
+void TestExtractionCommand::hostileGroupNameStaysInFolder()
+{
+    m_browser->pageText = u"工具新建组通讯录QQ网友(1)../../x姓名↓邮箱↓a1@qq.com"_s;
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList { u".._.._x.xls"_s });
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList { u"QQ好友"_s });
+    QVERIFY(m_log.lines.contains(u"message [提示] "_s + completion(u".._.._x"_s, m_folder)));
+}
+
+void TestExtractionCommand::secondRunWhileWritingIsHeldBack()
+{
+    m_browser->pageText = ListPage;
+    QList<ExtractionOutcome> nested;
+    m_events.onEvents = [&] { nested.append(m_command->run().outcome); };
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    QVERIFY(m_events.calls > 0);
+    QCOMPARE(nested, QList<ExtractionOutcome>(m_events.calls, ExtractionOutcome::Busy));
+    // The nested clicks changed nothing: one extraction's log, in order.
+    QCOMPARE(m_log.lines.count(u"status 提取好友"_s), 1);
+    QCOMPARE(m_log.lines.last(), u"progress 0"_s);
+    QVERIFY(!m_command->isRunning());
+}
+
+void TestExtractionCommand::repeatedExtractionReplacesFile()
+{
+    m_browser->pageText = ListPage;
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    m_browser->pageText = u"工具新建组通讯录QQ网友(1)我的好友姓名↓邮箱↓a1"_s;
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    QCOMPARE(readAll(m_folder + u"/我的好友.xls"_s), QByteArray("a\t1\r\n"));
+}
+
+QTEST_GUILESS_MAIN(TestExtractionCommand)
+#include "tst_extractioncommand.moc"

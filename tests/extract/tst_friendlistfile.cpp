@@ -1,0 +1,150 @@
+#include "ansicodec.h"
+#include "friendlistfile.h"
+#include "friendlistparser.h"
+#include "headlesshost.h"
+#include "textbox.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+qqf::FriendList parse(const QString &pageText)
+{
+    qqf::PlainTextBox heading;
+    qqf::PlainTextBox name;
+    return qqf::ParseFriendList(pageText, heading, name);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+const QString Head = u"工具新建组通讯录QQ网友(9)组姓名↓邮箱↓"_s;
+
+} // namespace
+
+class TestFriendListFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void bytes_data();
+    void bytes();
+    void replacesLongerEarlierFile();
+    void missingFolderIsReported();
+    void failedWriteKeepsEarlierFile();
+
+private:
+    qqf::NoEventPump m_events;
+};
+
+void TestFriendListFile::bytes_data()
+{
+    QTest::addColumn<QString>("pageText");
+    QTest::addColumn<QByteArray>("file");
+
+    // 张三 = D5C5 C8FD, 李四 = C0EE CBC4 in GBK.
+    QTest::newRow("copied list with CR LF")
+            << Head + u"\r\n张三111@qq.com\r\n李四222@qq.com\r\n"_s
+            << QByteArray("\r\n\xD5\xC5\xC8\xFD\t111@qq.com\r\n\r\n\xC0\xEE\xCB\xC4\t222@qq.com\r\n\r\n\t\r\n");
+    QTest::newRow("spaces trimmed at line ends only, tabs kept")
+            << Head + u"  Tom  123@qq.com   "_s << QByteArray("Tom  \t123@qq.com\r\n\t\r\n");
+    QTest::newRow("line of spaces becomes empty")
+            << Head + u"   \r\nA1@qq.com"_s << QByteArray("\r\nA\t1@qq.com\r\n\t\r\n");
+    QTest::newRow("lone CR ends a line, lone LF stays")
+            << Head + u"a\rb\nc1@qq.com"_s << QByteArray("a\r\nb\nc\t1@qq.com\r\n\t\r\n");
+    QTest::newRow("CR at the end gives no extra line")
+            << Head + u"a1"_s << QByteArray("a\t1\r\n");
+    QTest::newRow("no records: empty file") << Head << QByteArray();
+    QTest::newRow("emoji kept as GB18030")
+            << Head + u"😀5@qq.com"_s << QByteArray("\x94\x39\xFC\x36\t5@qq.com\r\n\t\r\n");
+    QTest::newRow("doubled number")
+            << Head + u"1234512345@qq.com"_s << QByteArray("12345\t12345@qq.com\r\n\t\r\n");
+}
+
+void TestFriendListFile::bytes()
+{
+    QFETCH(QString, pageText);
+    QFETCH(QByteArray, file);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"组.xls"_s);
+    const qqf::WriteResult result =
+            qqf::WriteFriendList(parse(pageText), path, qqf::systemAnsiCodec(), m_events);
+    QVERIFY2(result.saved, qPrintable(result.reason));
+    QCOMPARE(readAll(path), file);
+    QCOMPARE(entries(dir.path()), QStringList { u"组.xls"_s });
+}
+
+void TestFriendListFile::replacesLongerEarlierFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"组.xls"_s);
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write(QByteArray(100000, 'x'));
+    earlier.close();
+    QVERIFY(qqf::WriteFriendList(parse(Head + u"a1"_s), path, qqf::systemAnsiCodec(), m_events).saved);
+    QCOMPARE(readAll(path), QByteArray("a\t1\r\n"));
+}
+
+void TestFriendListFile::missingFolderIsReported()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"gone/组.xls"_s);
+    const qqf::WriteResult result =
+            qqf::WriteFriendList(parse(Head + u"a1"_s), path, qqf::systemAnsiCodec(), m_events);
+    QVERIFY(!result.saved);
+    QVERIFY2(result.reason.contains(u"不存在"_s), qPrintable(result.reason));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestFriendListFile::failedWriteKeepsEarlierFile()
+{
+    // A full disk, made with a file size limit (which holds for root too).
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"组.xls"_s);
+    const QByteArray earlierBytes("earlier\r\n");
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly));
+    earlier.write(earlierBytes);
+    earlier.close();
+
+    QString page = Head;
+    for (int i = 0; i < 100000; ++i)
+        page += u"好友"_s + QString::number(i) + u"x123456@qq.com\r\n"_s;
+
+    rlimit saved {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 64 * 1024;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const qqf::WriteResult result =
+            qqf::WriteFriendList(parse(page), path, qqf::systemAnsiCodec(), m_events);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QVERIFY(!result.saved);
+    QVERIFY2(result.reason.contains(u"磁盘可能已满"_s), qPrintable(result.reason));
+    QCOMPARE(readAll(path), earlierBytes);
+    QCOMPARE(entries(dir.path()), QStringList { u"组.xls"_s });
+}
+
+QTEST_GUILESS_MAIN(TestFriendListFile)
+#include "tst_friendlistfile.moc"

@@ -1,0 +1,230 @@
+#include "friendlistparser.h"
+#include "textbox.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using qqf::PlainTextBox;
+
+class TestParser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void makeFriendRecord_data();
+    void makeFriendRecord();
+    void splitAtMailSuffix_data();
+    void splitAtMailSuffix();
+    void cutGroupName_data();
+    void cutGroupName();
+    void cutGroupHeading_data();
+    void cutGroupHeading();
+    void parseFriendList_data();
+    void parseFriendList();
+    void keepsEarlierNamesWhenNoneCanBeCut();
+    void beyondSixteenBitLimits();
+};
+
+void TestParser::makeFriendRecord_data()
+{
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<QString>("nickname");
+    QTest::addColumn<QString>("number");
+
+    QTest::newRow("nickname and number") << u"Tom12345"_s << u"Tom"_s << u"12345"_s;
+    QTest::newRow("only trailing digits count") << u"a1b12345"_s << u"a1b"_s << u"12345"_s;
+    QTest::newRow("space before number kept") << u"Tom 12345"_s << u"Tom "_s << u"12345"_s;
+    QTest::newRow("doubled number") << u"1234512345"_s << u"12345"_s << u"12345"_s;
+    QTest::newRow("doubled one digit") << u"11"_s << u"1"_s << u"1"_s;
+    QTest::newRow("doubled after text") << u"x4545"_s << u"x45"_s << u"45"_s;
+    QTest::newRow("odd length") << u"12312"_s << u""_s << u"12312"_s;
+    QTest::newRow("halves differ") << u"12"_s << u""_s << u"12"_s;
+    QTest::newRow("one digit") << u"x7"_s << u"x"_s << u"7"_s;
+    QTest::newRow("no number") << u"Tom"_s << u"Tom"_s << u""_s;
+    QTest::newRow("full-width digits") << u"Tom１２３"_s << u"Tom１２３"_s << u""_s;
+    QTest::newRow("empty piece") << u""_s << u""_s << u""_s;
+    QTest::newRow("line end before nickname") << u"\r\n张三123"_s << u"\r\n张三"_s << u"123"_s;
+    QTest::newRow("emoji nickname") << u"😀87"_s << u"😀"_s << u"87"_s;
+}
+
+void TestParser::makeFriendRecord()
+{
+    QFETCH(QString, piece);
+    QFETCH(QString, nickname);
+    QFETCH(QString, number);
+    const qqf::FriendRecord record = qqf::MakeFriendRecord(piece);
+    QCOMPARE(record.nickname.toString(), nickname);
+    QCOMPARE(record.number.toString(), number);
+    QCOMPARE(record.recordText(), nickname + u'\t' + number);
+}
+
+void TestParser::splitAtMailSuffix_data()
+{
+    QTest::addColumn<QString>("listText");
+    QTest::addColumn<QStringList>("pieces");
+
+    QTest::newRow("empty text, no pieces") << u""_s << QStringList {};
+    QTest::newRow("no suffix, one piece") << u"Tom1"_s << QStringList { u"Tom1"_s };
+    QTest::newRow("two friends and a tail")
+            << u"a1@qq.comb2@qq.comtail"_s << QStringList { u"a1"_s, u"b2"_s, u"tail"_s };
+    QTest::newRow("leading, doubled and trailing suffix")
+            << u"@qq.coma1@qq.com@qq.com"_s << QStringList { u""_s, u"a1"_s, u""_s, u""_s };
+    QTest::newRow("other letter case does not cut")
+            << u"a1@QQ.COMb2@qq.com"_s << QStringList { u"a1@QQ.COMb2"_s, u""_s };
+}
+
+void TestParser::splitAtMailSuffix()
+{
+    QFETCH(QString, listText);
+    QFETCH(QStringList, pieces);
+    QStringList got;
+    for (QStringView piece : qqf::SplitAtMailSuffix(listText))
+        got.append(piece.toString());
+    QCOMPARE(got, pieces);
+}
+
+void TestParser::cutGroupName_data()
+{
+    QTest::addColumn<QString>("pageText");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("after the last parenthesis")
+            << u"xQQ网友A(1)B(2)C姓名↓邮箱↓y"_s << true << u"C"_s;
+    QTest::newRow("ends with parenthesis, empty name")
+            << u"QQ网友A(1)姓名↓邮箱↓"_s << true << u""_s;
+    QTest::newRow("full-width parentheses are ordinary")
+            << u"QQ网友A（1）B姓名↓邮箱↓"_s << true << u"A（1）B"_s;
+    QTest::newRow("no column header, up to the end") << u"QQ网友(5)同学"_s << true << u"同学"_s;
+    QTest::newRow("only up to the second marker")
+            << u"QQ网友(1)家人QQ网友(2)同事姓名↓邮箱↓"_s << true << u"家人"_s;
+    QTest::newRow("no marker") << u"工具新建组通讯录姓名↓邮箱↓"_s << false << u""_s;
+    QTest::newRow("nothing after the marker") << u"abcQQ网友"_s << false << u""_s;
+    QTest::newRow("second marker follows at once") << u"QQ网友QQ网友(1)x"_s << false << u""_s;
+    QTest::newRow("marker case matters") << u"qq网友(1)x"_s << false << u""_s;
+}
+
+void TestParser::cutGroupName()
+{
+    QFETCH(QString, pageText);
+    QFETCH(bool, cut);
+    QFETCH(QString, name);
+    const std::optional<QString> got = qqf::CutGroupName(pageText);
+    QCOMPARE(got.has_value(), cut);
+    if (cut)
+        QCOMPARE(*got, name);
+}
+
+void TestParser::cutGroupHeading_data()
+{
+    QTest::addColumn<QString>("pageText");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QString>("heading");
+
+    QTest::newRow("between toolbar and header")
+            << u"工具新建组通讯录QQ网友(2)好友姓名↓邮箱↓a1@qq.com"_s << true << u"QQ网友(2)好友"_s;
+    QTest::newRow("header at once gives empty heading")
+            << u"工具新建组通讯录姓名↓邮箱↓a1@qq.com"_s << true << u""_s;
+    QTest::newRow("no header, up to the end") << u"工具新建组通讯录abc"_s << true << u"abc"_s;
+    QTest::newRow("up to a second toolbar")
+            << u"工具新建组通讯录ab工具新建组通讯录cd姓名↓邮箱↓"_s << true << u"ab"_s;
+    QTest::newRow("nothing after the toolbar") << u"x工具新建组通讯录"_s << false << u""_s;
+    QTest::newRow("second toolbar at once") << u"工具新建组通讯录工具新建组通讯录x"_s << false << u""_s;
+    QTest::newRow("no toolbar") << u"abc"_s << false << u""_s;
+}
+
+void TestParser::cutGroupHeading()
+{
+    QFETCH(QString, pageText);
+    QFETCH(bool, cut);
+    QFETCH(QString, heading);
+    const std::optional<QString> got = qqf::CutGroupHeading(pageText);
+    QCOMPARE(got.has_value(), cut);
+    if (cut)
+        QCOMPARE(*got, heading);
+}
+
+void TestParser::parseFriendList_data()
+{
+    QTest::addColumn<QString>("pageText");
+    QTest::addColumn<QStringList>("records");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("name");
+
+    QTest::newRow("typical list")
+            << u"导航工具新建组通讯录QQ网友(2)我的好友姓名↓邮箱↓张三111@qq.com李四222@qq.com页尾"_s
+            << QStringList { u"导航张三\t111"_s, u"李四\t222"_s, u"页尾\t"_s }
+            << u"QQ网友(2)我的好友"_s << u"我的好友"_s;
+    QTest::newRow("heading text inside a nickname goes too")
+            << u"工具新建组通讯录好友姓名↓邮箱↓好友甲1@qq.com"_s
+            << QStringList { u"甲\t1"_s, u"\t"_s } << u"好友"_s << u""_s;
+    QTest::newRow("only toolbar, heading and header: no records")
+            << u"工具新建组通讯录QQ网友(0)空组姓名↓邮箱↓"_s << QStringList {} << u"QQ网友(0)空组"_s
+            << u"空组"_s;
+    QTest::newRow("no suffix: one record")
+            << u"工具新建组通讯录QQ网友(1)组姓名↓邮箱↓张三"_s << QStringList { u"张三\t"_s }
+            << u"QQ网友(1)组"_s << u"组"_s;
+}
+
+void TestParser::parseFriendList()
+{
+    QFETCH(QString, pageText);
+    QFETCH(QStringList, records);
+    QFETCH(QString, heading);
+    QFETCH(QString, name);
+
+    PlainTextBox headingBox;
+    PlainTextBox nameBox;
+    const qqf::FriendList list = qqf::ParseFriendList(pageText, headingBox, nameBox);
+    QStringList got;
+    for (const auto &record : list.records)
+        got.append(record.recordText());
+    QCOMPARE(got, records);
+    QCOMPARE(headingBox.text(), heading);
+    QCOMPARE(nameBox.text(), name);
+}
+
+void TestParser::keepsEarlierNamesWhenNoneCanBeCut()
+{
+    // Nothing follows the toolbar, so no heading is cut: the one from an
+    // earlier extraction is still removed, and the name stays as it was.
+    PlainTextBox headingBox(u"旧标题"_s);
+    PlainTextBox nameBox(u"旧分组"_s);
+    const qqf::FriendList list =
+            qqf::ParseFriendList(u"旧标题a1@qq.com工具新建组通讯录"_s, headingBox, nameBox);
+    QVERIFY(!list.groupNameCut);
+    QCOMPARE(headingBox.text(), u"旧标题"_s);
+    QCOMPARE(nameBox.text(), u"旧分组"_s);
+    QCOMPARE(list.records.size(), size_t(2));
+    QCOMPARE(list.records[0].recordText(), u"a\t1"_s);
+    QCOMPARE(list.records[1].recordText(), u"工具新建组通讯录\t"_s);
+
+    // A first extraction starts with an empty heading, which removes nothing.
+    PlainTextBox freshHeading;
+    PlainTextBox freshName;
+    const qqf::FriendList first =
+            qqf::ParseFriendList(u"Text6a1@qq.com工具新建组通讯录"_s, freshHeading, freshName);
+    QCOMPARE(first.records[0].recordText(), u"Text6a\t1"_s);
+}
+
+void TestParser::beyondSixteenBitLimits()
+{
+    // More than 32,767 friends, and a nickname longer than 32,767 characters.
+    const int friends = 40000;
+    QString page = u"工具新建组通讯录QQ网友(40000)大组姓名↓邮箱↓"_s;
+    const QString longNick(40000, u'长');
+    page += longNick + u"97@qq.com"_s;
+    for (int i = 1; i < friends; ++i)
+        page += u"f"_s + QString::number(i) + u"x" + QString::number(100000 + i) + u"@qq.com"_s;
+    PlainTextBox headingBox;
+    PlainTextBox nameBox;
+    const qqf::FriendList list = qqf::ParseFriendList(page, headingBox, nameBox);
+    QCOMPARE(list.records.size(), size_t(friends + 1));
+    QCOMPARE(list.records.front().nickname.toString(), longNick);
+    QCOMPARE(list.records.front().number.toString(), u"97"_s);
+    QCOMPARE(list.records[friends - 1].recordText(), u"f39999x\t139999"_s);
+    QCOMPARE(list.records.back().recordText(), u"\t"_s);
+}
+
+QTEST_APPLESS_MAIN(TestParser)
+#include "tst_parser.moc"
