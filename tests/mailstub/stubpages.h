@@ -1,0 +1,69 @@
+#pragma once
+
+#include "friendgroups.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// The HTML pages of the stand-in mail service. UTF-8, no whitespace between
+// inline elements, so that what a browser copies from them is known exactly.
+//
+// The text that select-all and copy in Qt WebEngine give for a group's list
+// page (lines end in LF; there is no line end after the last line):
+//
+//     工具新建组通讯录
+//     QQ网友(<count>)<group name>姓名↓邮箱↓
+//     <nickname 1><QQ number 1>@qq.com
+//     ...
+//     <nickname n><QQ number n>@qq.com
+//
+// <count> is the number of friends in decimal; ↓ is U+2193. Nickname and number
+// stand side by side with nothing between them. A group without friends ends
+// after the header line. With the list's checkbox (id "selectAll") ticked, the
+// first line is "写信添加到通讯录" instead and the rest stays the same.
+
+namespace qqf::test {
+
+enum class ListCheckbox { Unticked, Ticked };
+
+// The service's paths. The list of a group is ContactListPath with
+// "?sid=<sid>&category=qq&groupid=<id>"; without them it is the address book.
+inline constexpr QStringView LoginPagePath = u"/cgi-bin/loginpage";
+inline constexpr QStringView LoginPath = u"/cgi-bin/login";
+inline constexpr QStringView FramePath = u"/cgi-bin/frame_html";
+inline constexpr QStringView NavigationPath = u"/cgi-bin/folderlist";
+inline constexpr QStringView WelcomePath = u"/cgi-bin/today";
+inline constexpr QStringView ContactListPath = u"/cgi-bin/contact_list";
+inline constexpr QStringView LogoutPath = u"/cgi-bin/logout";
+
+// Path and query of a group's list page.
+QString groupListAddress(const QString &sid, int groupId);
+// Path and query of the logout address the mail page links to.
+QString logoutAddress(const QString &sid);
+
+namespace pages {
+
+// `error` is shown above the form when not empty. Form: input#uin (QQ number),
+// input#pwd (password), button#login; posts to /cgi-bin/login.
+QString loginPage(const QString &error);
+// Top-level mail page: a logout link and two iframes, leftFrame and mainFrame.
+QString framePage(const QString &sid);
+// Left navigation: "通讯录" opens the address book in mainFrame; holds "全部".
+QString navigationPage(const QString &sid);
+// What mainFrame shows first.
+QString welcomePage(const QString &sid);
+// The address book: one link per group, id "group<id>".
+QString addressBookPage(const QString &sid, const QList<StubGroup> &groups);
+// A group's friend list; its copied text is expectedCopiedText().
+QString groupListPage(const StubGroup &group);
+// A short page for refusals and unknown addresses.
+QString messagePage(const QString &title, const QString &text);
+
+} // namespace pages
+
+// The copied text of groupListPage(group), built from the group's data in the
+// format above.
+QString expectedCopiedText(const StubGroup &group, ListCheckbox checkbox);
+
+} // namespace qqf::test
