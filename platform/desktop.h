@@ -24,7 +24,7 @@ public:
     // Tells whether `path` is an ordinary file (not a folder, hidden or system file).
     virtual bool isOrdinaryFile(const QString &path) const = 0;
     // Ends the process at once; no close handling runs.
-    [[noreturn]] virtual void quitNow() = 0;
+    virtual void quitNow() = 0;
 };
 
 } // namespace qqf

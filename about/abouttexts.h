@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QStringView>
+
+// The About window's own texts.
+namespace qqf::texts {
+
+inline constexpr QStringView AboutCaptionPrefix = u"关于 ";
+inline constexpr QStringView AboutTitlePrefix = u"名称： ";
+inline constexpr QStringView AboutVersionPrefix = u"版本： ";
+inline constexpr QStringView AboutDescription =
+        u"简介：本软件是提取你的QQ好友的好工具。傻瓜式操作，简单易用。提取结果包括昵称和QQ邮箱。";
+inline constexpr QStringView AboutSiteCaption = u"网站：";
+inline constexpr QStringView AboutDisclaimer = u"";
+inline constexpr QStringView AboutOk = u"确定";
+inline constexpr QStringView AboutSysInfo = u"系统信息(&S)...";
+inline constexpr QStringView WebScheme = u"http://";
+
+} // namespace qqf::texts

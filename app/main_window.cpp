@@ -1,0 +1,342 @@
+#include "main_window.h"
+
+#include "aboutwindow.h"
+#include "ansicodec.h"
+#include "appfolders.h"
+#include "apptexts.h"
+#include "clickablelabel.h"
+#include "desktop.h"
+#include "extractioncommand.h"
+#include "friendsfolder.h"
+#include "lineedittextbox.h"
+#include "menucommands.h"
+#include "progressbarcontrol.h"
+#include "qtclipboard.h"
+#include "qteventpump.h"
+#include "sessiontracker.h"
+#include "stepone.h"
+#include "settings.h"
+#include "statusbarpanel.h"
+#include "texts.h"
+#include "webenginebrowser.h"
+#include "widgetmessagebox.h"
+#include "windowframe.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+namespace qqf {
+
+using namespace Qt::Literals::StringLiterals;
+
+class Form1::Pictures final : public LogoutPictures
+{
+public:
+    Pictures(QLabel *image1, QLabel *image2) : m_image1(image1), m_image2(image2) { }
+    void setImage1Visible(bool visible) override { m_image1->setVisible(visible); }
+    void setImage2Visible(bool visible) override { m_image2->setVisible(visible); }
+    void setImage1ToolTip(const QString &toolTip) override { m_image1->setToolTip(toolTip); }
+    void setImage2ToolTip(const QString &toolTip) override { m_image2->setToolTip(toolTip); }
+
+private:
+    QLabel *m_image1;
+    QLabel *m_image2;
+};
+
+class Form1::Events final : public BrowserEvents
+{
+public:
+    explicit Events(SessionTracker &tracker) : m_tracker(tracker) { }
+    void documentComplete(const void *browserObject, const QString &address) override
+    {
+        m_tracker.documentComplete(browserObject, address);
+    }
+    void downloadBegin() override { m_tracker.downloadNotification(); }
+    void downloadComplete() override { m_tracker.downloadNotification(); }
+
+private:
+    SessionTracker &m_tracker;
+};
+
+namespace {
+
+QPushButton *makeButton(QWidget *parent, const char *name, QStringView caption, const QRect &place)
+{
+    auto *button = new QPushButton(caption.toString(), parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setGeometry(place);
+    return button;
+}
+
+ClickableLabel *makePicture(QWidget *parent, const char *name, const QString &resource)
+{
+    auto *picture = new ClickableLabel(parent);
+    picture->setObjectName(QLatin1StringView(name));
+    picture->setGeometry(256, 24, 24, 24);
+    picture->setPixmap(QIcon(resource).pixmap(24, 24));
+    picture->hide();
+    return picture;
+}
+
+QLineEdit *makeHiddenBox(QWidget *parent, const char *name)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(QLatin1StringView(name));
+    box->hide();
+    return box;
+}
+
+QAction *addSeparator(QMenu *menu, const char *name)
+{
+    QAction *separator = menu->addSeparator();
+    separator->setObjectName(QLatin1StringView(name));
+    return separator;
+}
+
+QAction *addItem(QMenu *menu, const char *name, QStringView caption)
+{
+    QAction *item = menu->addAction(caption.toString());
+    item->setObjectName(QLatin1StringView(name));
+    return item;
+}
+
+} // namespace
+
+Form1::Form1(Desktop &desktop, const AppFolders &folders, QWidget *parent)
+    : QMainWindow(parent), m_desktop(desktop), m_folders(folders), m_mailHomeUrl(settings::MailHomeUrl())
+{
+    setObjectName(u"Form1"_s);
+    setWindowTitle(texts::ApplicationTitle.toString());
+    setWindowIcon(QIcon(u":/qqfriends/icon.svg"_s));
+    createControls();
+    createMenus();
+    load();
+}
+
+Form1::~Form1()
+{
+    // The browser reports to objects that go before it.
+    WebBrowser1->setEvents(nullptr);
+}
+
+void Form1::createControls()
+{
+    auto *central = new QWidget(this);
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The band above the browser holds the buttons and pictures at their
+    // designed places.
+    auto *band = new QWidget(central);
+    band->setObjectName(u"toolBand"_s);
+    band->setFixedHeight(BrowserTop);
+    Image1 = makePicture(band, "Image1", u":/qqfriends/logout-grey.svg"_s);
+    Image2 = makePicture(band, "Image2", u":/qqfriends/logout-green.svg"_s);
+    Command4 = makeButton(band, "Command4", texts::Command4Caption, QRect(352, 24, 113, 25));
+    Command6 = makeButton(band, "Command6", texts::Command6Caption, QRect(552, 24, 113, 25));
+    layout->addWidget(band);
+
+    WebBrowser1 = new WebEngineBrowser(central);
+    WebBrowser1->setObjectName(u"WebBrowser1"_s);
+    layout->addWidget(WebBrowser1, 1);
+    setCentralWidget(central);
+
+    QStatusBar *StatusBar1 = statusBar();
+    StatusBar1->setObjectName(u"StatusBar1"_s);
+    StatusBar1->setSizeGripEnabled(false);
+    m_statusPanel = std::make_unique<StatusBarPanel>(StatusBar1);
+    m_statusPanel->label()->setMinimumWidth(Panel1MinimumWidth);
+    ProgressBar1 = new QProgressBar(StatusBar1);
+    ProgressBar1->setObjectName(u"ProgressBar1"_s);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    StatusBar1->addWidget(ProgressBar1, 1);
+    m_progress = std::make_unique<ProgressBarControl>(ProgressBar1);
+
+    Text1 = makeHiddenBox(central, "Text1");
+    Text5 = makeHiddenBox(central, "Text5");
+    // Empty at start, so that a first extraction that cuts no heading removes
+    // nothing from the page text.
+    Text6 = makeHiddenBox(central, "Text6");
+
+    setTabOrder(WebBrowser1, Command4);
+    setTabOrder(Command4, Command6);
+
+    m_clipboard = std::make_unique<QtClipboard>();
+    m_messages = std::make_unique<WidgetMessageBox>(texts::ApplicationTitle.toString(), this);
+    m_events = std::make_unique<QtEventPump>();
+    m_sessionIdBox = std::make_unique<LineEditTextBox>(Text1);
+    m_groupNameBox = std::make_unique<LineEditTextBox>(Text5);
+    m_groupHeadingBox = std::make_unique<LineEditTextBox>(Text6);
+    m_pictures = std::make_unique<Pictures>(Image1, Image2);
+    m_tracker = std::make_unique<SessionTracker>(*WebBrowser1, *m_statusPanel, *m_progress,
+                                                 *m_pictures, *m_sessionIdBox, m_mailHomeUrl);
+    m_browserEvents = std::make_unique<Events>(*m_tracker);
+    WebBrowser1->setEvents(m_browserEvents.get());
+    m_extraction = std::make_unique<ExtractionCommand>(ExtractionHost {
+            *WebBrowser1, *m_statusPanel, *m_progress, *m_clipboard, *m_messages, *m_events,
+            systemAnsiCodec(), *m_groupHeadingBox, *m_groupNameBox });
+
+    connect(Command4, &QPushButton::clicked, this, &Form1::onCommand4);
+    connect(Command6, &QPushButton::clicked, this, &Form1::onCommand6);
+    connect(Image2, &ClickableLabel::clicked, this, &Form1::onImage2);
+}
+
+void Form1::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    Mnu_wenjian = bar->addMenu(texts::MenuFile.toString());
+    Mnu_wenjian->setObjectName(u"Mnu_wenjian"_s);
+    QAction *mnu_open = addItem(Mnu_wenjian, "mnu_open", texts::MenuOpen);
+    addSeparator(Mnu_wenjian, "mnu_line1");
+    QAction *mnu_quit = addItem(Mnu_wenjian, "mnu_quit", texts::MenuQuit);
+
+    mnu_help = bar->addMenu(texts::MenuHelp.toString());
+    mnu_help->setObjectName(u"mnu_help"_s);
+    QAction *mnu_helpcontent = addItem(mnu_help, "mnu_helpcontent", texts::MenuHelpContent);
+    addSeparator(mnu_help, "mnu_line3");
+    QAction *mnu_aboutQQ = addItem(mnu_help, "mnu_aboutQQ", texts::MenuAboutQQ);
+    QAction *mnu_website = addItem(mnu_help, "mnu_website", texts::MenuWebsite);
+    addSeparator(mnu_help, "mnu_line2");
+    QAction *mnu_about = addItem(mnu_help, "mnu_about", texts::MenuAbout);
+
+    connect(mnu_open, &QAction::triggered, this,
+            [this] { menu::OpenFriendsFolder(m_desktop, friendsFolder()); });
+    connect(mnu_quit, &QAction::triggered, this, [this] { menu::Quit(m_desktop); });
+    connect(mnu_helpcontent, &QAction::triggered, this,
+            [this] { menu::OpenHelp(m_desktop, m_folders.applicationFolder()); });
+    connect(mnu_aboutQQ, &QAction::triggered, this, [this] { menu::OpenQqPage(m_desktop); });
+    connect(mnu_website, &QAction::triggered, this, [this] { menu::OpenWebsite(m_desktop); });
+    connect(mnu_about, &QAction::triggered, this, &Form1::onAbout);
+}
+
+void Form1::load()
+{
+    // Every step runs, whatever became of the one before.
+    fitHeightToScreen();
+    RoundWindowCorners(this);
+
+    const QString skin = QDir(m_folders.applicationFolder()).filePath(texts::SkinFileName.toString());
+    if (QFile file(skin); file.exists() && file.open(QIODevice::ReadOnly))
+        qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
+
+    m_extraction->setFriendsFolder(EnsureFriendsFolder(m_folders));
+    WebBrowser1->navigate(m_mailHomeUrl);
+}
+
+void Form1::fitHeightToScreen()
+{
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    // The outer height is 0.85 of the screen's; the frame's own height is only
+    // known once the window is shown, and is then taken off again.
+    const int outerHeight = qRound(0.85 * screen->geometry().height());
+    const int frame = m_shown ? frameGeometry().height() - geometry().height() : 0;
+    resize(InnerWidth, outerHeight - frame);
+    const QRect available = screen->availableGeometry();
+    const QSize outer = m_shown ? frameGeometry().size() : size();
+    move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
+}
+
+void Form1::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    if (frameGeometry().height() != geometry().height())
+        fitHeightToScreen();
+    RoundWindowCorners(this);
+    WebBrowser1->setFocus();
+}
+
+void Form1::closeEvent(QCloseEvent *event)
+{
+    // A running extraction still needs the window; it closes when done.
+    if (m_extraction->isRunning()) {
+        m_closeWhenDone = true;
+        event->ignore();
+        return;
+    }
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != this)
+            window->close();
+    }
+    event->accept();
+}
+
+void Form1::onCommand4()
+{
+    RunStepOne(*m_statusPanel, *WebBrowser1, *m_messages, m_mailHomeUrl);
+}
+
+void Form1::onCommand6()
+{
+    if (m_extraction->isRunning())
+        return;
+    holdCommandsBack(true);
+    m_extraction->run();
+    holdCommandsBack(false);
+    if (m_closeWhenDone)
+        close();
+}
+
+void Form1::onImage2()
+{
+    if (!m_extraction->isRunning())
+        m_tracker->logout();
+}
+
+void Form1::onAbout()
+{
+    if (m_about) {
+        m_about->raise();
+        m_about->activateWindow();
+        return;
+    }
+    m_about = new frmAbout(m_desktop);
+    m_about->show();
+}
+
+void Form1::holdCommandsBack(bool held)
+{
+    Command4->setEnabled(!held);
+    Command6->setEnabled(!held);
+    menuBar()->setEnabled(!held);
+}
+
+QString Form1::friendsFolder() const
+{
+    return m_extraction->friendsFolder();
+}
+
+QString Form1::statusText() const
+{
+    return m_statusPanel->statusText();
+}
+
+float Form1::progressValue() const
+{
+    return m_progress->value();
+}
+
+QString Form1::sessionId() const
+{
+    return Text1->text();
+}
+
+} // namespace qqf

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "aboutwindow.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+
+namespace qqf {
+
+class AppFolders;
+class ClickableLabel;
+class Desktop;
+class ExtractionCommand;
+class LineEditTextBox;
+class ProgressBarControl;
+class QtClipboard;
+class QtEventPump;
+class SessionTracker;
+class StatusBarPanel;
+class WebEngineBrowser;
+class WidgetMessageBox;
+
+// The main window: the mail front end in its browser, the two step buttons,
+// the logout pictures, the status line with its progress bar, and the menus.
+class Form1 final : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // Designed places, in pixels at 96 dots per inch.
+    static constexpr int InnerWidth = 1029;
+    static constexpr int BrowserTop = 72;
+    static constexpr int Panel1MinimumWidth = 96;
+
+    Form1(Desktop &desktop, const AppFolders &folders, QWidget *parent = nullptr);
+    ~Form1() override;
+
+    WebEngineBrowser *browser() const { return WebBrowser1; }
+    QString friendsFolder() const;
+    QString statusText() const;
+    float progressValue() const;
+    QString sessionId() const;
+    frmAbout *aboutWindow() const { return m_about; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    class Pictures;
+    class Events;
+
+    void createControls();
+    void createMenus();
+    void load();
+    void fitHeightToScreen();
+
+    void onCommand4();
+    void onCommand6();
+    void onImage2();
+    void onAbout();
+    void holdCommandsBack(bool held);
+
+    Desktop &m_desktop;
+    const AppFolders &m_folders;
+
+    // Controls, with their designer names.
+    WebEngineBrowser *WebBrowser1 = nullptr;
+    QPushButton *Command4 = nullptr;
+    QPushButton *Command6 = nullptr;
+    ClickableLabel *Image1 = nullptr;
+    ClickableLabel *Image2 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLineEdit *Text1 = nullptr; // SessionId
+    QLineEdit *Text5 = nullptr; // GroupName
+    QLineEdit *Text6 = nullptr; // GroupHeading
+    QMenu *Mnu_wenjian = nullptr;
+    QMenu *mnu_help = nullptr;
+
+    std::unique_ptr<StatusBarPanel> m_statusPanel;
+    std::unique_ptr<ProgressBarControl> m_progress;
+    std::unique_ptr<QtClipboard> m_clipboard;
+    std::unique_ptr<WidgetMessageBox> m_messages;
+    std::unique_ptr<QtEventPump> m_events;
+    std::unique_ptr<LineEditTextBox> m_sessionIdBox;
+    std::unique_ptr<LineEditTextBox> m_groupNameBox;
+    std::unique_ptr<LineEditTextBox> m_groupHeadingBox;
+    std::unique_ptr<Pictures> m_pictures;
+    std::unique_ptr<SessionTracker> m_tracker;
+    std::unique_ptr<Events> m_browserEvents;
+    std::unique_ptr<ExtractionCommand> m_extraction;
+
+    QPointer<frmAbout> m_about;
+    QString m_mailHomeUrl;
+    bool m_shown = false;
+    bool m_closeWhenDone = false;
+};
+
+} // namespace qqf

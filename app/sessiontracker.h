@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+namespace qqf {
+
+class Browser;
+class ProgressBar;
+class StatusBar;
+class TextBox;
+
+// The two logout pictures: Image1 (inactive, grey) and Image2 (active, green).
+class LogoutPictures
+{
+public:
+    virtual ~LogoutPictures() = default;
+    virtual void setImage1Visible(bool visible) = 0;
+    virtual void setImage2Visible(bool visible) = 0;
+    virtual void setImage1ToolTip(const QString &toolTip) = 0;
+    virtual void setImage2ToolTip(const QString &toolTip) = 0;
+};
+
+// The session value in a top-level mail frame address: the text after
+// "cgi-bin/frame_html?sid=" up to its next occurrence, cut before "&r=".
+// Nothing when the marker is not there.
+std::optional<QString> CaptureSessionId(QStringView address);
+
+// The address that logs the session out.
+QString LogoutAddress(QStringView mailHomeUrl, QStringView sessionId);
+
+// Follows the login from the addresses the browser completes.
+class SessionTracker
+{
+public:
+    SessionTracker(Browser &browser, StatusBar &statusBar, ProgressBar &progressBar,
+                   LogoutPictures &pictures, TextBox &sessionId, QString mailHomeUrl)
+        : m_browser(browser)
+        , m_statusBar(statusBar)
+        , m_progressBar(progressBar)
+        , m_pictures(pictures)
+        , m_sessionId(sessionId)
+        , m_mailHomeUrl(std::move(mailHomeUrl))
+    {
+    }
+
+    // The address rules, in order; each rule whose test holds takes effect.
+    void documentComplete(const void *browserObject, const QString &address);
+    // DownloadBegin and DownloadComplete alike.
+    void downloadNotification();
+    // A click on the active logout picture.
+    void logout();
+
+private:
+    Browser &m_browser;
+    StatusBar &m_statusBar;
+    ProgressBar &m_progressBar;
+    LogoutPictures &m_pictures;
+    TextBox &m_sessionId;
+    QString m_mailHomeUrl;
+};
+
+} // namespace qqf

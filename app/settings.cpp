@@ -1,0 +1,28 @@
+#include "settings.h"
+
+#include "qqfriends_config.h"
+
+namespace qqf::settings {
+
+QString MailHomeUrl()
+{
+    const QString forTests = qEnvironmentVariable("QQFRIENDS_MAIL_HOME_URL");
+    return forTests.isEmpty() ? QStringLiteral(QQFRIENDS_MAIL_HOME_URL) : forTests;
+}
+
+QString MakerHomeUrl()
+{
+    return QStringLiteral(QQFRIENDS_MAKER_HOME_URL);
+}
+
+QString MakerSiteUrl()
+{
+    return QStringLiteral(QQFRIENDS_MAKER_SITE_URL);
+}
+
+QString MakerWebAddress()
+{
+    return QStringLiteral(QQFRIENDS_MAKER_WEB_ADDRESS);
+}
+
+} // namespace qqf::settings

@@ -1,0 +1,12 @@
+#include "systemdesktop.h"
+
+#include "qtdesktop.h"
+
+namespace qqf {
+
+std::unique_ptr<Desktop> CreateSystemDesktop()
+{
+    return std::make_unique<QtDesktop>();
+}
+
+} // namespace qqf

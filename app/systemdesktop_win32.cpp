@@ -1,0 +1,12 @@
+#include "systemdesktop.h"
+
+#include "desktop_win32.h"
+
+namespace qqf {
+
+std::unique_ptr<Desktop> CreateSystemDesktop()
+{
+    return std::make_unique<Win32Desktop>();
+}
+
+} // namespace qqf

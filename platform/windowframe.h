@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace qqf {
+
+// Rounds the four corners of a top-level window at its outer size (a 9 x 9
+// pixel ellipse). True when the window took the shape; where the system has no
+// window regions the window manager's frame decides and this returns false.
+bool RoundWindowCorners(QWidget *window);
+
+} // namespace qqf
