@@ -21,8 +21,7 @@ QT_END_NAMESPACE
 namespace qqf::test {
 
 // One request as the stand-in received it.
-struct StubRequest
-{
+struct StubRequest {
     QString method; // "GET", "POST", ...
     QString path; // decoded path, e.g. "/cgi-bin/contact_list"
     QUrlQuery query;
@@ -46,8 +45,7 @@ struct StubRequest
 //   /cgi-bin/logout?sid=S&loc=...     ends the session, 302 to the login page
 //
 // Runs in the thread that starts it; that thread's event loop must turn.
-class MailStub : public QObject
-{
+class MailStub : public QObject {
     Q_OBJECT
 public:
     explicit MailStub(QObject *parent = nullptr);
@@ -73,8 +71,7 @@ public:
     // The group with that id; a default StubGroup (id 0) when there is none.
     StubGroup group(int groupId) const;
     // What select-all and copy give for that group's list page (see stubpages.h).
-    QString expectedCopiedText(int groupId,
-                               ListCheckbox checkbox = ListCheckbox::Unticked) const;
+    QString expectedCopiedText(int groupId, ListCheckbox checkbox = ListCheckbox::Unticked) const;
 
     // Every request since start() or clearRequests(), oldest first.
     QList<StubRequest> requests() const { return m_requests; }

@@ -8,27 +8,27 @@ namespace qqf::test {
 
 namespace {
 
-QString esc(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
+    QString esc(const QString &text)
+    {
+        return text.toHtmlEscaped();
+    }
 
-// Every page starts the same way; `head` goes into <head> after the title.
-QString document(const QString &title, const QString &body, const QString &head = {})
-{
-    return u"<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>"_s
-        % esc(title) % u"</title>"_s % head % u"</head>\n<body>\n"_s % body
-        % u"\n</body></html>\n"_s;
-}
+    // Every page starts the same way; `head` goes into <head> after the title.
+    QString document(const QString &title, const QString &body, const QString &head = {})
+    {
+        return u"<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>"_s
+            % esc(title) % u"</title>"_s % head % u"</head>\n<body>\n"_s % body
+            % u"\n</body></html>\n"_s;
+    }
 
-QString withSid(QStringView path, const QString &sid)
-{
-    return path.toString() % u"?sid="_s % sid;
-}
+    QString withSid(QStringView path, const QString &sid)
+    {
+        return path.toString() % u"?sid="_s % sid;
+    }
 
-// The toolbar swaps its words when the checkbox is ticked, as the real list
-// does when friends are selected.
-const QString ListScript = uR"(<script>
+    // The toolbar swaps its words when the checkbox is ticked, as the real list
+    // does when friends are selected.
+    const QString ListScript = uR"(<script>
 window.addEventListener('DOMContentLoaded', function () {
     var box = document.getElementById('selectAll');
     box.addEventListener('change', function () {
@@ -38,8 +38,8 @@ window.addEventListener('DOMContentLoaded', function () {
 });
 </script>)"_s;
 
-const QString ListStyle = u"<style>a{margin-right:6px}#heading{font-weight:bold}"
-                          ".nick{margin-right:1em}</style>"_s;
+    const QString ListStyle = u"<style>a{margin-right:6px}#heading{font-weight:bold}"
+                              ".nick{margin-right:1em}</style>"_s;
 
 } // namespace
 
@@ -55,86 +55,89 @@ QString logoutAddress(const QString &sid)
 
 namespace pages {
 
-QString loginPage(const QString &error)
-{
-    QString body = u"<h1>QQ邮箱</h1>\n"_s;
-    if (!error.isEmpty())
-        body += u"<p id=\"error\">"_s % esc(error) % u"</p>\n"_s;
-    body += u"<form id=\"loginform\" method=\"post\" action=\""_s % LoginPath
-        % u"?vt=passwd\">\n"
-          "<p><label for=\"uin\">QQ号码</label><input id=\"uin\" name=\"uin\" type=\"text\"></p>\n"
-          "<p><label for=\"pwd\">密码</label><input id=\"pwd\" name=\"pwd\" type=\"password\"></p>\n"
-          "<p><button id=\"login\" type=\"submit\">登录</button></p>\n"
-          "</form>"_s;
-    return document(u"登录QQ邮箱"_s, body);
-}
-
-QString framePage(const QString &sid)
-{
-    const QString body = u"<div id=\"topbar\">QQ邮箱 <a id=\"logout\" href=\""_s
-        % esc(logoutAddress(sid)) % u"\" target=\"_top\">退出</a></div>\n"
-          "<iframe id=\"leftFrame\" name=\"leftFrame\" src=\""_s
-        % withSid(NavigationPath, sid)
-        % u"\" style=\"width:180px;height:600px\"></iframe>"
-          "<iframe id=\"mainFrame\" name=\"mainFrame\" src=\""_s
-        % withSid(WelcomePath, sid) % u"\" style=\"width:760px;height:600px\"></iframe>"_s;
-    return document(u"QQ邮箱"_s, body);
-}
-
-QString navigationPage(const QString &sid)
-{
-    const QString body = u"<ul>\n<li><a id=\"inbox\" href=\""_s % withSid(WelcomePath, sid)
-        % u"\" target=\"mainFrame\">收件箱</a></li>\n"
-          "<li><a id=\"allmail\" href=\""_s
-        % withSid(WelcomePath, sid)
-        % u"\" target=\"mainFrame\">全部邮件</a></li>\n"
-          "<li><a id=\"contacts\" href=\""_s
-        % withSid(ContactListPath, sid) % u"\" target=\"mainFrame\">通讯录</a></li>\n</ul>"_s;
-    return document(u"导航"_s, body);
-}
-
-QString welcomePage(const QString &sid)
-{
-    Q_UNUSED(sid)
-    return document(u"首页"_s, u"<p>欢迎使用QQ邮箱。</p>"_s);
-}
-
-QString addressBookPage(const QString &sid, const QList<StubGroup> &groups)
-{
-    QString body = u"<h1>通讯录</h1>\n<h2>QQ好友</h2>\n<ul>\n"_s;
-    for (const StubGroup &group : groups) {
-        body += u"<li><a id=\"group"_s % QString::number(group.id) % u"\" href=\""_s
-            % esc(groupListAddress(sid, group.id)) % u"\">"_s % esc(group.name) % u"("_s
-            % QString::number(group.friends.size()) % u")</a></li>\n"_s;
+    QString loginPage(const QString &error)
+    {
+        QString body = u"<h1>QQ邮箱</h1>\n"_s;
+        if (!error.isEmpty())
+            body += u"<p id=\"error\">"_s % esc(error) % u"</p>\n"_s;
+        body += u"<form id=\"loginform\" method=\"post\" action=\""_s % LoginPath
+            % u"?vt=passwd\">\n"
+              "<p><label for=\"uin\">QQ号码</label><input id=\"uin\" name=\"uin\" "
+              "type=\"text\"></p>\n"
+              "<p><label for=\"pwd\">密码</label><input id=\"pwd\" name=\"pwd\" "
+              "type=\"password\"></p>\n"
+              "<p><button id=\"login\" type=\"submit\">登录</button></p>\n"
+              "</form>"_s;
+        return document(u"登录QQ邮箱"_s, body);
     }
-    body += u"</ul>"_s;
-    return document(u"通讯录"_s, body);
-}
 
-QString groupListPage(const StubGroup &group)
-{
-    QString body;
-    body.reserve(200 + 120 * group.friends.size());
-    body += u"<div id=\"toolbar\"><input type=\"checkbox\" id=\"selectAll\">"
-            "<span id=\"tools\"><a href=\"#\">工具</a><a href=\"#\">新建组</a>"
-            "<a href=\"#\">通讯录</a></span>"
-            "<span id=\"selTools\" hidden><a href=\"#\">写信</a><a href=\"#\">添加到通讯录</a>"
-            "</span></div>\n"
-            "<div id=\"heading\"><span>QQ网友</span><span>("_s
-        % QString::number(group.friends.size()) % u")</span><span id=\"groupName\">"_s
-        % esc(group.name)
-        % u"</span><span class=\"col\">姓名↓</span><span class=\"col\">邮箱↓</span></div>\n"_s;
-    for (const StubFriend &f : group.friends) {
-        body += u"<div class=\"friend\"><span class=\"nick\">"_s % esc(f.nickname)
-            % u"</span><span class=\"addr\">"_s % f.qqNumber % u"@qq.com</span></div>\n"_s;
+    QString framePage(const QString &sid)
+    {
+        const QString body = u"<div id=\"topbar\">QQ邮箱 <a id=\"logout\" href=\""_s
+            % esc(logoutAddress(sid))
+            % u"\" target=\"_top\">退出</a></div>\n"
+              "<iframe id=\"leftFrame\" name=\"leftFrame\" src=\""_s
+            % withSid(NavigationPath, sid)
+            % u"\" style=\"width:180px;height:600px\"></iframe>"
+              "<iframe id=\"mainFrame\" name=\"mainFrame\" src=\""_s
+            % withSid(WelcomePath, sid) % u"\" style=\"width:760px;height:600px\"></iframe>"_s;
+        return document(u"QQ邮箱"_s, body);
     }
-    return document(group.name, body, ListStyle % ListScript);
-}
 
-QString messagePage(const QString &title, const QString &text)
-{
-    return document(title, u"<p id=\"message\">"_s % esc(text) % u"</p>"_s);
-}
+    QString navigationPage(const QString &sid)
+    {
+        const QString body = u"<ul>\n<li><a id=\"inbox\" href=\""_s % withSid(WelcomePath, sid)
+            % u"\" target=\"mainFrame\">收件箱</a></li>\n"
+              "<li><a id=\"allmail\" href=\""_s
+            % withSid(WelcomePath, sid)
+            % u"\" target=\"mainFrame\">全部邮件</a></li>\n"
+              "<li><a id=\"contacts\" href=\""_s
+            % withSid(ContactListPath, sid) % u"\" target=\"mainFrame\">通讯录</a></li>\n</ul>"_s;
+        return document(u"导航"_s, body);
+    }
+
+    QString welcomePage(const QString &sid)
+    {
+        Q_UNUSED(sid)
+        return document(u"首页"_s, u"<p>欢迎使用QQ邮箱。</p>"_s);
+    }
+
+    QString addressBookPage(const QString &sid, const QList<StubGroup> &groups)
+    {
+        QString body = u"<h1>通讯录</h1>\n<h2>QQ好友</h2>\n<ul>\n"_s;
+        for (const StubGroup &group : groups) {
+            body += u"<li><a id=\"group"_s % QString::number(group.id) % u"\" href=\""_s
+                % esc(groupListAddress(sid, group.id)) % u"\">"_s % esc(group.name) % u"("_s
+                % QString::number(group.friends.size()) % u")</a></li>\n"_s;
+        }
+        body += u"</ul>"_s;
+        return document(u"通讯录"_s, body);
+    }
+
+    QString groupListPage(const StubGroup &group)
+    {
+        QString body;
+        body.reserve(200 + 120 * group.friends.size());
+        body += u"<div id=\"toolbar\"><input type=\"checkbox\" id=\"selectAll\">"
+                "<span id=\"tools\"><a href=\"#\">工具</a><a href=\"#\">新建组</a>"
+                "<a href=\"#\">通讯录</a></span>"
+                "<span id=\"selTools\" hidden><a href=\"#\">写信</a><a href=\"#\">添加到通讯录</a>"
+                "</span></div>\n"
+                "<div id=\"heading\"><span>QQ网友</span><span>("_s
+            % QString::number(group.friends.size()) % u")</span><span id=\"groupName\">"_s
+            % esc(group.name)
+            % u"</span><span class=\"col\">姓名↓</span><span class=\"col\">邮箱↓</span></div>\n"_s;
+        for (const StubFriend &f : group.friends) {
+            body += u"<div class=\"friend\"><span class=\"nick\">"_s % esc(f.nickname)
+                % u"</span><span class=\"addr\">"_s % f.qqNumber % u"@qq.com</span></div>\n"_s;
+        }
+        return document(group.name, body, ListStyle % ListScript);
+    }
+
+    QString messagePage(const QString &title, const QString &text)
+    {
+        return document(title, u"<p id=\"message\">"_s % esc(text) % u"</p>"_s);
+    }
 
 } // namespace pages
 

@@ -40,8 +40,7 @@ QByteArray firstDifference(const QString &actual, const QString &expected)
 
 } // namespace
 
-class TstMailStubCopy : public QObject
-{
+class TstMailStubCopy : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -113,8 +112,8 @@ QString TstMailStubCopy::copyPageText()
     if (!QTest::qWaitFor([&] { return m_view->hasSelection(); }, LoadTimeoutMs))
         return {};
     m_view->page()->triggerAction(QWebEnginePage::Copy);
-    const bool arrived =
-            QTest::qWaitFor([&] { return !clipboard->text().isEmpty(); }, LoadTimeoutMs);
+    const bool arrived
+        = QTest::qWaitFor([&] { return !clipboard->text().isEmpty(); }, LoadTimeoutMs);
     const QString text = arrived ? clipboard->text() : QString();
     m_view->page()->triggerAction(QWebEnginePage::Unselect);
     return text;
@@ -135,11 +134,11 @@ bool TstMailStubCopy::logIn(const QString &uin, const QString &password)
                   "document.getElementById('pwd').value = '%2';"
                   "document.getElementById('login').click();"_s.arg(uin, password));
     return QTest::qWaitFor(
-            [&] {
-                return m_view->url().toString().contains(u"/cgi-bin/frame_html?sid=")
-                    && m_stub.sessionId() != previousSid;
-            },
-            LoadTimeoutMs);
+        [&] {
+            return m_view->url().toString().contains(u"/cgi-bin/frame_html?sid=")
+                && m_stub.sessionId() != previousSid;
+        },
+        LoadTimeoutMs);
 }
 
 bool TstMailStubCopy::ensureSession()
@@ -157,12 +156,12 @@ void TstMailStubCopy::loginFormOpensTheMailPage()
     QVERIFY(QUrlQuery(m_view->url()).hasQueryItem(u"r"_s));
 
     const auto posts = m_stub.requests();
-    const auto login = std::find_if(posts.cbegin(), posts.cend(),
-                                    [](const auto &r) { return r.method == u"POST"; });
+    const auto login = std::find_if(
+        posts.cbegin(), posts.cend(), [](const auto &r) { return r.method == u"POST"; });
     QVERIFY(login != posts.cend());
     QCOMPARE(login->path, u"/cgi-bin/login"_s);
     const QList<std::pair<QString, QString>> fields { { u"uin"_s, u"10086"_s },
-                                                       { u"pwd"_s, u"secret word"_s } };
+        { u"pwd"_s, u"secret word"_s } };
     QCOMPARE(login->formFields, fields);
 }
 
@@ -173,33 +172,33 @@ void TstMailStubCopy::navigationFramesReachTheGroupList()
     QVERIFY(load(m_stub.url(u"/cgi-bin/frame_html?sid="_s + sid + u"&r=1"_s)));
     // The frames load on their own; wait until the left one can be clicked.
     QTRY_COMPARE_WITH_TIMEOUT(
-            runJavaScript(u"(function(){var d=document.getElementById('leftFrame').contentDocument;"
-                          "return d && d.getElementById('contacts') ? d.body.innerText : ''})()"_s)
-                    .toString()
-                    .contains(u"全部"),
-            true, LoadTimeoutMs);
+        runJavaScript(u"(function(){var d=document.getElementById('leftFrame').contentDocument;"
+                      "return d && d.getElementById('contacts') ? d.body.innerText : ''})()"_s)
+            .toString()
+            .contains(u"全部"),
+        true, LoadTimeoutMs);
 
     m_stub.clearRequests();
     runJavaScript(u"document.getElementById('leftFrame').contentDocument"
                   ".getElementById('contacts').click()"_s);
     QTRY_COMPARE_WITH_TIMEOUT(
-            runJavaScript(u"(function(){var d=document.getElementById('mainFrame').contentDocument;"
-                          "return d && d.getElementById('group1002') ? 'ready' : ''})()"_s)
-                    .toString(),
-            u"ready"_s, LoadTimeoutMs);
+        runJavaScript(u"(function(){var d=document.getElementById('mainFrame').contentDocument;"
+                      "return d && d.getElementById('group1002') ? 'ready' : ''})()"_s)
+            .toString(),
+        u"ready"_s, LoadTimeoutMs);
     QCOMPARE(runJavaScript(u"document.getElementById('mainFrame').contentWindow.location.href"_s)
-                     .toString(),
-             m_stub.url(u"/cgi-bin/contact_list?sid="_s + sid).toString());
+                 .toString(),
+        m_stub.url(u"/cgi-bin/contact_list?sid="_s + sid).toString());
 
     runJavaScript(u"document.getElementById('mainFrame').contentDocument"
                   ".getElementById('group1002').click()"_s);
     QTRY_COMPARE_WITH_TIMEOUT(
-            runJavaScript(u"(function(){var d=document.getElementById('mainFrame').contentDocument;"
-                          "return d && d.getElementById('heading') ? d.location.href : ''})()"_s)
-                    .toString(),
-            m_stub.url(u"/cgi-bin/contact_list?sid="_s + sid + u"&category=qq&groupid=1002"_s)
-                    .toString(),
-            LoadTimeoutMs);
+        runJavaScript(u"(function(){var d=document.getElementById('mainFrame').contentDocument;"
+                      "return d && d.getElementById('heading') ? d.location.href : ''})()"_s)
+            .toString(),
+        m_stub.url(u"/cgi-bin/contact_list?sid="_s + sid + u"&category=qq&groupid=1002"_s)
+            .toString(),
+        LoadTimeoutMs);
     // The top page stays where it was: both moves happened inside the main frame.
     QVERIFY(m_view->url().toString().contains(u"/cgi-bin/frame_html?sid="));
 }
@@ -209,10 +208,10 @@ void TstMailStubCopy::copiedTextOfASmallGroupIsTheDocumentedText()
     QVERIFY(ensureSession());
     QVERIFY(load(groupListUrl(1002)));
     QCOMPARE(copyPageText(),
-             u"工具新建组通讯录\n"
-             "QQ网友(2)同事/朋友姓名↓邮箱↓\n"
-             "王经理31415926@qq.com\n"
-             "赵会计27182818@qq.com"_s);
+        u"工具新建组通讯录\n"
+        "QQ网友(2)同事/朋友姓名↓邮箱↓\n"
+        "王经理31415926@qq.com\n"
+        "赵会计27182818@qq.com"_s);
 }
 
 void TstMailStubCopy::copiedTextFollowsTheGroupData_data()
@@ -239,7 +238,8 @@ void TstMailStubCopy::bigGroupCopiesEveryFriend()
     QVERIFY(load(groupListUrl(1003)));
     const QString copied = copyPageText();
     QCOMPARE(copied.count(u"@qq.com"), 5000);
-    QVERIFY(copied.startsWith(u"工具新建组通讯录\nQQ网友(5000)五千好友姓名↓邮箱↓\n网友1号200000000@qq.com\n"));
+    QVERIFY(copied.startsWith(
+        u"工具新建组通讯录\nQQ网友(5000)五千好友姓名↓邮箱↓\n网友1号200000000@qq.com\n"));
     QVERIFY(copied.endsWith(u"\n网友5000号200184963@qq.com"));
     const QString expected = m_stub.expectedCopiedText(1003);
     QVERIFY2(copied == expected, firstDifference(copied, expected).constData());
