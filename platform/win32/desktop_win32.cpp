@@ -1,0 +1,64 @@
+#include "desktop_win32.h"
+
+#include "ansicodec.h"
+#include "explorercommand.h"
+#include "fileprobe.h"
+#include "processstart.h"
+#include "shellopen.h"
+
+#include <QDir>
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace qqf {
+namespace {
+
+std::u16string utf16(const QString &text)
+{
+    return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
+}
+
+std::u16string nativePath(const QString &path)
+{
+    return utf16(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+bool Win32Desktop::startCommandLine(const QString &commandLine)
+{
+    return win32::startCommandLine(utf16(commandLine));
+}
+
+bool Win32Desktop::openFolder(const QString &folder)
+{
+    return win32::startCommandLine(win32::explorerCommandLine(nativePath(folder)));
+}
+
+bool Win32Desktop::openTextFile(const QString &file)
+{
+    return win32::startCommandLine(u"notepad.exe \"" + nativePath(file) + u'"');
+}
+
+void Win32Desktop::openWebAddress(const QString &address)
+{
+    const QByteArray bytes = systemAnsiCodec().encode(address);
+    win32::openWebAddress(std::string(bytes.constData(), std::size_t(bytes.size())));
+}
+
+bool Win32Desktop::isOrdinaryFile(const QString &path) const
+{
+    return win32::isOrdinaryFile(nativePath(path));
+}
+
+void Win32Desktop::quitNow()
+{
+    // No window gets to run its close handling.
+    TerminateProcess(GetCurrentProcess(), 0);
+    std::_Exit(0);
+}
+
+} // namespace qqf

@@ -1,0 +1,20 @@
+#include "fileprobe.h"
+
+#include "widetext.h"
+
+#include <windows.h>
+
+namespace qqf::win32 {
+
+bool isOrdinaryFile(const std::u16string &path)
+{
+    if (path.empty())
+        return false;
+    const DWORD attributes = GetFileAttributesW(wide(path));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return false;
+    return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
+        == 0;
+}
+
+} // namespace qqf::win32

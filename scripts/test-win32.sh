@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Cross-builds the parts of qqfriends that need no Qt for 64-bit Windows with
+# mingw-w64 and runs their tests under Wine, in a Simplified-Chinese locale
+# (ANSI code page 936) and a fresh Wine prefix inside the build folder.
+#
+#   scripts/test-win32.sh [build-folder]      (default: build-mingw)
+#
+# Installs what is missing with apt-get (as root). Needs no display: the tests
+# that create windows run inside xvfb-run. Ends with "N passed, N failed" and
+# a non-zero status when anything failed.
+set -euo pipefail
+
+# Runs inside xvfb-run: boots the prefix, runs every test program, writes
+# their counts. Wine's own server goes down with the display at the end.
+run_tests() {
+    local build_dir=$1 wine_dir=$1/wine
+    wineboot --init >"$wine_dir/logs/wineboot.log" 2>&1
+    wineserver --wait
+    local passed=0 failed=0
+    for program in "$build_dir"/tests/*_tests.exe; do
+        local name log status=0
+        name=$(basename "$program" .exe)
+        log=$wine_dir/logs/$name.log
+        wine "$program" --gtest_color=no >"$log" 2>&1 || status=$?
+        local ok bad
+        ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" | tail -1)
+        bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' "$log" | tail -1)
+        ok=${ok:-0}
+        bad=${bad:-0}
+        if [[ $status != 0 && $bad == 0 ]]; then
+            bad=1 # ended without its summary: count the program as a failure
+        fi
+        echo "$name: $ok passed, $bad failed (exit $status)"
+        if [[ $bad != 0 ]]; then
+            grep -E '^\[  FAILED  \]|Failure|Expected|Which is|actual' "$log" | head -60 || true
+        fi
+        passed=$((passed + ok))
+        failed=$((failed + bad))
+    done
+    wineserver --kill || true
+    echo "$passed $failed" >"$wine_dir/logs/counts"
+}
+if [[ ${1-} == --under-display ]]; then
+    run_tests "$2"
+    exit 0
+fi
+
+
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=$(realpath -m "${1:-$source_dir/build-mingw}")
+started=$(date +%s)
+
+# --- what the build and the run need -------------------------------------
+packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 locales xvfb xauth)
+missing=()
+for package in "${packages[@]}"; do
+    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
+done
+if ((${#missing[@]})); then
+    if [[ $(id -u) != 0 ]]; then
+        echo "missing packages: ${missing[*]}; install them or run as root" >&2
+        echo "0 passed, 1 failed"
+        exit 1
+    fi
+    echo "installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# --- cross build -----------------------------------------------------------
+cmake -S "$source_dir" --preset mingw -B "$build_dir" >/dev/null
+cmake --build "$build_dir" -j2
+
+# --- Wine, Simplified Chinese, headless -----------------------------------
+wine_dir=$build_dir/wine
+locale_dir=$wine_dir/locale
+if [[ ! -d $locale_dir/zh_CN.UTF-8 ]]; then
+    # Compiled into the build folder: the system's locales stay as they are.
+    mkdir -p "$locale_dir"
+    localedef -i zh_CN -f UTF-8 "$locale_dir/zh_CN.UTF-8"
+fi
+export LOCPATH=$locale_dir
+export WINEPREFIX=$wine_dir/prefix WINEARCH=win64 WINEDEBUG=-all
+# No Mono or Gecko: nothing may be downloaded, and no prompt may wait.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+rm -rf "$WINEPREFIX"
+mkdir -p "$wine_dir/logs"
+
+
+rm -f "$wine_dir/logs/counts"
+# The locale is set for Wine's processes only; this shell keeps its own.
+LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash "$0" --under-display "$build_dir" || true
+
+if [[ -f $wine_dir/logs/counts ]]; then
+    read -r passed failed <"$wine_dir/logs/counts"
+else
+    passed=0
+    failed=1
+    echo "the test run ended early; see $wine_dir/logs" >&2
+fi
+echo "took $(( $(date +%s) - started )) s"
+echo "$passed passed, $failed failed"
+[[ $failed == 0 && $passed != 0 ]]

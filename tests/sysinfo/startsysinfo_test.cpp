@@ -1,0 +1,151 @@
+// The order in which the launcher tries the two registry places, and when it
+// gives up with its message.
+
+#include "sysinfo.h"
+#include "sysinfofakes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace qqf::test {
+namespace {
+
+using namespace std::string_literals;
+
+constexpr auto Place1Key = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
+constexpr auto Place2Key = "SOFTWARE\\Microsoft\\Shared Tools Location";
+
+struct OrderCase
+{
+    const char *name;
+    std::optional<StoredValue> place1;      // value "PATH"
+    std::optional<StoredValue> place2;      // value "MSINFO"
+    std::set<std::u16string> ordinaryFiles;
+    std::set<std::u16string> failingStarts;
+    std::vector<std::u16string> expectedStarted;
+    bool expectMessage;
+    bool expectPlace2Read;
+};
+
+class StartSysInfoOrder : public testing::TestWithParam<OrderCase>
+{
+};
+
+TEST_P(StartSysInfoOrder, StartsTheToolOrShowsTheMessage)
+{
+    const OrderCase &c = GetParam();
+    FakeRegistry registry;
+    if (c.place1)
+        registry.setValue(Place1Key, "PATH", *c.place1);
+    if (c.place2)
+        registry.setValue(Place2Key, "MSINFO", *c.place2);
+    const FakeGbkDecoder decoder;
+    RecordingLauncher launcher;
+    launcher.failing = c.failingStarts;
+    FakeFiles files;
+    files.ordinaryFiles = c.ordinaryFiles;
+    RecordingMessages messages;
+
+    StartSysInfo({registry, decoder, launcher, files, messages});
+
+    EXPECT_EQ(launcher.started, c.expectedStarted);
+    if (c.expectMessage) {
+        ASSERT_EQ(messages.shown.size(), 1u);
+        EXPECT_EQ(messages.shown[0].first, u"此时系统信息不可用");
+        EXPECT_EQ(messages.shown[0].second, u"苇航QQ好友提取器");
+    } else {
+        EXPECT_TRUE(messages.shown.empty());
+    }
+    const auto &opened = registry.openedPaths();
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), Place2Key) == 1, c.expectPlace2Read);
+    EXPECT_EQ(registry.openKeyCount(), 0u) << "a key was left open";
+}
+
+const std::u16string tool = u"C:\\WINDOWS\\system32\\msinfo32.exe";
+const std::u16string place2Program = u"C:\\Program Files\\Common Files\\MSINFO\\MSINFO32.EXE";
+const StoredValue place1Good{RegSz, "C:\\WINDOWS\\system32\\msinfo32.exe\0"s};
+const StoredValue place2Good{RegSz, "C:\\Program Files\\Common Files\\MSINFO\0"s};
+
+const OrderCase orderCases[] = {
+    {"Place1StartsAndPlace2IsNotRead", place1Good, place2Good, {tool, place2Program}, {},
+     {tool}, false, false},
+    {"Place1IsStartedWithoutLookingForTheFile", place1Good, std::nullopt, {}, {}, {tool},
+     false, false},
+    {"Place1MissingProgramShowsTheMessageAtOnce", place1Good, place2Good, {place2Program},
+     {tool}, {}, true, false},
+    {"Place2WhenPlace1IsMissing", std::nullopt, place2Good, {place2Program}, {},
+     {place2Program}, false, true},
+    {"Place2WithoutTheFile", std::nullopt, place2Good, {}, {}, {}, true, true},
+    {"Place2FileThatFailsToStart", std::nullopt, place2Good, {place2Program}, {place2Program},
+     {}, true, true},
+    {"BothMissing", std::nullopt, std::nullopt, {}, {}, {}, true, true},
+    {"Place1EmptyValueRaisesWithoutTryingPlace2", StoredValue{RegSz, ""s}, place2Good,
+     {place2Program}, {}, {}, true, false},
+    {"Place2EmptyValueShowsTheMessage", std::nullopt, StoredValue{RegSz, ""s}, {}, {}, {},
+     true, true},
+    {"Place1ExpandStringIsAnEmptyCommandLine",
+     StoredValue{RegExpandSz, "%SystemRoot%\\system32\\msinfo32.exe\0"s}, place2Good,
+     {place2Program}, {}, {}, true, false},
+    {"Place1TooLongCountsAsMissing", StoredValue{RegSz, std::string(1100, 'x') + '\0'},
+     place2Good, {place2Program}, {}, {place2Program}, false, true},
+    {"Place2ChineseFolder", std::nullopt, StoredValue{RegSz, "D:\\\xCF\xB5\xCD\xB3\0"s},
+     {u"D:\\系统\\MSINFO32.EXE"}, {}, {u"D:\\系统\\MSINFO32.EXE"}, false, true},
+    {"Place1DwordIsStartedAsItsText", StoredValue{RegDword, "\x01\x00\x00\x00"s},
+     std::nullopt, {}, {u"&h000001"}, {}, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StartSysInfoOrder, testing::ValuesIn(orderCases),
+                         [](const testing::TestParamInfo<OrderCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(StartSysInfo, ValueNamesAreMatchedAsTheRegistryMatchesThem)
+{
+    // The launcher asks for "PATH"; a registry that stores "Path" must answer.
+    FakeRegistry registry;
+    registry.setValue("software\\microsoft\\shared tools\\msinfo", "Path", place1Good);
+    const FakeGbkDecoder decoder;
+    RecordingLauncher launcher;
+    FakeFiles files;
+    RecordingMessages messages;
+    StartSysInfo({registry, decoder, launcher, files, messages});
+    EXPECT_EQ(launcher.started, std::vector<std::u16string>{tool});
+    EXPECT_EQ(registry.queriedNames(), std::vector<std::string>{"PATH"});
+}
+
+class ThrowingLauncher final : public CommandLauncher
+{
+public:
+    bool startCommandLine(const std::u16string &) override { throw std::bad_alloc(); }
+};
+
+TEST(StartSysInfo, AnyFailureEndsInTheMessage)
+{
+    FakeRegistry registry;
+    registry.setValue(Place1Key, "PATH", place1Good);
+    const FakeGbkDecoder decoder;
+    ThrowingLauncher launcher;
+    FakeFiles files;
+    RecordingMessages messages;
+    EXPECT_NO_THROW(StartSysInfo({registry, decoder, launcher, files, messages}));
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(registry.openKeyCount(), 0u);
+}
+
+TEST(StartSysInfo, PlacesCanBeMovedForTests)
+{
+    FakeRegistry registry;
+    registry.setValue("SOFTWARE\\QQFriendsTest\\A", "Where", place1Good);
+    const FakeGbkDecoder decoder;
+    RecordingLauncher launcher;
+    FakeFiles files;
+    RecordingMessages messages;
+    SysInfoPlaces places;
+    places.commandLine = {Registry::LocalMachine, "SOFTWARE\\QQFriendsTest\\A", "Where"};
+    StartSysInfo({registry, decoder, launcher, files, messages}, places);
+    EXPECT_EQ(launcher.started, std::vector<std::u16string>{tool});
+}
+
+} // namespace
+} // namespace qqf::test

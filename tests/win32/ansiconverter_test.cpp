@@ -1,0 +1,151 @@
+// Text to and from the ANSI code page on a Simplified-Chinese system.
+
+#include "ansiconverter.h"
+#include "gb18030.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace qqf::test {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(AnsiConverter, SystemCodePageIsSimplifiedChinese)
+{
+    // Everything below assumes the system these tests are meant for.
+    ASSERT_EQ(GetACP(), 936u);
+    EXPECT_EQ(win32::AnsiConverter::system().codePage(), 54936u);
+}
+
+TEST(AnsiConverter, OtherCodePagesAreUsedAsTheyAre)
+{
+    const win32::AnsiConverter western(1252);
+    EXPECT_EQ(western.codePage(), 1252u);
+    EXPECT_EQ(western.encode(u"caf\u00e9"), "caf\xE9");
+    EXPECT_EQ(western.encode(u"\U0001F600"), "?") << "no form in 1252";
+    EXPECT_EQ(western.decode("caf\xE9"), u"caf\u00e9");
+}
+
+struct RoundTripCase
+{
+    const char *name;
+    std::u16string text;
+    std::string bytes;
+};
+
+class AnsiRoundTrip : public testing::TestWithParam<RoundTripCase>
+{
+};
+
+TEST_P(AnsiRoundTrip, EncodesAndDecodesBack)
+{
+    const RoundTripCase &c = GetParam();
+    const win32::AnsiConverter converter = win32::AnsiConverter::system();
+    EXPECT_EQ(converter.encode(c.text), c.bytes);
+    EXPECT_EQ(converter.decode(c.bytes), c.text);
+}
+
+const RoundTripCase roundTripCases[] = {
+    {"Ascii", u"C:\\WINDOWS\\msinfo32.exe", "C:\\WINDOWS\\msinfo32.exe"},
+    {"FriendsInGbk", u"好友", "\xBA\xC3\xD3\xD1"},
+    {"FriendsFolder", u"C:\\QQ好友\\", "C:\\QQ\xBA\xC3\xD3\xD1\\"},
+    {"LatinInGbkTwoBytes", u"\u00e9", "\xA8\xA6"},
+    {"EmojiKeptInFourBytes", u"\U0001F600", "\x94\x39\xFC\x36"},
+    {"EmojiAmongChinese", u"好\U0001F600友", "\xBA\xC3\x94\x39\xFC\x36\xD3\xD1"},
+    {"YenOutsideGbk", u"\u00a5", "\x81\x30\x84\x36"},
+    {"HangulOutsideGbk", u"\uac00", "\x82\x37\xCF\x35"},
+    {"FirstFourByteCharacter", u"\u0080", "\x81\x30\x81\x30"},
+    {"LastBmpCharacter", u"\uffff", "\x84\x31\xA4\x39"},
+    {"FirstSupplementary", u"\U00010000", "\x90\x30\x81\x30"},
+    {"LastCodePoint", u"\U0010FFFF", "\xE3\x32\x9A\x35"},
+    {"CjkExtensionB", u"\U00020000", "\x95\x32\x82\x36"},
+    {"Empty", u"", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, AnsiRoundTrip, testing::ValuesIn(roundTripCases),
+                         [](const testing::TestParamInfo<RoundTripCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(AnsiConverter, LoneSurrogateBecomesAQuestionMark)
+{
+    const win32::AnsiConverter converter = win32::AnsiConverter::system();
+    EXPECT_EQ(converter.encode(u"a\xD83D" u"b"), "a?b");
+    EXPECT_EQ(converter.encode(u"\xDE00"), "?");
+}
+
+TEST(AnsiStreamEncoder, SurrogatePairSplitBetweenPiecesStaysWhole)
+{
+    win32::AnsiStreamEncoder encoder(win32::AnsiConverter::system());
+    std::string bytes = encoder.encode(u"好\xD83D");
+    EXPECT_EQ(bytes, "\xBA\xC3") << "the high half waits for its partner";
+    bytes += encoder.encode(u"\xDE00友");
+    EXPECT_EQ(bytes, "\xBA\xC3\x94\x39\xFC\x36\xD3\xD1");
+}
+
+TEST(AnsiStreamEncoder, HeldHalfWithoutPartnerBecomesAQuestionMark)
+{
+    win32::AnsiStreamEncoder encoder(win32::AnsiConverter::system());
+    EXPECT_EQ(encoder.encode(u"x\xD83D"), "x");
+    EXPECT_EQ(encoder.encode(u"y"), "?y");
+}
+
+// The conversion put together for systems without code page 54936: checked
+// on its own, whichever conversion this system ends up using.
+struct FourByteCase
+{
+    const char *name;
+    char32_t codePoint;
+    std::optional<std::string> bytes;
+};
+
+class Gb18030FourBytes : public testing::TestWithParam<FourByteCase>
+{
+};
+
+TEST_P(Gb18030FourBytes, MapBothWays)
+{
+    const FourByteCase &c = GetParam();
+    EXPECT_EQ(win32::gb18030FourBytes(c.codePoint), c.bytes);
+    if (c.bytes) {
+        EXPECT_EQ(win32::gb18030FromFourBytes(*c.bytes), c.codePoint);
+    }
+}
+
+const FourByteCase fourByteCases[] = {
+    {"First", 0x80, "\x81\x30\x81\x30"s},
+    {"EndOfTheFirstRun", 0xA3, "\x81\x30\x84\x35"s},
+    {"GbkCharacterBetweenRunsHasNone", 0xA4, std::nullopt},
+    {"CjkExtensionA", 0x3400, "\x81\x39\xEE\x39"s},
+    {"IdeographInGbkHasNone", 0x597D, std::nullopt},
+    {"LastBmp", 0xFFFF, "\x84\x31\xA4\x39"s},
+    {"FirstSupplementary", 0x10000, "\x90\x30\x81\x30"s},
+    {"LastCodePoint", 0x10FFFF, "\xE3\x32\x9A\x35"s},
+    {"AsciiHasNone", 0x41, std::nullopt},
+    {"BeyondUnicodeHasNone", 0x110000, std::nullopt},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Gb18030FourBytes, testing::ValuesIn(fourByteCases),
+                         [](const testing::TestParamInfo<FourByteCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(Gb18030, FourByteSequencesThatNameNothing)
+{
+    EXPECT_EQ(win32::gb18030FromFourBytes("\x84\x31\xA5\x30"), std::nullopt); // past the BMP part
+    EXPECT_EQ(win32::gb18030FromFourBytes("\xE3\x32\x9A\x36"), std::nullopt); // past U+10FFFF
+    EXPECT_EQ(win32::gb18030FromFourBytes("\x81\x30\x81"), std::nullopt);
+}
+
+TEST(Gb18030, ComposedConversionMatchesTheTable)
+{
+    EXPECT_EQ(win32::encodeGb18030(U"好\U0001F600\u20ac"), "\xBA\xC3\x94\x39\xFC\x36\xA2\xE3");
+    EXPECT_EQ(win32::decodeGb18030("\xBA\xC3\x94\x39\xFC\x36\xA2\xE3"), u"好\U0001F600\u20ac");
+    EXPECT_EQ(win32::decodeGb18030("a\x81"), u"a\uFFFD") << "a lead byte cut off at the end";
+    EXPECT_EQ(win32::decodeGb18030("\x81\x30"), u"\uFFFD") << "half a four-byte sequence";
+}
+
+} // namespace
+} // namespace qqf::test
