@@ -1,0 +1,400 @@
+// The real browser on local pages: which documents it reports, in which order
+// and with which object; dialogs, new windows and the copy of the page text.
+
+#include "qtclipboard.h"
+#include "webenginebrowser.h"
+#include "webengineenvironment.h"
+#include "webenginepage.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPushButton>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineProfile>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int LoadTimeout = 30000;
+
+// What the browser reported, in order, in a form that compares as a whole.
+class Recorder final : public qqf::BrowserEvents
+{
+public:
+    explicit Recorder(const qqf::WebEngineBrowser &browser) : m_browser(browser) { }
+
+    void documentComplete(const void *browserObject, const QString &address) override
+    {
+        if (browserObject == m_browser.object())
+            log << u"top "_s + address;
+        else if (browserObject == m_browser.frameObject())
+            log << u"frame "_s + address;
+        else
+            log << u"unknown object "_s + address;
+    }
+    void downloadBegin() override { log << u"begin"_s; }
+    void downloadComplete() override { log << u"complete"_s; }
+
+    bool hasTop(const QString &address) const { return log.contains(u"top "_s + address); }
+
+    QStringList log;
+
+private:
+    const qqf::WebEngineBrowser &m_browser;
+};
+
+// Closes every modal dialog that turns up and counts them, so that a dialog
+// the browser should not have shown fails the test instead of hanging it.
+class DialogWatch final : public QObject
+{
+public:
+    DialogWatch()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                ++seen;
+                dialog->reject();
+            }
+        });
+        m_timer.start(20);
+    }
+    int seen = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// What the page's console wrote to the program's log (category "js").
+QStringList g_consoleLog;
+QtMessageHandler g_previousHandler = nullptr;
+
+void captureConsole(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QLatin1StringView(context.category) == QLatin1StringView("js"))
+        g_consoleLog << message;
+    g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+class TestWebEngineBrowser : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsEmptyAndOffTheRecord();
+    void reportsFramesBeforeTheirParent_data();
+    void reportsFramesBeforeTheirParent();
+    void silentPageDialogs_data();
+    void silentPageDialogs();
+    void silentLeavesPageThatAsksBeforeUnload();
+    void newWindowLoadsInSameBrowser_data();
+    void newWindowLoadsInSameBrowser();
+    void copiesPageTextAndUnselects();
+
+private:
+    QUrl writePage(const QString &name, const QString &html);
+    // Loads `name` and waits until the top-level document is complete.
+    bool loadAndWait(const QString &name);
+    // Waits until the page has handled everything sent before.
+    bool roundTrip();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<qqf::WebEngineBrowser> m_browser;
+    std::unique_ptr<Recorder> m_recorder;
+};
+
+void TestWebEngineBrowser::initTestCase()
+{
+    QLoggingCategory::setFilterRules(u"js.info=true"_s);
+    g_previousHandler = qInstallMessageHandler(captureConsole);
+}
+
+void TestWebEngineBrowser::init()
+{
+    g_consoleLog.clear();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_browser = std::make_unique<qqf::WebEngineBrowser>();
+    m_recorder = std::make_unique<Recorder>(*m_browser);
+    m_browser->setEvents(m_recorder.get());
+    m_browser->resize(800, 600);
+    m_browser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_browser.get()));
+}
+
+void TestWebEngineBrowser::cleanup()
+{
+    m_browser.reset();
+    m_recorder.reset();
+    m_dir.reset();
+}
+
+QUrl TestWebEngineBrowser::writePage(const QString &name, const QString &html)
+{
+    QFile file(m_dir->filePath(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>"_s.toUtf8()
+               + html.toUtf8() + u"</body></html>"_s.toUtf8());
+    return QUrl::fromLocalFile(file.fileName());
+}
+
+bool TestWebEngineBrowser::loadAndWait(const QString &name)
+{
+    const QString address = QUrl::fromLocalFile(m_dir->filePath(name)).toString();
+    m_browser->navigate(address);
+    return QTest::qWaitFor([&] { return m_recorder->hasTop(address); }, LoadTimeout);
+}
+
+bool TestWebEngineBrowser::roundTrip()
+{
+    bool answered = false;
+    m_browser->page()->runJavaScript(u"1"_s, [&answered](const QVariant &) { answered = true; });
+    return QTest::qWaitFor([&] { return answered; }, LoadTimeout);
+}
+
+void TestWebEngineBrowser::startsEmptyAndOffTheRecord()
+{
+    QCOMPARE(m_browser->locationUrl(), QString());
+    QVERIFY(m_browser->object() != m_browser->frameObject());
+    const QWebEngineProfile *profile = m_browser->page()->profile();
+    QVERIFY(profile->isOffTheRecord());
+    QCOMPARE(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
+    QCOMPARE(profile->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
+    QVERIFY(profile != QWebEngineProfile::defaultProfile());
+}
+
+void TestWebEngineBrowser::reportsFramesBeforeTheirParent_data()
+{
+    QTest::addColumn<QStringList>("pageNames");
+    QTest::addColumn<QStringList>("pageBodies");
+    QTest::addColumn<QStringList>("expected"); // %1 stands for the folder's URL
+    QTest::addColumn<int>("pageLogLines"); // the page's own console output
+    QTest::addColumn<QString>("later"); // run in the page once it has loaded
+
+    QTest::newRow("page without frames")
+            << QStringList{u"plain.html"_s} << QStringList{u"<p>plain</p>"_s}
+            << QStringList{u"begin"_s, u"complete"_s, u"top %1/plain.html"_s} << 0 << QString();
+    QTest::newRow("one frame")
+            << QStringList{u"parent.html"_s, u"child.html"_s}
+            << QStringList{u"<p>parent</p><iframe src=\"child.html\"></iframe>"_s,
+                           u"<p>child</p>"_s}
+            << QStringList{u"begin"_s, u"frame %1/child.html"_s, u"complete"_s,
+                           u"top %1/parent.html"_s} << 0 << QString();
+    QTest::newRow("frame inside a frame")
+            << QStringList{u"outer.html"_s, u"middle.html"_s, u"inner.html"_s}
+            << QStringList{u"<iframe src=\"middle.html\"></iframe>"_s,
+                           u"<iframe src=\"inner.html\"></iframe>"_s, u"<p>inner</p>"_s}
+            << QStringList{u"begin"_s, u"frame %1/inner.html"_s, u"frame %1/middle.html"_s,
+                           u"complete"_s, u"top %1/outer.html"_s} << 0 << QString();
+    QTest::newRow("frame address with query")
+            << QStringList{u"mail.html"_s, u"frame.html"_s}
+            << QStringList{u"<iframe src=\"frame.html?sid=AbC&r=9\"></iframe>"_s, u"x"_s}
+            << QStringList{u"begin"_s, u"frame %1/frame.html?sid=AbC&r=9"_s, u"complete"_s,
+                           u"top %1/mail.html"_s} << 0 << QString();
+    // The page's own console output looks like a report but has no secret.
+    QTest::newRow("page forges frame reports")
+            << QStringList{u"forger.html"_s}
+            << QStringList{uR"(<script>
+                console.log('file:///forged.html');
+                console.log('00000000000000000000000000000000 file:///forged.html');
+                console.log(' file:///forged.html');
+                window.addEventListener('load', function () {
+                    console.log('0123456789abcdef0123456789abcdef file:///forged.html');
+                });
+            </script>)"_s}
+            << QStringList{u"begin"_s, u"complete"_s, u"top %1/forger.html"_s} << 4
+            << QString();
+    // The mail service puts its frames in long after its page has loaded.
+    QTest::newRow("frame added later")
+            << QStringList{u"shell.html"_s, u"late.html"_s}
+            << QStringList{u"<p>shell</p>"_s, u"<p>late</p>"_s}
+            << QStringList{u"begin"_s, u"complete"_s, u"top %1/shell.html"_s,
+                           u"frame %1/late.html"_s}
+            << 0
+            << uR"(var frame = document.createElement('iframe');
+                   frame.src = 'late.html';
+                   document.body.appendChild(frame);)"_s;
+}
+
+void TestWebEngineBrowser::reportsFramesBeforeTheirParent()
+{
+    QFETCH(QStringList, pageNames);
+    QFETCH(QStringList, pageBodies);
+    QFETCH(QStringList, expected);
+    QFETCH(int, pageLogLines);
+    QFETCH(QString, later);
+
+    for (qsizetype i = 0; i < pageNames.size(); ++i)
+        QVERIFY(!writePage(pageNames[i], pageBodies[i]).isEmpty());
+    const QString folder = QUrl::fromLocalFile(m_dir->path()).toString();
+    QStringList expectedLog;
+    for (const QString &line : std::as_const(expected))
+        expectedLog << QString(line).replace(u"%1"_s, folder);
+
+    QVERIFY(loadAndWait(pageNames.first()));
+    if (!later.isEmpty())
+        m_browser->page()->runJavaScript(later);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder->log.size() >= expectedLog.size(), LoadTimeout);
+    // Anything the page still had to say has arrived by now.
+    QVERIFY(roundTrip());
+    QCOMPARE(m_recorder->log, expectedLog);
+    // The page's console output goes to the log as usual; the reports, which
+    // carry the secret, do not.
+    QCOMPARE(g_consoleLog.size(), pageLogLines);
+    for (const QString &line : std::as_const(g_consoleLog))
+        QVERIFY2(line.contains(u"forged.html"_s), qPrintable(line));
+    QCOMPARE(m_browser->locationUrl(), u"%1/%2"_s.arg(folder, pageNames.first()));
+}
+
+void TestWebEngineBrowser::silentPageDialogs_data()
+{
+    QTest::addColumn<bool>("silent");
+    QTest::addColumn<int>("dialogs");
+
+    // Loud, the page's three dialogs show (and the watch closes them); this
+    // row shows that the page really asks.
+    QTest::newRow("loud") << false << 3;
+    QTest::newRow("silent") << true << 0;
+}
+
+void TestWebEngineBrowser::silentPageDialogs()
+{
+    QFETCH(bool, silent);
+    QFETCH(int, dialogs);
+
+    QVERIFY(!writePage(u"dialogs.html"_s, uR"(<script>
+        alert('alert');
+        var answer = confirm('confirm');
+        var text = prompt('prompt', 'default');
+        document.title = String(answer) + '/' + String(text);
+    </script>)"_s).isEmpty());
+
+    DialogWatch watch;
+    m_browser->setSilent(silent);
+    QVERIFY(loadAndWait(u"dialogs.html"_s));
+    // Unanswered, confirm says no and prompt gives nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(m_browser->title(), u"false/null"_s, LoadTimeout);
+    QCOMPARE(watch.seen, dialogs);
+}
+
+void TestWebEngineBrowser::silentLeavesPageThatAsksBeforeUnload()
+{
+    QVERIFY(!writePage(u"asking.html"_s, uR"(<p style="height:400px">asking</p><script>
+        window.addEventListener('beforeunload', function (event) {
+            event.preventDefault();
+            event.returnValue = 'stay';
+        });
+    </script>)"_s).isEmpty());
+    QVERIFY(!writePage(u"next.html"_s, u"<p>next</p>"_s).isEmpty());
+
+    DialogWatch watch;
+    m_browser->setSilent(true);
+    QVERIFY(loadAndWait(u"asking.html"_s));
+    // The browser asks before unloading only a page the user has touched.
+    QWidget *content = m_browser->focusProxy();
+    QVERIFY(content);
+    QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(100, 100));
+    QVERIFY(roundTrip());
+
+    QVERIFY(loadAndWait(u"next.html"_s));
+    QCOMPARE(watch.seen, 0);
+}
+
+void TestWebEngineBrowser::newWindowLoadsInSameBrowser_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("query");
+
+    QTest::newRow("window.open") << u"window.open('target.html?from=open');"_s
+                                 << u"?from=open"_s;
+    QTest::newRow("link with target _blank")
+            << u"document.getElementById('blank').click();"_s << u"?from=link"_s;
+}
+
+void TestWebEngineBrowser::newWindowLoadsInSameBrowser()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, query);
+
+    QVERIFY(!writePage(u"opener.html"_s,
+                       uR"(<a id="blank" href="target.html?from=link" target="_blank">new</a>)"_s)
+                     .isEmpty());
+    const QUrl target = writePage(u"target.html"_s, u"<p>target</p>"_s);
+    QVERIFY(!target.isEmpty());
+    const auto windowsBefore = QApplication::topLevelWidgets().size();
+
+    QVERIFY(loadAndWait(u"opener.html"_s));
+    m_browser->page()->runJavaScript(opener);
+    const QString expected = target.toString() + query;
+    QTRY_VERIFY2_WITH_TIMEOUT(m_recorder->hasTop(expected),
+                              qPrintable(m_recorder->log.join(u'\n')), LoadTimeout);
+    QCOMPARE(m_browser->locationUrl(), expected);
+    QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
+    // The stand-in page for the new window is gone.
+    QTRY_VERIFY(m_browser->page()->findChildren<QWebEnginePage *>().isEmpty());
+}
+
+void TestWebEngineBrowser::copiesPageTextAndUnselects()
+{
+    QVERIFY(!writePage(u"text.html"_s, u"<p>first line</p><p>第二行</p>"_s).isEmpty());
+    QVERIFY(loadAndWait(u"text.html"_s));
+
+    // As in the program: the user worked in the page, then clicked a button
+    // elsewhere, which took the focus.
+    m_browser->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_browser.get()));
+    m_browser->setFocus();
+    QTRY_VERIFY(m_browser->focusProxy()->hasFocus());
+    QVERIFY(roundTrip());
+    QPushButton other(u"other"_s);
+    other.show();
+    other.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QVERIFY(roundTrip());
+    qqf::QtClipboard clipboard;
+    clipboard.clear();
+    QCOMPARE(clipboard.text(), QString());
+
+    m_browser->execCommand(u"SelectAll"_s);
+    m_browser->execCommand(u"copy"_s);
+    QVERIFY(clipboard.waitForChange(10s));
+    const QString text = clipboard.text();
+    QVERIFY2(text.contains(u"first line\r\n"_s), qPrintable(text));
+    QVERIFY2(text.contains(u"第二行"_s), qPrintable(text));
+    QVERIFY2(!text.contains(QRegularExpression(u"[^\r]\n"_s)), qPrintable(text));
+    QTRY_VERIFY_WITH_TIMEOUT(m_browser->page()->hasSelection(), LoadTimeout);
+
+    m_browser->execCommand(u"Unselect"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_browser->page()->hasSelection(), LoadTimeout);
+
+    // Commands it does not know change nothing.
+    m_browser->execCommand(u"SelectAll"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(m_browser->page()->hasSelection(), LoadTimeout);
+    m_browser->execCommand(u"unselect"_s);
+    m_browser->execCommand(u"Delete"_s);
+    QVERIFY(roundTrip());
+    QVERIFY(m_browser->page()->hasSelection());
+}
+
+int main(int argc, char **argv)
+{
+    qqf::prepareWebEngineEnvironment();
+    QApplication app(argc, argv);
+    TestWebEngineBrowser test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_webenginebrowser.moc"
