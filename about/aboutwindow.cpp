@@ -194,6 +194,7 @@ void frmAbout::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
+    activateWindow();
     cmdOK->setFocus();
 }
 

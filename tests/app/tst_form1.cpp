@@ -1,0 +1,301 @@
+#include "aboutwindow.h"
+#include "appfolders.h"
+#include "fakes.h"
+#include "main_window.h"
+#include "webenginebrowser.h"
+#include "webengineenvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qqf::test;
+
+namespace {
+
+class TempFolders final : public qqf::AppFolders
+{
+public:
+    explicit TempFolders(QString app) : m_app(std::move(app)) { }
+    QString applicationFolder() const override { return m_app; }
+    QString documentsFolder() const override { return m_app + u"/documents"_s; }
+
+private:
+    QString m_app;
+};
+
+QStringList menuItems(const QMenu *menu)
+{
+    QStringList items;
+    for (const QAction *action : menu->actions())
+        items.append(action->objectName() + u'=' + (action->isSeparator() ? u"-"_s : action->text()));
+    return items;
+}
+
+QAction *item(QWidget *window, const char *name)
+{
+    return window->findChild<QAction *>(QLatin1StringView(name));
+}
+
+} // namespace
+
+class TestForm1 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void startsAsDesigned();
+    void layoutFollowsTheWindow_data();
+    void layoutFollowsTheWindow();
+    void menus();
+    void menuCommands();
+    void aboutOnceAtMost();
+    void aboutTexts();
+    void aboutClosesOnEnterAndEsc_data();
+    void aboutClosesOnEnterAndEsc();
+    void closingTheWindowClosesAbout();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TempFolders> m_folders;
+    Log m_log;
+    std::unique_ptr<FakeDesktop> m_desktop;
+    std::unique_ptr<qqf::Form1> m_form;
+};
+
+void TestForm1::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_folders = std::make_unique<TempFolders>(m_dir->path());
+    m_log = {};
+    m_desktop = std::make_unique<FakeDesktop>(m_log);
+    qputenv("QQFRIENDS_MAIL_HOME_URL", "about:blank");
+    m_form = std::make_unique<qqf::Form1>(*m_desktop, *m_folders);
+}
+
+void TestForm1::cleanup()
+{
+    m_form.reset();
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows)
+        delete window;
+}
+
+void TestForm1::startsAsDesigned()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QCOMPARE(m_form->windowTitle(), u"苇航QQ好友提取器"_s);
+    const int screenHeight = m_form->screen()->geometry().height();
+    QCOMPARE(m_form->frameGeometry().height(), qRound(0.85 * screenHeight));
+    QCOMPARE(m_form->width(), 1029);
+
+    auto *command4 = m_form->findChild<QPushButton *>(u"Command4"_s);
+    auto *command6 = m_form->findChild<QPushButton *>(u"Command6"_s);
+    QCOMPARE(command4->text(), u"第一步：调出好友"_s);
+    QCOMPARE(command6->text(), u"第二步：提取好友"_s);
+    QCOMPARE(command4->geometry(), QRect(352, 24, 113, 25));
+    QCOMPARE(command6->geometry(), QRect(552, 24, 113, 25));
+    for (const char *name : { "Image1", "Image2" }) {
+        auto *picture = m_form->findChild<QLabel *>(QLatin1StringView(name));
+        QCOMPARE(picture->geometry(), QRect(256, 24, 24, 24));
+        QVERIFY(picture->isHidden());
+        QVERIFY(picture->toolTip().isEmpty());
+    }
+    for (const char *name : { "Text1", "Text5", "Text6" }) {
+        auto *box = m_form->findChild<QLineEdit *>(QLatin1StringView(name));
+        QVERIFY(box->isHidden());
+        QVERIFY(box->text().isEmpty());
+    }
+    QCOMPARE(m_form->statusText(), QString());
+    QCOMPARE(m_form->progressValue(), 0.0f);
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QTRY_VERIFY(m_form->browser()->isAncestorOf(QApplication::focusWidget())
+                || m_form->browser() == QApplication::focusWidget());
+    // Tab order among the controls that take focus: browser, Command4, Command6.
+    QStringList order;
+    QWidget *widget = m_form->browser();
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible()) {
+            if (widget == command4 || widget == command6)
+                order.append(widget->objectName());
+            else if (widget == m_form->browser() || m_form->browser()->isAncestorOf(widget))
+                order.append(u"WebBrowser1"_s);
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != m_form->browser());
+    order.removeDuplicates();
+    QCOMPARE(order, (QStringList { u"WebBrowser1"_s, u"Command4"_s, u"Command6"_s }));
+
+    // The friend-list folder was made beside the program.
+    QCOMPARE(m_form->friendsFolder(), QDir(m_dir->path()).filePath(u"QQ好友"_s));
+    QVERIFY(QFileInfo(m_form->friendsFolder()).isDir());
+}
+
+void TestForm1::layoutFollowsTheWindow_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::newRow("low window") << 400;
+    QTest::newRow("tall window") << 980;
+}
+
+void TestForm1::layoutFollowsTheWindow()
+{
+    QFETCH(int, height);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    m_form->resize(1029, height);
+    QTRY_COMPARE(m_form->height(), height);
+
+    QWidget *browser = m_form->browser();
+    const QStatusBar *status = m_form->statusBar();
+    auto *progress = m_form->findChild<QProgressBar *>(u"ProgressBar1"_s);
+    const QRect inBrowser(browser->mapTo(m_form.get(), QPoint(0, 0)), browser->size());
+    const QRect inStatus(status->mapTo(m_form.get(), QPoint(0, 0)), status->size());
+    const QRect inProgress(progress->mapTo(m_form.get(), QPoint(0, 0)), progress->size());
+
+    // The browser starts 72 pixels below the menu bar and reaches the status bar.
+    QCOMPARE(inBrowser.top(), m_form->menuBar()->height() + 72);
+    QCOMPARE(inBrowser.left(), 0);
+    QCOMPARE(inBrowser.width(), m_form->width());
+    QCOMPARE(inBrowser.bottom() + 1, inStatus.top());
+    QCOMPARE(inStatus.bottom() + 1, m_form->height());
+    // The progress bar lies on the status bar right of panel 1, to the edge.
+    QVERIFY(inProgress.top() >= inStatus.top());
+    QVERIFY(inProgress.bottom() <= inStatus.bottom());
+    QVERIFY(inProgress.left() >= 96);
+    QVERIFY(m_form->width() - 1 - inProgress.right() <= 4);
+}
+
+void TestForm1::menus()
+{
+    const QMenu *file = m_form->findChild<QMenu *>(u"Mnu_wenjian"_s);
+    const QMenu *help = m_form->findChild<QMenu *>(u"mnu_help"_s);
+    QCOMPARE(file->title(), u"文件"_s);
+    QCOMPARE(help->title(), u"帮助"_s);
+    QCOMPARE(m_form->menuBar()->actions(), (QList<QAction *> { file->menuAction(), help->menuAction() }));
+    QCOMPARE(menuItems(file),
+             (QStringList { u"mnu_open=打开提取的好友"_s, u"mnu_line1=-"_s, u"mnu_quit=退出"_s }));
+    QCOMPARE(menuItems(help),
+             (QStringList { u"mnu_helpcontent=帮助内容"_s, u"mnu_line3=-"_s, u"mnu_aboutQQ=QQ相关"_s,
+                            u"mnu_website=官方网站"_s, u"mnu_line2=-"_s, u"mnu_about=关于"_s }));
+    for (const QAction *action : file->actions() + help->actions()) {
+        QVERIFY(action->isEnabled());
+        QVERIFY(!action->isCheckable());
+        QVERIFY(action->shortcut().isEmpty());
+    }
+}
+
+void TestForm1::menuCommands()
+{
+    item(m_form.get(), "mnu_open")->trigger();
+    item(m_form.get(), "mnu_helpcontent")->trigger();
+    item(m_form.get(), "mnu_aboutQQ")->trigger();
+    item(m_form.get(), "mnu_website")->trigger();
+    item(m_form.get(), "mnu_quit")->trigger();
+    const QString folder = QDir::toNativeSeparators(QDir(m_dir->path()).filePath(u"QQ好友"_s));
+    const QString help = QDir::toNativeSeparators(QDir(m_dir->path()).filePath(u"readme.txt"_s));
+    QCOMPARE(m_log.lines,
+             (QStringList { u"folder "_s + folder, u"text "_s + help,
+                            u"web https://soft.weihang.example/tencent"_s,
+                            u"web https://www.weihang.example/"_s, u"quit"_s }));
+}
+
+void TestForm1::aboutOnceAtMost()
+{
+    item(m_form.get(), "mnu_about")->trigger();
+    qqf::frmAbout *first = m_form->aboutWindow();
+    QVERIFY(first);
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    item(m_form.get(), "mnu_about")->trigger();
+    QCOMPARE(m_form->aboutWindow(), first);
+    QCOMPARE(m_form->findChildren<qqf::frmAbout *>().size() + 0, 0); // no owner window
+    int abouts = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        abouts += qobject_cast<qqf::frmAbout *>(window) != nullptr;
+    QCOMPARE(abouts, 1);
+    // The main window stays usable while it is open.
+    QVERIFY(!first->isModal());
+}
+
+void TestForm1::aboutTexts()
+{
+    for (int opening = 0; opening < 2; ++opening) {
+        item(m_form.get(), "mnu_about")->trigger();
+        QPointer<qqf::frmAbout> about = m_form->aboutWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(about.data()));
+        QCOMPARE(about->windowTitle(), u"关于 苇航QQ好友提取器"_s);
+        QCOMPARE(about->findChild<QLabel *>(u"lblVersion"_s)->text(), u"版本： 2.8.0"_s);
+        QCOMPARE(about->findChild<QLabel *>(u"lblTitle"_s)->text(), u"名称： 苇航QQ好友提取器"_s);
+        QCOMPARE(about->findChild<QLabel *>(u"lblDescription"_s)->text(),
+                 u"简介：本软件是提取你的QQ好友的好工具。傻瓜式操作，简单易用。提取结果包括昵称和QQ邮箱。"_s);
+        QCOMPARE(about->findChild<QLabel *>(u"Label2"_s)->text(), u"网站："_s);
+        QCOMPARE(about->findChild<QLabel *>(u"Label1"_s)->text(), u"www.weihang.example"_s);
+        QCOMPARE(about->findChild<QPushButton *>(u"cmdSysInfo"_s)->text(), u"系统信息(&S)..."_s);
+        QVERIFY(!about->findChild<QLabel *>(u"Image1"_s)->pixmap().isNull());
+        QCOMPARE(about->size(), QSize(389, 237));
+        QVERIFY(QTest::qWaitForWindowActive(about.data()));
+        QTRY_VERIFY(about->findChild<QPushButton *>(u"cmdOK"_s)->hasFocus());
+
+        // A click on the address opens it with the scheme in front.
+        QLabel *address = about->findChild<QLabel *>(u"Label1"_s);
+        QTest::mouseClick(address, Qt::LeftButton);
+        QCOMPARE(m_log.lines.last(), u"web http://www.weihang.example"_s);
+
+        QTest::mouseClick(about->findChild<QPushButton *>(u"cmdOK"_s), Qt::LeftButton);
+        QTRY_VERIFY(about.isNull());
+    }
+}
+
+void TestForm1::aboutClosesOnEnterAndEsc_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void TestForm1::aboutClosesOnEnterAndEsc()
+{
+    QFETCH(int, key);
+    item(m_form.get(), "mnu_about")->trigger();
+    QPointer<qqf::frmAbout> about = m_form->aboutWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(about.data()));
+    about->activateWindow();
+    QTRY_VERIFY(about->findChild<QPushButton *>(u"cmdOK"_s)->hasFocus());
+    QTest::keyClick(about.data(), Qt::Key(key));
+    QTRY_VERIFY(about.isNull());
+}
+
+void TestForm1::closingTheWindowClosesAbout()
+{
+    m_form->show();
+    item(m_form.get(), "mnu_about")->trigger();
+    QPointer<qqf::frmAbout> about = m_form->aboutWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(about.data()));
+    QVERIFY(m_form->close());
+    QTRY_VERIFY(about.isNull());
+}
+
+int main(int argc, char *argv[])
+{
+    qqf::prepareWebEngineEnvironment();
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TestForm1 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_form1.moc"

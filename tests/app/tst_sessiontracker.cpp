@@ -1,0 +1,191 @@
+#include "fakes.h"
+#include "sessiontracker.h"
+#include "stepone.h"
+#include "textbox.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qqf::test;
+
+namespace {
+const QString Home = u"https://mail.example"_s;
+}
+
+class TestSessionTracker : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rules_data();
+    void rules();
+    void captureSessionId_data();
+    void captureSessionId();
+    void logout();
+    void downloadsKeepTheBrowserSilent();
+    void stepOne_data();
+    void stepOne();
+};
+
+void TestSessionTracker::rules_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("topLevel");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<float>("progress");
+    QTest::addColumn<int>("picture"); // 0 none, 1 grey, 2 green
+    QTest::addColumn<QString>("sessionId");
+
+    const QString none = u"(unchanged)"_s;
+    QTest::newRow("login page") << u"https://m/cgi-bin/loginpage?x"_s << true << u"请登录！"_s
+                                << 0.0f << 1 << none;
+    QTest::newRow("mail frame, top level")
+            << u"https://m/cgi-bin/frame_html?sid=AbC&r=9"_s << true << u"请调出好友！"_s << 0.0f << 2
+            << u"AbC"_s;
+    QTest::newRow("mail frame in a frame: no capture")
+            << u"https://m/cgi-bin/frame_html?sid=AbC&r=9"_s << false << u"请调出好友！"_s << 0.0f << 2
+            << none;
+    QTest::newRow("login page and mail frame: rule 2 wins")
+            << u"https://m/loginpage/frame_html?sid=1"_s << false << u"请调出好友！"_s << 0.0f << 2 << none;
+    QTest::newRow("address book") << u"https://m/cgi-bin/contact_list?sid=1"_s << false
+                                  << u"调出好友"_s << 39.0f << 1 << none;
+    QTest::newRow("group list: contact and group")
+            << u"https://m/cgi-bin/contact_list?category=qq&groupid=1001"_s << false << u"调出好友"_s
+            << 39.0f << 1 << none;
+    QTest::newRow("group marker alone keeps pictures")
+            << u"https://m/x?t=qq&groupid=1002"_s << false << u"调出好友"_s << 39.0f << 0 << none;
+    QTest::newRow("markers are case-sensitive")
+            << u"https://m/LoginPage/Contact"_s << true << u""_s << 0.0f << 0 << none;
+    QTest::newRow("no marker") << u"https://m/other"_s << true << u""_s << 0.0f << 0 << none;
+    QTest::newRow("no address") << QString() << true << u""_s << 0.0f << 0 << none;
+}
+
+void TestSessionTracker::rules()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, topLevel);
+    QFETCH(QString, status);
+    QFETCH(float, progress);
+    QFETCH(int, picture);
+    QFETCH(QString, sessionId);
+
+    Log log;
+    FakeBrowser browser(log);
+    FakeStatusBar statusBar(log);
+    FakeProgressBar progressBar;
+    FakePictures pictures;
+    qqf::PlainTextBox sid(u"(unchanged)"_s);
+    qqf::SessionTracker tracker(browser, statusBar, progressBar, pictures, sid, Home);
+    const int frame = 0;
+    tracker.documentComplete(topLevel ? browser.object() : &frame, address);
+
+    QCOMPARE(statusBar.statusText(), status);
+    QCOMPARE(progressBar.value(), progress);
+    QCOMPARE(pictures.image1Visible, picture == 1);
+    QCOMPARE(pictures.image2Visible, picture == 2);
+    if (picture == 1 && status == u"请登录！")
+        QCOMPARE(pictures.image1ToolTip, u"退出"_s);
+    if (picture == 2)
+        QCOMPARE(pictures.image2ToolTip, u"退出"_s);
+    QCOMPARE(sid.text(), sessionId);
+    QVERIFY(log.lines.filter(u"navigate"_s).isEmpty());
+}
+
+void TestSessionTracker::captureSessionId_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("sessionId");
+
+    QTest::newRow("up to &r=") << u"https://m/cgi-bin/frame_html?sid=abc123&r=xyz"_s << u"abc123"_s;
+    QTest::newRow("no &r=: the rest") << u"https://m/cgi-bin/frame_html?sid=abc"_s << u"abc"_s;
+    QTest::newRow("other pairs stay in")
+            << u"https://m/cgi-bin/frame_html?sid=abc&lang=zh&r=1"_s << u"abc&lang=zh"_s;
+    QTest::newRow("marker twice")
+            << u"https://m/cgi-bin/frame_html?sid=one&x=cgi-bin/frame_html?sid=two&r=3"_s << u"one&x="_s;
+    QTest::newRow("&r= before the marker plays no part")
+            << u"https://m/?a=1&r=2/cgi-bin/frame_html?sid=s9"_s << u"s9"_s;
+    QTest::newRow("ends with the marker: empty")
+            << u"https://m/cgi-bin/frame_html?sid="_s << u""_s;
+}
+
+void TestSessionTracker::captureSessionId()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, sessionId);
+    const auto sid = qqf::CaptureSessionId(address);
+    QVERIFY(sid.has_value());
+    QCOMPARE(*sid, sessionId);
+}
+
+void TestSessionTracker::logout()
+{
+    Log log;
+    FakeBrowser browser(log);
+    FakeStatusBar statusBar(log);
+    FakeProgressBar progressBar;
+    FakePictures pictures;
+    qqf::PlainTextBox sid;
+    qqf::SessionTracker tracker(browser, statusBar, progressBar, pictures, sid, Home);
+    // Before any capture the session value is simply empty.
+    tracker.logout();
+    tracker.documentComplete(browser.object(), u"https://m/cgi-bin/frame_html?sid=S1&k=v&r=2"_s);
+    tracker.logout();
+    QCOMPARE(log.lines,
+             (QStringList { u"navigate https://mail.example/cgi-bin/logout?sid=&loc=frame_html,,,5"_s,
+                            u"status 请调出好友！"_s,
+                            u"navigate https://mail.example/cgi-bin/logout?sid=S1&k=v&loc=frame_html,,,5"_s }));
+    // Logging out leaves the session value as it was.
+    QCOMPARE(sid.text(), u"S1&k=v"_s);
+}
+
+void TestSessionTracker::downloadsKeepTheBrowserSilent()
+{
+    Log log;
+    FakeBrowser browser(log);
+    FakeStatusBar statusBar(log);
+    FakeProgressBar progressBar;
+    FakePictures pictures;
+    qqf::PlainTextBox sid;
+    qqf::SessionTracker tracker(browser, statusBar, progressBar, pictures, sid, Home);
+    tracker.downloadNotification();
+    tracker.downloadNotification();
+    QCOMPARE(log.lines, (QStringList { u"silent 1"_s, u"silent 1"_s }));
+}
+
+void TestSessionTracker::stepOne_data()
+{
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<bool>("loggedIn");
+
+    QTest::newRow("mail frame") << u"https://m/cgi-bin/frame_html?sid=1&r=2"_s << true;
+    QTest::newRow("sid inside a word") << u"https://m/inside/x"_s << true;
+    QTest::newRow("capitals only") << u"https://m/SID/x"_s << false;
+    QTest::newRow("nothing loaded") << QString() << false;
+}
+
+void TestSessionTracker::stepOne()
+{
+    QFETCH(QString, location);
+    QFETCH(bool, loggedIn);
+    Log log;
+    FakeBrowser browser(log);
+    browser.location = location;
+    FakeStatusBar statusBar(log);
+    FakeMessageBox messages(log);
+    qqf::RunStepOne(statusBar, browser, messages, Home);
+
+    const QString guide =
+            u"请按照下面步骤调出你的QQ好友：\r首先，点击左侧导航栏中的“通讯录”。点击后右侧会出现一个新的导航栏。\r然后，在右侧出现的导航栏中找到“QQ好友”，点击其下方你要提取的好友所在分组，如“我的好友”。\r完成以上操作后，点击软件工具栏“第二步：提取好友”。"_s;
+    const QString notLoggedIn =
+            u"本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！在本窗口点击“快速登录”，或填写QQ号码和密码登录。"_s;
+    if (loggedIn) {
+        QCOMPARE(log.lines, (QStringList { u"status 调出好友"_s, u"message [] "_s + guide }));
+    } else {
+        // The way home starts only once the message is closed.
+        QCOMPARE(log.lines, (QStringList { u"status 调出好友"_s, u"message [] "_s + notLoggedIn,
+                                           u"navigate "_s + Home }));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestSessionTracker)
+#include "tst_sessiontracker.moc"
