@@ -38,8 +38,9 @@ window.addEventListener('DOMContentLoaded', function () {
 });
 </script>)"_s;
 
+    // Nicknames keep their spaces in the copied text, as the program must cope with them.
     const QString ListStyle = u"<style>a{margin-right:6px}#heading{font-weight:bold}"
-                              ".nick{margin-right:1em}</style>"_s;
+                              ".nick{margin-right:1em;white-space:pre}</style>"_s;
 
 } // namespace
 

@@ -19,9 +19,13 @@
 //     <nickname n><QQ number n>@qq.com
 //
 // <count> is the number of friends in decimal; ↓ is U+2193. Nickname and number
-// stand side by side with nothing between them. A group without friends ends
-// after the header line. With the list's checkbox (id "selectAll") ticked, the
-// first line is "写信添加到通讯录" instead and the rest stays the same.
+// stand side by side with nothing between them. Nicknames come through as they
+// are, spaces and markup characters included (they are set with white-space:
+// pre); a group name is ordinary HTML text, so keep runs of spaces out of it. A
+// group without friends ends after the header line. With the list's checkbox
+// (id "selectAll") ticked, the first line is "写信添加到通讯录" instead and the
+// rest stays the same. The checkbox itself adds nothing to the clipboard text
+// (QWebEngineView::selectedText() does show it, as U+FFFC).
 
 namespace qqf::test {
 

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void copiedTextFollowsTheGroupData_data();
     void copiedTextFollowsTheGroupData();
     void bigGroupCopiesEveryFriend();
+    void nicknamesKeepSpacesAndMarkup();
     void checkboxSwapsTheToolbarWords();
 
 private:
@@ -243,6 +244,27 @@ void TstMailStubCopy::bigGroupCopiesEveryFriend()
     QVERIFY(copied.endsWith(u"\n网友5000号200184963@qq.com"));
     const QString expected = m_stub.expectedCopiedText(1003);
     QVERIFY2(copied == expected, firstDifference(copied, expected).constData());
+}
+
+// Groups a test sets itself: spaces that HTML would fold and characters that
+// are markup must come through as they are.
+void TstMailStubCopy::nicknamesKeepSpacesAndMarkup()
+{
+    QVERIFY(ensureSession());
+    const QList<qqf::test::StubGroup> defaults = m_stub.groups();
+    m_stub.setGroups({ { 1005, u"<b>组&名</b>"_s,
+        { { u"Tom "_s, u"12345"_s }, { u"  前导"_s, u"10010"_s }, { u"中间  两格"_s, u"10011"_s },
+            { u"a<b>&amp;c"_s, u"10012"_s } } } });
+    QVERIFY(load(groupListUrl(1005)));
+    const QString copied = copyPageText();
+    m_stub.setGroups(defaults);
+    QCOMPARE(copied,
+        u"工具新建组通讯录\n"
+        "QQ网友(4)<b>组&名</b>姓名↓邮箱↓\n"
+        "Tom 12345@qq.com\n"
+        "  前导10010@qq.com\n"
+        "中间  两格10011@qq.com\n"
+        "a<b>&amp;c10012@qq.com"_s);
 }
 
 void TstMailStubCopy::checkboxSwapsTheToolbarWords()
