@@ -77,7 +77,7 @@ TEST_F(StandInRegistryTest, StoresThePathInTheAnsiCodePageWithItsTerminator)
     ASSERT_EQ(registry.queryValue(key, "PATH", &type, data, &size), Registry::Success);
     EXPECT_EQ(type, RegSz);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(data), size),
-              std::string("/opt/\xCF\xB5/hardinfo\0", 16));
+              std::string("/opt/\xCF\xB5/hardinfo\0", 17));
     EXPECT_EQ(registry.closeKey(key), Registry::Success);
     EXPECT_NE(registry.closeKey(key), Registry::Success) << "closed twice";
 }

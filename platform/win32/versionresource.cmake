@@ -1,0 +1,16 @@
+# qqfriends_add_version_resource(<target>)
+# Gives a Windows program its version resource: file and product version
+# major.minor.patch.0 from the project version, and the version text the way
+# the About window writes it, the minor number in two digits ("2.08").
+# Does nothing on other systems.
+function(qqfriends_add_version_resource target)
+    if(NOT WIN32)
+        return()
+    endif()
+    math(EXPR minor_two "${PROJECT_VERSION_MINOR} + 100")
+    string(SUBSTRING "${minor_two}" 1 2 minor_two)
+    set(QQFRIENDS_VERSION_TEXT "${PROJECT_VERSION_MAJOR}.${minor_two}")
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/platform/win32/version.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+endfunction()
