@@ -112,9 +112,10 @@ QString TstMailStubCopy::copyPageText()
     // The selection arrives asynchronously; copying before it would copy nothing.
     if (!QTest::qWaitFor([&] { return m_view->hasSelection(); }, LoadTimeoutMs))
         return {};
+    QSignalSpy changed(clipboard, &QClipboard::dataChanged);
     m_view->page()->triggerAction(QWebEnginePage::Copy);
-    const bool arrived
-        = QTest::qWaitFor([&] { return !clipboard->text().isEmpty(); }, LoadTimeoutMs);
+    const bool arrived = QTest::qWaitFor(
+        [&] { return !changed.isEmpty() && !clipboard->text().isEmpty(); }, LoadTimeoutMs);
     const QString text = arrived ? clipboard->text() : QString();
     m_view->page()->triggerAction(QWebEnginePage::Unselect);
     return text;
