@@ -19,6 +19,12 @@ struct DecodeCase
     std::optional<std::u16string> expected;
 };
 
+// Failures name the row, not its bytes.
+void PrintTo(const DecodeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class DecodeKeyValueData : public testing::TestWithParam<DecodeCase>
 {
 };

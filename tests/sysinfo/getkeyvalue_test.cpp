@@ -59,6 +59,12 @@ struct ReadCase
     std::u16string textOut;
 };
 
+// Failures name the row, not its bytes.
+void PrintTo(const ReadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class GetKeyValueReads : public GetKeyValueTest, public testing::WithParamInterface<ReadCase>
 {
 };

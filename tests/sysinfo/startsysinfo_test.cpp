@@ -28,6 +28,12 @@ struct OrderCase
     bool expectPlace2Read;
 };
 
+// Failures name the row, not its bytes.
+void PrintTo(const OrderCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class StartSysInfoOrder : public testing::TestWithParam<OrderCase>
 {
 };

@@ -35,6 +35,12 @@ struct RoundTripCase
     std::string bytes;
 };
 
+// Failures name the row, not its bytes.
+void PrintTo(const RoundTripCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class AnsiRoundTrip : public testing::TestWithParam<RoundTripCase>
 {
 };
@@ -100,6 +106,12 @@ struct FourByteCase
     char32_t codePoint;
     std::optional<std::string> bytes;
 };
+
+// Failures name the row, not its bytes.
+void PrintTo(const FourByteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class Gb18030FourBytes : public testing::TestWithParam<FourByteCase>
 {

@@ -14,6 +14,12 @@ struct ExplorerCase
     std::u16string expected;
 };
 
+// Failures name the row, not its bytes.
+void PrintTo(const ExplorerCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ExplorerCommandLine : public testing::TestWithParam<ExplorerCase>
 {
 };

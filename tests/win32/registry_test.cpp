@@ -26,6 +26,12 @@ struct StoredCase
     std::u16string text;
 };
 
+// Failures name the row, not its bytes.
+void PrintTo(const StoredCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 std::string utf16Bytes(const std::u16string &text, bool withTerminator = true)
 {
     return std::string(reinterpret_cast<const char *>(text.c_str()),
