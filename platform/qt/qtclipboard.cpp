@@ -61,6 +61,7 @@ bool QtClipboard::waitForChange(std::chrono::milliseconds timeout)
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, &loop, [this, &loop] {
         if (changedSinceClear())
