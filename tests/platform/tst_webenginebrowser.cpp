@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +104,7 @@ private Q_SLOTS:
     void newWindowLoadsInSameBrowser_data();
     void newWindowLoadsInSameBrowser();
     void copiesPageTextAndUnselects();
+    void stopEndsAPendingLoad();
 
 private:
     QUrl writePage(const QString &name, const QString &html);
@@ -387,6 +390,29 @@ void TestWebEngineBrowser::copiesPageTextAndUnselects()
     m_browser->execCommand(u"Delete"_s);
     QVERIFY(roundTrip());
     QVERIFY(m_browser->page()->hasSelection());
+}
+
+void TestWebEngineBrowser::stopEndsAPendingLoad()
+{
+    // A server that takes the request and never answers.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    QList<QTcpSocket *> held;
+    connect(&server, &QTcpServer::newConnection, this, [&server, &held] {
+        while (QTcpSocket *socket = server.nextPendingConnection())
+            held << socket;
+    });
+
+    m_browser->navigate(u"http://127.0.0.1:%1/never"_s.arg(server.serverPort()));
+    QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), LoadTimeout);
+    QCOMPARE(m_recorder->log, QStringList{u"begin"_s});
+
+    m_browser->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder->log, (QStringList{u"begin"_s, u"complete"_s}),
+                              LoadTimeout);
+    // A stopped load completes no document.
+    QVERIFY(roundTrip());
+    QCOMPARE(m_recorder->log, (QStringList{u"begin"_s, u"complete"_s}));
 }
 
 int main(int argc, char **argv)
