@@ -23,8 +23,6 @@ public:
     // The frame's address when `message` is a report of this channel.
     std::optional<QString> addressFrom(const QString &message) const;
 
-    QString secret() const { return m_secret; }
-
 private:
     QString m_secret;
 };

@@ -18,6 +18,8 @@ void prepareWebEngineEnvironment()
     if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 #endif
+    // No Chromium flags of our own: under Xvfb, Mesa's software GL serves the
+    // GPU thread well enough, and every flag would also apply on real desktops.
     // The web view and the widgets draw through one shared GL context; Qt
     // WebEngine wants this settled before the application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -5,18 +5,23 @@
 using namespace Qt::StringLiterals;
 
 namespace qqf {
+namespace {
 
-WidgetMessageBox::WidgetMessageBox(QString applicationTitle, QWidget *parent)
-    : m_applicationTitle(std::move(applicationTitle)), m_parent(parent)
-{
-}
-
-QString WidgetMessageBox::displayText(const QString &text)
+// The text as the box shows it: a CR, alone or before an LF, breaks the line
+// as it does on Windows.
+QString displayText(const QString &text)
 {
     QString shown = text;
     shown.replace(u"\r\n"_s, u"\n"_s);
     shown.replace(u'\r', u'\n');
     return shown;
+}
+
+} // namespace
+
+WidgetMessageBox::WidgetMessageBox(QString applicationTitle, QWidget *parent)
+    : m_applicationTitle(std::move(applicationTitle)), m_parent(parent)
+{
 }
 
 void WidgetMessageBox::show(const QString &text, const QString &title)

@@ -16,10 +16,6 @@ public:
 
     void show(const QString &text, const QString &title = {}) override;
 
-    // The text as the box shows it: a CR, alone or before an LF, breaks the
-    // line as it does on Windows.
-    static QString displayText(const QString &text);
-
 private:
     QString m_applicationTitle;
     QWidget *m_parent;
