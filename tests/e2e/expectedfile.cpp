@@ -1,0 +1,99 @@
+#include "expectedfile.h"
+
+#include <QHash>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace qqf::test {
+
+namespace {
+
+    // Bytes as iconv -t GB18030 gives them: GBK's two bytes for the Chinese
+    // characters, a four-byte sequence for the emoji that GBK lacks.
+    const QHash<char32_t, QByteArray> &gb18030Table()
+    {
+        static const QHash<char32_t, QByteArray> table {
+            { U'张', QByteArrayLiteral("\xd5\xc5") },
+            { U'三', QByteArrayLiteral("\xc8\xfd") },
+            { U'李', QByteArrayLiteral("\xc0\xee") },
+            { U'小', QByteArrayLiteral("\xd0\xa1") },
+            { U'龙', QByteArrayLiteral("\xc1\xfa") },
+            { U'明', QByteArrayLiteral("\xc3\xf7") },
+            { U'🐱', QByteArrayLiteral("\x94\x39\xce\x33") },
+            { U'喵', QByteArrayLiteral("\xdf\xf7") },
+            { U'星', QByteArrayLiteral("\xd0\xc7") },
+            { U'人', QByteArrayLiteral("\xc8\xcb") },
+            { U'王', QByteArrayLiteral("\xcd\xf5") },
+            { U'经', QByteArrayLiteral("\xbe\xad") },
+            { U'理', QByteArrayLiteral("\xc0\xed") },
+            { U'赵', QByteArrayLiteral("\xd5\xd4") },
+            { U'会', QByteArrayLiteral("\xbb\xe1") },
+            { U'计', QByteArrayLiteral("\xbc\xc6") },
+            { U'网', QByteArrayLiteral("\xcd\xf8") },
+            { U'友', QByteArrayLiteral("\xd3\xd1") },
+            { U'号', QByteArrayLiteral("\xba\xc5") },
+        };
+        return table;
+    }
+
+    bool isAsciiDigit(QChar c)
+    {
+        return c.unicode() >= u'0' && c.unicode() <= u'9';
+    }
+
+} // namespace
+
+QString expectedFriendLine(const StubFriend &f)
+{
+    const QString shown = f.nickname + f.qqNumber;
+    qsizetype start = shown.size();
+    while (start > 0 && isAsciiDigit(shown.at(start - 1)))
+        --start;
+    QString nickname = shown.first(start);
+    QString number = shown.sliced(start);
+    const qsizetype half = number.size() / 2;
+    if (!number.isEmpty() && number.size() % 2 == 0 && number.first(half) == number.sliced(half)) {
+        nickname += number.first(half);
+        number = number.sliced(half);
+    }
+    QString line = nickname + u'\t' + number + u"@qq.com"_s;
+    while (line.startsWith(u' '))
+        line.remove(0, 1);
+    while (line.endsWith(u' '))
+        line.chop(1);
+    return line;
+}
+
+std::optional<QByteArray> expectedFriendListFile(const StubGroup &group)
+{
+    // Without friends nothing is left once the header words are gone: no
+    // pieces, no lines, an empty file.
+    if (group.friends.isEmpty())
+        return QByteArray();
+    QStringList friendLines;
+    for (const StubFriend &f : group.friends)
+        friendLines.append(expectedFriendLine(f));
+    const QStringList lines { QString(), friendLines.join(u"\r\n\r\n"_s), u"\t"_s };
+    return gb18030(lines.join(u"\r\n"_s) + u"\r\n"_s);
+}
+
+std::optional<QByteArray> gb18030(const QString &text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size() * 2);
+    const QList<uint> codePoints = text.toUcs4();
+    for (const uint c : codePoints) {
+        if (c < 0x80) {
+            bytes.append(char(c));
+            continue;
+        }
+        const auto found = gb18030Table().constFind(char32_t(c));
+        if (found == gb18030Table().cend())
+            return std::nullopt;
+        bytes.append(*found);
+    }
+    return bytes;
+}
+
+} // namespace qqf::test

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "friendgroups.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace qqf::test {
+
+// What the friend-list file of a group must hold, worked out from the
+// stand-in's data alone.
+//
+// The copied list text is the toolbar words, a line end, the heading line,
+// then for each friend a line end and nickname + number + "@qq.com". Once the
+// heading and header words are gone, every friend's piece starts with the line
+// end before it, so the file reads: an empty line, the friends' lines with an
+// empty line between each two, and a last line that holds only the TAB of the
+// empty piece after the last "@qq.com".
+//
+// A friend's line: the copy shows nickname and number side by side, so the
+// number is the run of ASCII digits at the end of both together (a nickname
+// ending in digits gives them to the number), unless that run is one number
+// written twice, whose first half goes back to the nickname. Then a TAB, the
+// number, "@qq.com"; spaces at either end of the line go.
+QString expectedFriendLine(const StubFriend &f);
+
+// The file's bytes: the lines above, each ended by CR LF, in GB18030. Nothing
+// when a character is missing from the test's own table of GB18030 bytes.
+std::optional<QByteArray> expectedFriendListFile(const StubGroup &group);
+
+// GB18030 bytes from a table of the characters the stand-in's data uses,
+// kept apart from the program's encoder so that a wrong encoding shows.
+std::optional<QByteArray> gb18030(const QString &text);
+
+} // namespace qqf::test

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPoint>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class QWebEngineView;
+
+namespace qqf::test {
+
+// Works a web view as a user does: finds where an element is drawn and
+// clicks there, types on the keyboard. Scripts only look at the page; every
+// change to it comes from mouse and key events sent to the view's focus proxy.
+class PageDriver
+{
+public:
+    static constexpr int TimeoutMs = 20000;
+
+    explicit PageDriver(QWebEngineView *view) : m_view(view) { }
+
+    // Runs `script` in the top-level document and waits for its value; an
+    // invalid QVariant when no answer came in time.
+    QVariant evaluate(const QString &script) const;
+
+    // Where the element with that id is drawn, in the view's coordinates. An
+    // empty `frameId` means the top-level document; otherwise the element is
+    // looked up in that iframe's document and the frame's own place is added.
+    std::optional<QRectF> elementRect(const QString &frameId, const QString &elementId) const;
+    // Where the iframe's content area is drawn, in the view's coordinates.
+    std::optional<QRectF> frameRect(const QString &frameId) const;
+    // Waits until the element is there and has a size.
+    bool waitForElement(const QString &frameId, const QString &elementId) const;
+    // The address of the iframe's document, or of the top-level one.
+    QString location(const QString &frameId = {}) const;
+    // The value of an input field of the top-level document.
+    QString fieldValue(const QString &elementId) const;
+
+    void clickAt(QPoint point) const;
+    // Clicks the middle of the element; false when it is not there.
+    bool click(const QString &frameId, const QString &elementId) const;
+    // Key presses and releases, one character after the other, to whatever
+    // has the focus in the page.
+    void type(const QString &text) const;
+
+private:
+    QWidget *input() const;
+
+    QWebEngineView *m_view;
+};
+
+} // namespace qqf::test

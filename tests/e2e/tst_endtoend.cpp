@@ -1,0 +1,596 @@
+// The window program from end to end: Form1 with the stand-in mail service in
+// its browser, worked as a user works it. Log in by typing into the form, open
+// the address book and a group by clicks in the frames, press the two step
+// buttons, read and close every message, and check the window and the written
+// file after each step. The test functions run in order on one window and
+// one stand-in, as one user's session does.
+#include "appfolders.h"
+#include "desktop.h"
+#include "expectedfile.h"
+#include "mailstub.h"
+#include "main_window.h"
+#include "messageboxcloser.h"
+#include "pagedriver.h"
+#include "screenshots.h"
+#include "webenginebrowser.h"
+#include "webengineenvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMap>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using qqf::test::MailStub;
+using qqf::test::PageDriver;
+using qqf::test::Screenshots;
+
+namespace {
+
+constexpr int TimeoutMs = PageDriver::TimeoutMs;
+
+// Which logout picture the window shows.
+enum class Picture { None, Grey, Green, Both };
+
+// What the window shows of its state.
+struct WindowState {
+    QString statusText;
+    float progressValue = 0;
+    Picture picture = Picture::None;
+    QString sessionId;
+
+    friend bool operator==(const WindowState &, const WindowState &) = default;
+};
+
+char *toString(const WindowState &state)
+{
+    static const char *const pictures[] = { "no picture", "grey picture", "green picture",
+        "both pictures" };
+    const QByteArray text = "status \"" + state.statusText.toUtf8() + "\", progress "
+        + QByteArray::number(state.progressValue) + ", " + pictures[int(state.picture)]
+        + ", sid \"" + state.sessionId.toUtf8() + "\"";
+    return qstrdup(text.constData());
+}
+
+// One message box as the test saw it before closing it.
+struct Shown {
+    QString title;
+    QString text;
+    WindowState state; // the window behind the box
+    qsizetype requestsSoFar = 0; // requests the stand-in had answered by then
+};
+
+// The menus are not used here; nothing may leave the test through them.
+class NoDesktop final : public qqf::Desktop {
+public:
+    bool startCommandLine(const QString &) override { return false; }
+    bool openFolder(const QString &) override { return false; }
+    bool openTextFile(const QString &) override { return false; }
+    void openWebAddress(const QString &) override { }
+    bool isOrdinaryFile(const QString &) const override { return false; }
+    void quitNow() override { }
+};
+
+class TempFolders final : public qqf::AppFolders {
+public:
+    explicit TempFolders(QString app)
+        : m_app(std::move(app))
+    {
+    }
+    QString applicationFolder() const override { return m_app; }
+    QString documentsFolder() const override { return m_app + u"/documents"_s; }
+
+private:
+    QString m_app;
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot open>");
+}
+
+// Where two byte strings part, for a readable failure on files of 5,000 lines.
+QByteArray firstDifference(const QByteArray &actual, const QByteArray &expected)
+{
+    qsizetype i = 0;
+    while (i < actual.size() && i < expected.size() && actual.at(i) == expected.at(i))
+        ++i;
+    const auto around = [i](const QByteArray &b) { return b.mid(qMax<qsizetype>(0, i - 24), 64).toHex(' '); };
+    return "files part at byte " + QByteArray::number(i) + " of " + QByteArray::number(actual.size())
+        + "/" + QByteArray::number(expected.size()) + ": actual " + around(actual) + " expected "
+        + around(expected);
+}
+
+} // namespace
+
+class TstEndToEnd : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void startsOnTheLoginPage();
+    void stepOneBeforeLoginSendsHome();
+    void logInThroughTheForm();
+    void stepOneAfterLoginGuides();
+    void logoutPictureEndsTheSession();
+    void loggingInAgainTakesTheNewSession();
+    void hintsUntilTheListIsCopied();
+    void extractGroup_data();
+    void extractGroup();
+    void extractingAgainReplacesTheFile();
+
+private:
+    WindowState state() const;
+    QString friendsFolder() const;
+    QString mailFolderMessage(const QString &groupName) const;
+    void activate();
+    QList<Shown> clickAndCloseMessages(QWidget *button, const QString &screenshot = {});
+    void logIn(const QString &uin, const QString &password);
+    void openGroup(int groupId);
+    bool nothingLoadsWithin(int ms);
+    QString focusedFrame() const;
+    QStringList friendListFiles() const;
+
+    MailStub m_stub;
+    QTemporaryDir m_appFolder;
+    std::unique_ptr<TempFolders> m_folders;
+    NoDesktop m_desktop;
+    std::unique_ptr<qqf::Form1> m_form;
+    std::unique_ptr<PageDriver> m_page;
+    Screenshots m_shots;
+    bool m_screenshotSaved = true;
+    QPushButton *m_command4 = nullptr;
+    QPushButton *m_command6 = nullptr;
+    QLabel *m_image1 = nullptr;
+    QLabel *m_image2 = nullptr;
+};
+
+// The literal texts of the program's messages, written out here on purpose:
+// a typo in the program must not be copied into the expectation.
+namespace {
+
+const QString ApplicationTitle = u"苇航QQ好友提取器"_s;
+const QString NotLoggedIn = u"本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！"
+                            u"在本窗口点击“快速登录”，或填写QQ号码和密码登录。"_s;
+// The lines are joined by CR in the program; the box shows each CR as a line break.
+const QString Guide = u"请按照下面步骤调出你的QQ好友：\n"
+                      u"首先，点击左侧导航栏中的“通讯录”。点击后右侧会出现一个新的导航栏。\n"
+                      u"然后，在右侧出现的导航栏中找到“QQ好友”，点击其下方你要提取的好友所在分组，"
+                      u"如“我的好友”。\n"
+                      u"完成以上操作后，点击软件工具栏“第二步：提取好友”。"_s;
+const QString FocusHint
+    = u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！"_s;
+const QString CheckboxHint = u"不要勾选复选框。请取消勾选后再次点击“提取好友”按钮！"_s;
+
+} // namespace
+
+void TstEndToEnd::initTestCase()
+{
+    QVERIFY(m_appFolder.isValid());
+    QVERIFY(m_stub.start());
+    qputenv("QQFRIENDS_MAIL_HOME_URL", m_stub.baseUrl().toUtf8());
+    m_folders = std::make_unique<TempFolders>(m_appFolder.path());
+    m_form = std::make_unique<qqf::Form1>(m_desktop, *m_folders);
+    m_page = std::make_unique<PageDriver>(m_form->browser());
+    m_command4 = m_form->findChild<QPushButton *>(u"Command4"_s);
+    m_command6 = m_form->findChild<QPushButton *>(u"Command6"_s);
+    m_image1 = m_form->findChild<QLabel *>(u"Image1"_s);
+    m_image2 = m_form->findChild<QLabel *>(u"Image2"_s);
+    QVERIFY(m_command4 && m_command6 && m_image1 && m_image2);
+
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    // Editing commands reach the page only while its window is active.
+    activate();
+}
+
+void TstEndToEnd::cleanupTestCase()
+{
+    m_page.reset();
+    m_form.reset();
+    m_stub.stop();
+    QVERIFY2(m_screenshotSaved, "a screenshot could not be saved");
+}
+
+WindowState TstEndToEnd::state() const
+{
+    const bool grey = !m_image1->isHidden();
+    const bool green = !m_image2->isHidden();
+    const Picture picture = grey ? (green ? Picture::Both : Picture::Grey)
+                                 : (green ? Picture::Green : Picture::None);
+    return { m_form->statusText(), m_form->progressValue(), picture, m_form->sessionId() };
+}
+
+QString TstEndToEnd::friendsFolder() const
+{
+    return QDir(m_appFolder.path()).filePath(u"QQ好友"_s);
+}
+
+QString TstEndToEnd::mailFolderMessage(const QString &groupName) const
+{
+    return u"提取完毕！以好友分组名称“"_s + groupName + u"”保存到了“"_s
+        + QDir::toNativeSeparators(friendsFolder())
+        + u"”目录下。可点击菜单“文件”-“打开提取的好友”查看。\n"
+          u"如果你要提取其他分组中的好友，请点击右侧“QQ好友”下面的分组名称调出好友列表，"
+          u"然后直接点击“第二步：提取好友”按钮！"_s;
+}
+
+void TstEndToEnd::activate()
+{
+    // A closed message box does not always hand the activation back under a
+    // bare X server; a user's next click would.
+    m_form->raise();
+    m_form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+}
+
+QList<Shown> TstEndToEnd::clickAndCloseMessages(QWidget *button, const QString &screenshot)
+{
+    QList<Shown> shown;
+    qqf::test::MessageBoxCloser closer([&](QMessageBox &box) {
+        shown.append({ box.windowTitle(), box.text(), state(), m_stub.requests().size() });
+        if (!screenshot.isEmpty() && m_shots.enabled())
+            m_screenshotSaved &= m_shots.save(Screenshots::grabSettled(m_form.get()), screenshot);
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    closer.stop();
+    return shown;
+}
+
+// Waits a little for a load that must not come; true when none came.
+bool TstEndToEnd::nothingLoadsWithin(int ms)
+{
+    QSignalSpy started(m_form->browser(), &QWebEngineView::loadStarted);
+    return !started.wait(ms) && m_stub.requests().isEmpty();
+}
+
+// The id of the iframe that holds the page's focus, or "" for the top document.
+QString TstEndToEnd::focusedFrame() const
+{
+    return m_page->evaluate(u"(function(){var e=document.activeElement;"
+                            "return e && e.tagName==='IFRAME' ? e.id : ''})()"_s)
+        .toString();
+}
+
+QStringList TstEndToEnd::friendListFiles() const
+{
+    return QDir(friendsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Types into the login form and sends it, then waits for the mail page.
+void TstEndToEnd::logIn(const QString &uin, const QString &password)
+{
+    QVERIFY(m_page->waitForElement({}, u"uin"_s));
+    activate();
+    QVERIFY(m_page->click({}, u"uin"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_page->evaluate(u"document.activeElement.id"_s).toString(), u"uin"_s, TimeoutMs);
+    m_page->type(uin);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->fieldValue(u"uin"_s), uin, TimeoutMs);
+    QVERIFY(m_page->click({}, u"pwd"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        m_page->evaluate(u"document.activeElement.id"_s).toString(), u"pwd"_s, TimeoutMs);
+    m_page->type(password);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->fieldValue(u"pwd"_s), password, TimeoutMs);
+
+    const QString previousSid = m_form->sessionId();
+    m_stub.clearRequests();
+    QVERIFY(m_page->click({}, u"login"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_stub.sessionId().isEmpty(), TimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(state(),
+        (WindowState { u"请调出好友！"_s, 0, Picture::Green, m_stub.sessionId() }), TimeoutMs);
+    QVERIFY(m_form->sessionId() != previousSid);
+
+    // The stand-in got what was typed.
+    const QList<qqf::test::StubRequest> requests = m_stub.requests();
+    const auto post = std::find_if(requests.cbegin(), requests.cend(),
+        [](const qqf::test::StubRequest &r) { return r.method == u"POST"_s; });
+    QVERIFY(post != requests.cend());
+    QCOMPARE(post->path, u"/cgi-bin/login"_s);
+    const QList<std::pair<QString, QString>> fields { { u"uin"_s, uin }, { u"pwd"_s, password } };
+    QCOMPARE(post->formFields, fields);
+    QCOMPARE(m_stub.loggedInUin(), uin);
+    QVERIFY(m_page->waitForElement(u"leftFrame"_s, u"contacts"_s));
+}
+
+// Opens the address book from the left frame, then the group from the main
+// frame, both by clicks, checking the window after each.
+void TstEndToEnd::openGroup(int groupId)
+{
+    const QString sid = m_stub.sessionId();
+    QVERIFY(!sid.isEmpty());
+    const QString book = m_stub.url(u"/cgi-bin/contact_list?sid="_s + sid).toString();
+    const QString list = m_stub.url(qqf::test::groupListAddress(sid, groupId)).toString();
+    const QString groupLink = u"group"_s + QString::number(groupId);
+    activate();
+
+    QVERIFY(m_page->waitForElement(u"leftFrame"_s, u"contacts"_s));
+    QVERIFY(m_page->click(u"leftFrame"_s, u"contacts"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->location(u"mainFrame"_s), book, TimeoutMs);
+    QVERIFY(m_page->waitForElement(u"mainFrame"_s, groupLink));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        state(), (WindowState { u"调出好友"_s, 39, Picture::Grey, sid }), TimeoutMs);
+
+    QVERIFY(m_page->click(u"mainFrame"_s, groupLink));
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->location(u"mainFrame"_s), list, TimeoutMs);
+    QVERIFY(m_page->waitForElement(u"mainFrame"_s, u"heading"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(
+        state(), (WindowState { u"调出好友"_s, 39, Picture::Grey, sid }), TimeoutMs);
+    // The frames changed; the mail page around them stayed.
+    QVERIFY(m_form->browser()->url().path() == u"/cgi-bin/frame_html"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(focusedFrame(), u"mainFrame"_s, TimeoutMs);
+}
+
+void TstEndToEnd::startsOnTheLoginPage()
+{
+    // The mail home sends the browser on to the login page.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        state(), (WindowState { u"请登录！"_s, 0, Picture::Grey, QString() }), TimeoutMs);
+    QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/loginpage"_s);
+    QVERIFY(m_page->waitForElement({}, u"loginform"_s));
+    QCOMPARE(m_image1->toolTip(), u"退出"_s);
+    QCOMPARE(m_form->friendsFolder(), friendsFolder());
+    QVERIFY(QFileInfo(friendsFolder()).isDir());
+    QVERIFY(friendListFiles().isEmpty());
+}
+
+void TstEndToEnd::stepOneBeforeLoginSendsHome()
+{
+    m_stub.clearRequests();
+    const QList<Shown> shown = clickAndCloseMessages(m_command4);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].title, ApplicationTitle);
+    QCOMPARE(shown[0].text, NotLoggedIn);
+    QCOMPARE(shown[0].state, (WindowState { u"调出好友"_s, 0, Picture::Grey, QString() }));
+    // No request went out while the message was open...
+    QCOMPARE(shown[0].requestsSoFar, 0);
+    // ...and closing it sent the browser to the mail home, which leads to the
+    // login page again.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_stub.requests().isEmpty(), TimeoutMs);
+    QCOMPARE(m_stub.requests().constFirst().path, u"/"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        state(), (WindowState { u"请登录！"_s, 0, Picture::Grey, QString() }), TimeoutMs);
+    QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/loginpage"_s);
+    QCOMPARE(m_form->browser()->url().query(), u"s=index"_s);
+}
+
+void TstEndToEnd::logInThroughTheForm()
+{
+    logIn(u"10086"_s, u"secret word"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_image2->toolTip(), u"退出"_s);
+    QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/frame_html"_s);
+    if (m_shots.enabled())
+        QVERIFY(m_shots.save(Screenshots::grabSettled(m_form.get()), u"logged-in"_s));
+}
+
+void TstEndToEnd::stepOneAfterLoginGuides()
+{
+    const QString sid = m_stub.sessionId();
+    const QUrl before = m_form->browser()->url();
+    m_stub.clearRequests();
+    const QList<Shown> shown = clickAndCloseMessages(m_command4);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].title, ApplicationTitle);
+    QCOMPARE(shown[0].text, Guide);
+    QCOMPARE(shown[0].state, (WindowState { u"调出好友"_s, 0, Picture::Green, sid }));
+    // The guide leads nowhere by itself.
+    QVERIFY(nothingLoadsWithin(1000));
+    QCOMPARE(m_form->browser()->url(), before);
+    QCOMPARE(state(), (WindowState { u"调出好友"_s, 0, Picture::Green, sid }));
+}
+
+void TstEndToEnd::logoutPictureEndsTheSession()
+{
+    const QString sid = m_stub.sessionId();
+    QVERIFY(!sid.isEmpty());
+    QCOMPARE(m_form->sessionId(), sid);
+    QVERIFY(!m_image2->isHidden());
+    m_stub.clearRequests();
+    QTest::mouseClick(m_image2, Qt::LeftButton);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!m_stub.requests().isEmpty(), TimeoutMs);
+    const qqf::test::StubRequest logout = m_stub.requests().constFirst();
+    QCOMPARE(logout.method, u"GET"_s);
+    QCOMPARE(logout.path, u"/cgi-bin/logout"_s);
+    QCOMPARE(logout.query.toString(QUrl::FullyDecoded), u"sid="_s + sid + u"&loc=frame_html,,,5"_s);
+    QVERIFY(m_stub.sessionId().isEmpty());
+
+    // Back on the login page with the grey picture; the window keeps the sid.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        state(), (WindowState { u"请登录！"_s, 0, Picture::Grey, sid }), TimeoutMs);
+    QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/loginpage"_s);
+    QVERIFY(m_page->waitForElement({}, u"loginform"_s));
+
+    // The grey picture does nothing.
+    m_stub.clearRequests();
+    QTest::mouseClick(m_image1, Qt::LeftButton);
+    QVERIFY(nothingLoadsWithin(1000));
+    QCOMPARE(state(), (WindowState { u"请登录！"_s, 0, Picture::Grey, sid }));
+}
+
+void TstEndToEnd::loggingInAgainTakesTheNewSession()
+{
+    const QString oldSid = m_form->sessionId();
+    QVERIFY(!oldSid.isEmpty());
+    logIn(u"20000"_s, u"pw"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_stub.sessionId() != oldSid);
+    QCOMPARE(m_form->sessionId(), m_stub.sessionId());
+}
+
+// Step two before the list has the focus, and with friends ticked: the two
+// hints, no file; then, the hints followed, the list is saved.
+void TstEndToEnd::hintsUntilTheListIsCopied()
+{
+    const QString sid = m_stub.sessionId();
+    openGroup(1001);
+    if (QTest::currentTestFailed())
+        return;
+    const WindowState hinted { u"提取好友"_s, 39, Picture::Grey, sid };
+
+    // A click into the empty part of the navigation moves the focus there;
+    // its text holds "全部" and not the list's toolbar words.
+    const auto left = m_page->frameRect(u"leftFrame"_s);
+    QVERIFY(left);
+    m_page->clickAt(QPointF(left->center().x(), left->bottom() - 30).toPoint());
+    QTRY_COMPARE_WITH_TIMEOUT(focusedFrame(), u"leftFrame"_s, TimeoutMs);
+    activate();
+    QList<Shown> shown = clickAndCloseMessages(m_command6);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].title, ApplicationTitle);
+    QCOMPARE(shown[0].text, FocusHint);
+    QCOMPARE(shown[0].state, hinted);
+    QCOMPARE(state(), hinted);
+    QVERIFY(friendListFiles().isEmpty());
+
+    // As the hint says: a click right of the group name, in the list's heading.
+    const auto heading = m_page->elementRect(u"mainFrame"_s, u"heading"_s);
+    QVERIFY(heading);
+    m_page->clickAt(QPointF(heading->right() - 12, heading->center().y()).toPoint());
+    QTRY_COMPARE_WITH_TIMEOUT(focusedFrame(), u"mainFrame"_s, TimeoutMs);
+
+    // Ticked friends change the toolbar's words.
+    const QString checked
+        = u"document.getElementById('mainFrame').contentDocument.getElementById('selectAll').checked"_s;
+    QVERIFY(m_page->click(u"mainFrame"_s, u"selectAll"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(checked).toBool(), true, TimeoutMs);
+    activate();
+    shown = clickAndCloseMessages(m_command6);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].title, ApplicationTitle);
+    QCOMPARE(shown[0].text, CheckboxHint);
+    QCOMPARE(shown[0].state, hinted);
+    QCOMPARE(state(), hinted);
+    QVERIFY(friendListFiles().isEmpty());
+
+    QVERIFY(m_page->click(u"mainFrame"_s, u"selectAll"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(checked).toBool(), false, TimeoutMs);
+    activate();
+    shown = clickAndCloseMessages(m_command6);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].title, u"提示"_s);
+    QCOMPARE(shown[0].text, mailFolderMessage(u"我的好友"_s));
+    QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
+    QCOMPARE(friendListFiles(), QStringList { u"我的好友.xls"_s });
+}
+
+void TstEndToEnd::extractGroup_data()
+{
+    QTest::addColumn<int>("groupId");
+    QTest::addColumn<QString>("fileGroupName"); // the name in the message and the file's
+    QTest::addColumn<QString>("screenshots"); // suffix of the pictures taken, if any
+
+    QTest::newRow("Chinese, doubled number, digits, emoji") << 1001 << u"我的好友"_s << u"yes"_s;
+    QTest::newRow("slash in the group name") << 1002 << u"同事_朋友"_s << QString();
+    QTest::newRow("5000 friends") << 1003 << u"五千好友"_s << QString();
+    QTest::newRow("no friends") << 1004 << u"黑名单"_s << QString();
+}
+
+void TstEndToEnd::extractGroup()
+{
+    QFETCH(int, groupId);
+    QFETCH(QString, fileGroupName);
+    QFETCH(QString, screenshots);
+    const bool takePictures = !screenshots.isEmpty();
+    const QString sid = m_stub.sessionId();
+
+    openGroup(groupId);
+    if (QTest::currentTestFailed())
+        return;
+    if (takePictures && m_shots.enabled())
+        QVERIFY(m_shots.save(Screenshots::grabSettled(m_form.get()), u"group-list"_s));
+
+    activate();
+    const QList<Shown> shown
+        = clickAndCloseMessages(m_command6, takePictures ? u"completion"_s : QString());
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].title, u"提示"_s);
+    QCOMPARE(shown[0].text, mailFolderMessage(fileGroupName));
+    QCOMPARE(shown[0].state, (WindowState { u"提取完成"_s, 100, Picture::Grey, sid }));
+    QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
+
+    const auto expected = qqf::test::expectedFriendListFile(m_stub.group(groupId));
+    QVERIFY2(expected, "a nickname holds a character the test's table lacks");
+    const QString path = QDir(friendsFolder()).filePath(fileGroupName + u".xls"_s);
+    const QByteArray actual = readFile(path);
+    QVERIFY2(actual == *expected, firstDifference(actual, *expected).constData());
+}
+
+void TstEndToEnd::extractingAgainReplacesTheFile()
+{
+    const QString sid = m_stub.sessionId();
+    const QString path = QDir(friendsFolder()).filePath(u"我的好友.xls"_s);
+    // Longer than what comes next, so that a file only overwritten in place
+    // would keep a tail of it.
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(earlier.write(QByteArray(20000, 'x')) == 20000);
+    earlier.close();
+    QMap<QString, QByteArray> others;
+    for (const QString &name : friendListFiles()) {
+        if (name != u"我的好友.xls"_s)
+            others.insert(name, readFile(QDir(friendsFolder()).filePath(name)));
+    }
+    QVERIFY(!others.isEmpty());
+
+    // The group now has other friends: spaces around nicknames, a number only.
+    const QList<qqf::test::StubGroup> defaults = m_stub.groups();
+    QList<qqf::test::StubGroup> changed = defaults;
+    changed[0].friends = { { u"  张三"_s, u"10001"_s }, { u"李小龙 "_s, u"5566"_s },
+        { QString(), u"777"_s } };
+    QCOMPARE(changed[0].id, 1001);
+    m_stub.setGroups(changed);
+    const auto restore = qScopeGuard([&] { m_stub.setGroups(defaults); });
+
+    openGroup(1001);
+    if (QTest::currentTestFailed())
+        return;
+    activate();
+    const QList<Shown> shown = clickAndCloseMessages(m_command6);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0].title, u"提示"_s);
+    QCOMPARE(shown[0].text, mailFolderMessage(u"我的好友"_s));
+    QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
+
+    const QByteArray expected = "\r\n"
+                                "\xd5\xc5\xc8\xfd\t10001@qq.com\r\n" // 张三, leading spaces gone
+                                "\r\n"
+                                "\xc0\xee\xd0\xa1\xc1\xfa \t5566@qq.com\r\n" // 李小龙 keeps its space
+                                "\r\n"
+                                "\t777@qq.com\r\n"
+                                "\t\r\n";
+    QCOMPARE(qqf::test::expectedFriendListFile(changed[0]).value_or(QByteArray()), expected);
+    const QByteArray actual = readFile(path);
+    QVERIFY2(actual == expected, firstDifference(actual, expected).constData());
+
+    // Nothing else in the folder changed, nothing was added.
+    for (auto it = others.cbegin(); it != others.cend(); ++it)
+        QCOMPARE(readFile(QDir(friendsFolder()).filePath(it.key())), it.value());
+    QCOMPARE(friendListFiles().size(), others.size() + 1);
+}
+
+int main(int argc, char *argv[])
+{
+    qqf::prepareWebEngineEnvironment();
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TstEndToEnd test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_endtoend.moc"
