@@ -1,0 +1,140 @@
+// The command-line tool writing a long list is killed (SIGKILL) at random
+// moments of its run, again and again. After every kill the group's file is
+// either the complete earlier file or the complete new one: the write goes to
+// a temporary file that takes the file's place in one step.
+
+#include "childprocess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+
+#include <csignal>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono;
+
+namespace {
+
+constexpr int Friends = 50000;
+constexpr int Kills = 200;
+
+QByteArray page(const QString &nickname)
+{
+    QString text = u"工具新建组通讯录QQ网友(1)同学姓名↓邮箱↓\r\n"_s;
+    text.reserve(Friends * 24);
+    for (int i = 0; i < Friends; ++i)
+        text += nickname + QString::number(i) + u" "_s + QString::number(100000 + i) + u"@qq.com\r\n"_s;
+    return text.toUtf8();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestKillWrite : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fileIsEarlierOrNewAfterEveryKill();
+};
+
+void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
+{
+    using qqf::test::extractProgram;
+    using qqf::test::runChild;
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"QQ好友"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString groupFile = folder + u"/同学.xls"_s;
+    const QStringList pages { dir.filePath(u"a.txt"_s), dir.filePath(u"b.txt"_s) };
+    QVERIFY(writeFile(pages[0], page(u"好友"_s)));
+    QVERIFY(writeFile(pages[1], page(u"朋友"_s)));
+    const QString noList = dir.filePath(u"none.txt"_s);
+    QVERIFY(writeFile(noList, "hello"));
+
+    // The two complete files, and how long a whole run and a run that writes
+    // nothing take: the kills fall between the end of the start-up and the end
+    // of a whole run.
+    QByteArray complete[2];
+    microseconds whole {};
+    for (int i : { 1, 0 }) {
+        const qqf::test::ChildRun run = runChild(extractProgram(), { u"--out"_s, folder, pages[i] });
+        QCOMPARE(run.exitCode, 0);
+        whole = std::max(whole, run.elapsed);
+        complete[i] = readAll(groupFile);
+    }
+    QVERIFY(complete[0] != complete[1]);
+    QVERIFY(complete[0].count('\n') > Friends);
+    const qqf::test::ChildRun idle = runChild(extractProgram(), { u"--out"_s, folder, noList });
+    QCOMPARE(idle.exitCode, 1);
+    const microseconds earliest = idle.elapsed / 2;
+    const microseconds latest = whole + whole / 10;
+    QVERIFY(latest > earliest);
+
+    const quint32 seed = qEnvironmentVariableIsSet("QQFRIENDS_KILL_SEED")
+            ? quint32(qEnvironmentVariableIntValue("QQFRIENDS_KILL_SEED"))
+            : QRandomGenerator::global()->generate();
+    QRandomGenerator random(seed);
+    qInfo("seed %u; whole run %lld us, start-up %lld us", seed, qlonglong(whole.count()),
+          qlonglong(idle.elapsed.count()));
+
+    int current = 0; // which complete file is there now
+    int kills = 0;
+    int finished = 0;
+    int leftovers = 0;
+    for (int attempt = 0; kills < Kills && attempt < 4 * Kills; ++attempt) {
+        const int next = 1 - current;
+        qqf::test::ChildOptions options;
+        options.killAfter = microseconds(
+                random.bounded(qint64(earliest.count()), qint64(latest.count())));
+        const qqf::test::ChildRun run =
+                runChild(extractProgram(), { u"--out"_s, folder, pages[next] }, options);
+        QVERIFY(run.started);
+
+        const QByteArray now = readAll(groupFile);
+        QVERIFY2(now == complete[current] || now == complete[next],
+                 qPrintable(u"after a kill at %1 us (seed %2) the file has %3 bytes"_s.arg(
+                         QString::number(options.killAfter->count()), QString::number(seed),
+                         QString::number(now.size()))));
+        if (run.signal == SIGKILL) {
+            ++kills;
+        } else {
+            QCOMPARE(run.exitCode, 0);
+            QCOMPARE(now, complete[next]);
+            ++finished;
+        }
+        current = now == complete[next] ? next : current;
+
+        // A killed run cannot clean up a temporary file it had made; count what
+        // it left and clear it for the next run.
+        const QStringList others =
+                QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(u"同学.xls."_s);
+        leftovers += int(others.size());
+        for (const QString &other : others)
+            QFile::remove(QDir(folder).filePath(other));
+    }
+    qInfo("%d kills, %d whole runs, %d temporary files left by killed runs", kills, finished, leftovers);
+    QCOMPARE(kills, Kills);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { u"同学.xls"_s });
+}
+
+QTEST_GUILESS_MAIN(TestKillWrite)
+#include "tst_killwrite.moc"

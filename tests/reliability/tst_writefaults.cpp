@@ -1,0 +1,302 @@
+// Faults while the group's file is written, through the command-line tool and
+// through the command: the earlier file stays byte for byte, no temporary file
+// is left where the program saw the failure, and the user is told why.
+//
+// The test runs as root, where permission bits stop nothing; the faults are
+// made with mounts (in a mount namespace of the test's own, so that nothing
+// outlives it), the immutable attribute and a file size limit.
+
+#include "ansicodec.h"
+#include "childprocess.h"
+#include "eventpump.h"
+#include "extractioncommand.h"
+#include "headlesshost.h"
+#include "textbox.h"
+
+#include <QDir>
+#include <QScopeGuard>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+enum class Fault {
+    ReadOnlyFolder, // the folder is on a read-only mount
+    GroupFileIsFolder, // a non-empty folder has the group file's name
+    ImmutableGroupFile, // the earlier file may not be replaced
+    FullDisk, // a tiny file system runs full
+    FileSizeLimit, // the process may not write more than a little
+};
+
+// A list long enough to run past 64 KiB in the file.
+QString bigPage()
+{
+    QString page = u"工具新建组通讯录QQ网友(2)同学姓名↓邮箱↓\r\n"_s;
+    for (int i = 0; i < 5000; ++i)
+        page += u"同学"_s + QString::number(i) + u" "_s + QString::number(100000 + i) + u"@qq.com\r\n"_s;
+    return page;
+}
+
+const QString SmallPage = u"工具新建组通讯录QQ网友(2)同学姓名↓邮箱↓\r\n张三111@qq.com\r\n"_s;
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList entries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                               | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
+bool setImmutable(const QString &path, bool on)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (ok) {
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Lets a test act in the middle of the file passes.
+class HookEventPump final : public qqf::EventPump
+{
+public:
+    void processPendingEvents() override
+    {
+        if (onFirstEvent)
+            std::exchange(onFirstEvent, {})();
+    }
+    std::function<void()> onFirstEvent;
+};
+
+} // namespace
+
+class TestWriteFaults : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void cliKeepsEarlierFile_data();
+    void cliKeepsEarlierFile();
+    void folderGoneDuringWrite_data();
+    void folderGoneDuringWrite();
+
+private:
+    bool mount(const QString &source, const QString &target, const char *type,
+               unsigned long flags, const char *data = nullptr);
+
+    bool m_ownMounts = false;
+    QStringList m_mounted;
+    QStringList m_immutable;
+};
+
+void TestWriteFaults::initTestCase()
+{
+    QVERIFY(QFileInfo::exists(qqf::test::extractProgram()));
+    // Mounts made from here on are seen by this process and its children only.
+    m_ownMounts = ::unshare(CLONE_NEWNS) == 0
+            && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    if (!m_ownMounts)
+        qWarning("No mount namespace of its own (not root?): the rows that need mounts are skipped.");
+}
+
+void TestWriteFaults::cleanup()
+{
+    for (const QString &path : std::as_const(m_immutable))
+        setImmutable(path, false);
+    m_immutable.clear();
+    for (auto it = m_mounted.crbegin(); it != m_mounted.crend(); ++it)
+        ::umount2(QFile::encodeName(*it).constData(), MNT_DETACH);
+    m_mounted.clear();
+}
+
+bool TestWriteFaults::mount(const QString &source, const QString &target, const char *type,
+                            unsigned long flags, const char *data)
+{
+    const QByteArray targetName = QFile::encodeName(target);
+    if (::mount(QFile::encodeName(source).constData(), targetName.constData(), type, flags, data) != 0)
+        return false;
+    if (!m_mounted.contains(target))
+        m_mounted << target;
+    return true;
+}
+
+void TestWriteFaults::cliKeepsEarlierFile_data()
+{
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << u"无法在这个文件夹中创建文件。"_s;
+    QTest::newRow("group file name taken by a folder")
+            << Fault::GroupFileIsFolder << u"无法替换原有的文件"_s;
+    QTest::newRow("immutable group file") << Fault::ImmutableGroupFile << u"无法替换原有的文件"_s;
+    QTest::newRow("disk full") << Fault::FullDisk << u"写入文件时出错，磁盘可能已满。"_s;
+    QTest::newRow("file size limit") << Fault::FileSizeLimit << u"写入文件时出错，磁盘可能已满。"_s;
+}
+
+void TestWriteFaults::cliKeepsEarlierFile()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"QQ好友"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString groupFile = folder + u"/同学.xls"_s;
+    const QString pagePath = dir.filePath(u"page.txt"_s);
+    QVERIFY(writeFile(pagePath, bigPage().toUtf8()));
+    // Mounts and attributes go before the folder is removed.
+    const auto undo = qScopeGuard([this] { cleanup(); });
+
+    if (fault == Fault::FullDisk) {
+        if (!m_ownMounts)
+            QSKIP("needs a mount namespace");
+        QVERIFY(mount(u"tmpfs"_s, folder, "tmpfs", 0, "size=64k"));
+    }
+    // The earlier file, as the tool wrote it.
+    if (fault == Fault::GroupFileIsFolder) {
+        QVERIFY(QDir().mkpath(groupFile));
+        QVERIFY(writeFile(groupFile + u"/keep.txt"_s, "keep"));
+    } else {
+        const QString smallPath = dir.filePath(u"small.txt"_s);
+        QVERIFY(writeFile(smallPath, SmallPage.toUtf8()));
+        const qqf::test::ChildRun first =
+                qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, folder, smallPath });
+        QCOMPARE(first.exitCode, 0);
+    }
+    const QByteArray earlier = fault == Fault::GroupFileIsFolder ? readAll(groupFile + u"/keep.txt"_s)
+                                                                 : readAll(groupFile);
+    const QStringList before = entries(folder);
+
+    qqf::test::ChildOptions options;
+    switch (fault) {
+    case Fault::ReadOnlyFolder:
+        if (!m_ownMounts)
+            QSKIP("needs a mount namespace");
+        QVERIFY(mount(folder, folder, nullptr, MS_BIND));
+        QVERIFY(mount({}, folder, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY));
+        break;
+    case Fault::ImmutableGroupFile:
+        if (!setImmutable(groupFile, true))
+            QSKIP("the file system here has no immutable attribute");
+        m_immutable << groupFile;
+        break;
+    case Fault::FileSizeLimit:
+        options.fileSizeLimit = 64 * 1024;
+        break;
+    case Fault::GroupFileIsFolder:
+    case Fault::FullDisk:
+        break;
+    }
+
+    const qqf::test::ChildRun run = qqf::test::runChild(
+            qqf::test::extractProgram(), { u"--out"_s, folder, pagePath }, options);
+    QCOMPARE(run.signal, 0);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.out.isEmpty());
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.startsWith(u"好友列表没有保存到“"_s + groupFile + u"”。\n原因："_s), qPrintable(err));
+    // QSaveFile reports a file it cannot open as a write error, which the
+    // message turns into a full disk.
+    for (const char *row : { "read-only folder", "group file name taken by a folder", "immutable group file" })
+        QEXPECT_FAIL(row, "an open failure is reported as a full disk", Continue);
+    QVERIFY2(err.contains(reason), qPrintable(err));
+
+    QCOMPARE(entries(folder), before);
+    if (fault == Fault::GroupFileIsFolder) {
+        QCOMPARE(entries(groupFile), QStringList { u"keep.txt"_s });
+        QCOMPARE(readAll(groupFile + u"/keep.txt"_s), earlier);
+    } else {
+        QCOMPARE(readAll(groupFile), earlier);
+    }
+}
+
+void TestWriteFaults::folderGoneDuringWrite_data()
+{
+    QTest::addColumn<bool>("moved");
+
+    // Moved: the earlier file is still there to compare, in its new place.
+    QTest::newRow("folder moved away") << true;
+    QTest::newRow("folder removed") << false;
+}
+
+void TestWriteFaults::folderGoneDuringWrite()
+{
+    QFETCH(bool, moved);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"QQ好友"_s);
+    const QString movedFolder = dir.filePath(u"moved"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QByteArray earlier("earlier\r\n");
+    QVERIFY(writeFile(folder + u"/同学.xls"_s, earlier));
+
+    qqf::MemoryClipboard clipboard;
+    qqf::StaticPageBrowser browser(clipboard, bigPage());
+    qqf::MemoryStatusBar status;
+    qqf::MemoryProgressBar progress;
+    qqf::CollectingMessageBox messages;
+    HookEventPump events;
+    qqf::PlainTextBox heading;
+    qqf::PlainTextBox name;
+    qqf::ExtractionCommand command(
+            { browser, status, progress, clipboard, messages, events, qqf::systemAnsiCodec(), heading, name });
+    command.setFriendsFolder(folder);
+    // The folder was there at start-up; it goes while the lines are written.
+    bool gone = false;
+    events.onFirstEvent = [&] {
+        gone = moved ? QDir().rename(folder, movedFolder) : QDir(folder).removeRecursively();
+    };
+
+    const qqf::ExtractionResult result = command.run();
+    QVERIFY(gone);
+    QCOMPARE(int(result.outcome), int(qqf::ExtractionOutcome::NotSaved));
+    QCOMPARE(messages.messages().size(), 1);
+    QVERIFY2(messages.messages().first().text.startsWith(u"好友列表没有保存到“"_s
+                                                         + QDir::toNativeSeparators(folder)),
+             qPrintable(messages.messages().first().text));
+    QVERIFY(status.statusText() != u"提取完成"_s);
+    // Nothing is made anew where the folder was, and the earlier file is whole.
+    QVERIFY(!QFileInfo::exists(folder));
+    if (moved) {
+        QCOMPARE(entries(movedFolder), QStringList { u"同学.xls"_s });
+        QCOMPARE(readAll(movedFolder + u"/同学.xls"_s), earlier);
+    }
+    QCOMPARE(entries(dir.path()), moved ? QStringList { u"moved"_s } : QStringList {});
+}
+
+QTEST_GUILESS_MAIN(TestWriteFaults)
+#include "tst_writefaults.moc"
