@@ -60,18 +60,16 @@ bool WebEnginePage::javaScriptPrompt(const QUrl &securityOrigin, const QString &
     return false;
 }
 
-void WebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
-                                             const QString &message, int lineNumber,
-                                             const QString &sourceID)
+void WebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
+                                             int, const QString &)
 {
     if (m_frameChannel) {
-        if (const auto address = m_frameChannel->addressFrom(message)) {
-            // Not passed on to the log: the message carries the secret.
+        if (const auto address = m_frameChannel->addressFrom(message))
             Q_EMIT frameLoaded(*address);
-            return;
-        }
     }
-    QWebEnginePage::javaScriptConsoleMessage(level, message, lineNumber, sourceID);
+    // Nothing the page writes goes to the program's output: the program keeps
+    // no log, and the messages and their source addresses (which hold the
+    // session value) would leave the session on the terminal or in a journal.
 }
 
 } // namespace qqf

@@ -10,7 +10,7 @@ class FrameReportChannel;
 // errors and new windows. When silent, no dialog reaches the user; a bad
 // certificate always stops the load; a new window loads in this page instead.
 // Reports of the frame channel arrive as console messages and leave as
-// frameLoaded().
+// frameLoaded(); nothing else of the page's console goes anywhere.
 class WebEnginePage final : public QWebEnginePage
 {
     Q_OBJECT

@@ -73,7 +73,8 @@ private:
     QTimer m_timer;
 };
 
-// What the page's console wrote to the program's log (category "js").
+// What the page's console wrote to the program's log (category "js", which
+// the test turns on in full).
 QStringList g_consoleLog;
 QtMessageHandler g_previousHandler = nullptr;
 
@@ -120,7 +121,7 @@ private:
 
 void TestWebEngineBrowser::initTestCase()
 {
-    QLoggingCategory::setFilterRules(u"js.info=true"_s);
+    QLoggingCategory::setFilterRules(u"js=true"_s);
     g_previousHandler = qInstallMessageHandler(captureConsole);
 }
 
@@ -184,41 +185,42 @@ void TestWebEngineBrowser::reportsFramesBeforeTheirParent_data()
     QTest::addColumn<QStringList>("pageNames");
     QTest::addColumn<QStringList>("pageBodies");
     QTest::addColumn<QStringList>("expected"); // %1 stands for the folder's URL
-    QTest::addColumn<int>("pageLogLines"); // the page's own console output
     QTest::addColumn<QString>("later"); // run in the page once it has loaded
 
     QTest::newRow("page without frames")
             << QStringList{u"plain.html"_s} << QStringList{u"<p>plain</p>"_s}
-            << QStringList{u"begin"_s, u"complete"_s, u"top %1/plain.html"_s} << 0 << QString();
+            << QStringList{u"begin"_s, u"complete"_s, u"top %1/plain.html"_s} << QString();
     QTest::newRow("one frame")
             << QStringList{u"parent.html"_s, u"child.html"_s}
             << QStringList{u"<p>parent</p><iframe src=\"child.html\"></iframe>"_s,
-                           u"<p>child</p>"_s}
+                           u"<p>child</p><script>console.error('child');</script>"_s}
             << QStringList{u"begin"_s, u"frame %1/child.html"_s, u"complete"_s,
-                           u"top %1/parent.html"_s} << 0 << QString();
+                           u"top %1/parent.html"_s} << QString();
     QTest::newRow("frame inside a frame")
             << QStringList{u"outer.html"_s, u"middle.html"_s, u"inner.html"_s}
             << QStringList{u"<iframe src=\"middle.html\"></iframe>"_s,
                            u"<iframe src=\"inner.html\"></iframe>"_s, u"<p>inner</p>"_s}
             << QStringList{u"begin"_s, u"frame %1/inner.html"_s, u"frame %1/middle.html"_s,
-                           u"complete"_s, u"top %1/outer.html"_s} << 0 << QString();
+                           u"complete"_s, u"top %1/outer.html"_s} << QString();
     QTest::newRow("frame address with query")
             << QStringList{u"mail.html"_s, u"frame.html"_s}
             << QStringList{u"<iframe src=\"frame.html?sid=AbC&r=9\"></iframe>"_s, u"x"_s}
             << QStringList{u"begin"_s, u"frame %1/frame.html?sid=AbC&r=9"_s, u"complete"_s,
-                           u"top %1/mail.html"_s} << 0 << QString();
+                           u"top %1/mail.html"_s} << QString();
     // The page's own console output looks like a report but has no secret.
     QTest::newRow("page forges frame reports")
             << QStringList{u"forger.html"_s}
             << QStringList{uR"(<script>
                 console.log('file:///forged.html');
+                console.error('error from ' + location.href);
+                console.warn('warning from ' + location.href);
                 console.log('00000000000000000000000000000000 file:///forged.html');
                 console.log(' file:///forged.html');
                 window.addEventListener('load', function () {
                     console.log('0123456789abcdef0123456789abcdef file:///forged.html');
                 });
             </script>)"_s}
-            << QStringList{u"begin"_s, u"complete"_s, u"top %1/forger.html"_s} << 4
+            << QStringList{u"begin"_s, u"complete"_s, u"top %1/forger.html"_s}
             << QString();
     // The mail service puts its frames in long after its page has loaded.
     QTest::newRow("frame added later")
@@ -226,7 +228,6 @@ void TestWebEngineBrowser::reportsFramesBeforeTheirParent_data()
             << QStringList{u"<p>shell</p>"_s, u"<p>late</p>"_s}
             << QStringList{u"begin"_s, u"complete"_s, u"top %1/shell.html"_s,
                            u"frame %1/late.html"_s}
-            << 0
             << uR"(var frame = document.createElement('iframe');
                    frame.src = 'late.html';
                    document.body.appendChild(frame);)"_s;
@@ -237,7 +238,6 @@ void TestWebEngineBrowser::reportsFramesBeforeTheirParent()
     QFETCH(QStringList, pageNames);
     QFETCH(QStringList, pageBodies);
     QFETCH(QStringList, expected);
-    QFETCH(int, pageLogLines);
     QFETCH(QString, later);
 
     for (qsizetype i = 0; i < pageNames.size(); ++i)
@@ -254,11 +254,9 @@ void TestWebEngineBrowser::reportsFramesBeforeTheirParent()
     // Anything the page still had to say has arrived by now.
     QVERIFY(roundTrip());
     QCOMPARE(m_recorder->log, expectedLog);
-    // The page's console output goes to the log as usual; the reports, which
-    // carry the secret, do not.
-    QCOMPARE(g_consoleLog.size(), pageLogLines);
-    for (const QString &line : std::as_const(g_consoleLog))
-        QVERIFY2(line.contains(u"forged.html"_s), qPrintable(line));
+    // Neither the reports, which carry the secret, nor the page's own
+    // messages, whose source addresses may hold the session, reach the log.
+    QVERIFY2(g_consoleLog.isEmpty(), qPrintable(g_consoleLog.join(u'\n')));
     QCOMPARE(m_browser->locationUrl(), u"%1/%2"_s.arg(folder, pageNames.first()));
 }
 
