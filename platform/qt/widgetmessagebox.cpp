@@ -1,6 +1,7 @@
 #include "widgetmessagebox.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +37,9 @@ void WidgetMessageBox::show(const QString &text, const QString &title)
     box.setText(displayText(text));
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
+    // The button reads as it does on Simplified-Chinese Windows, whatever
+    // translations are installed.
+    box.button(QMessageBox::Ok)->setText(u"确定"_s);
     box.exec();
 }
 

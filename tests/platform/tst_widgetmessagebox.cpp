@@ -122,7 +122,7 @@ void TestWidgetMessageBox::showsTextAndTitle()
     QCOMPARE(seen.text, shownText);
     QCOMPARE(seen.format, Qt::PlainText);
     QCOMPARE(seen.icon, QMessageBox::NoIcon);
-    QCOMPARE(seen.buttons.size(), 1);
+    QCOMPARE(seen.buttons, QStringList { u"确定"_s });
     QCOMPARE(seen.lines, lines);
 }
 
