@@ -16,8 +16,7 @@ namespace qqf::test {
 // the screen. The program waits in the box's own event loop, so only a timer
 // can get at it. Set it up before the click that shows the box; it polls until
 // stop() or until `bound` has passed.
-class MessageBoxCloser : public QObject
-{
+class MessageBoxCloser : public QObject {
     Q_OBJECT
 
 public:

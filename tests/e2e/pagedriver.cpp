@@ -96,8 +96,9 @@ QString PageDriver::location(const QString &frameId) const
 
 QString PageDriver::fieldValue(const QString &elementId) const
 {
-    return evaluate(u"(function(){var e=document.getElementById(%1);return e ? e.value : null})()"_s
-                        .arg(jsString(elementId)))
+    return evaluate(
+        u"(function(){var e=document.getElementById(%1);return e ? e.value : null})()"_s.arg(
+            jsString(elementId)))
         .toString();
 }
 

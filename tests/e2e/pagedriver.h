@@ -14,12 +14,14 @@ namespace qqf::test {
 // Works a web view as a user does: finds where an element is drawn and
 // clicks there, types on the keyboard. Scripts only look at the page; every
 // change to it comes from mouse and key events sent to the view's focus proxy.
-class PageDriver
-{
+class PageDriver {
 public:
     static constexpr int TimeoutMs = 20000;
 
-    explicit PageDriver(QWebEngineView *view) : m_view(view) { }
+    explicit PageDriver(QWebEngineView *view)
+        : m_view(view)
+    {
+    }
 
     // Runs `script` in the top-level document and waits for its value; an
     // invalid QVariant when no answer came in time.

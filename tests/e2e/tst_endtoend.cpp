@@ -54,21 +54,31 @@ struct WindowState {
 
 char *toString(const WindowState &state)
 {
-    static const char *const pictures[] = { "no picture", "grey picture", "green picture",
-        "both pictures" };
+    static const char *const pictures[]
+        = { "no picture", "grey picture", "green picture", "both pictures" };
     const QByteArray text = "status \"" + state.statusText.toUtf8() + "\", progress "
-        + QByteArray::number(state.progressValue) + ", " + pictures[int(state.picture)]
-        + ", sid \"" + state.sessionId.toUtf8() + "\"";
+        + QByteArray::number(state.progressValue) + ", " + pictures[int(state.picture)] + ", sid \""
+        + state.sessionId.toUtf8() + "\"";
     return qstrdup(text.constData());
 }
 
 // One message box as the test saw it before closing it.
-struct Shown {
+struct Message {
     QString title;
-    QString text;
-    WindowState state; // the window behind the box
-    qsizetype requestsSoFar = 0; // requests the stand-in had answered by then
+    QString text; // as shown: a CR of the program's text is a line break here
+    QMessageBox::StandardButtons buttons;
+    WindowState behind; // the window at the time
+
+    friend bool operator==(const Message &, const Message &) = default;
 };
+
+char *toString(const Message &message)
+{
+    const QByteArray text = "[" + message.title.toUtf8() + "] \"" + message.text.toUtf8()
+        + "\" buttons " + QByteArray::number(int(message.buttons))
+        + ", behind: " + QByteArray(std::unique_ptr<char[]>(toString(message.behind)).get());
+    return qstrdup(text.constData());
+}
 
 // The menus are not used here; nothing may leave the test through them.
 class NoDesktop final : public qqf::Desktop {
@@ -106,10 +116,11 @@ QByteArray firstDifference(const QByteArray &actual, const QByteArray &expected)
     qsizetype i = 0;
     while (i < actual.size() && i < expected.size() && actual.at(i) == expected.at(i))
         ++i;
-    const auto around = [i](const QByteArray &b) { return b.mid(qMax<qsizetype>(0, i - 24), 64).toHex(' '); };
-    return "files part at byte " + QByteArray::number(i) + " of " + QByteArray::number(actual.size())
-        + "/" + QByteArray::number(expected.size()) + ": actual " + around(actual) + " expected "
-        + around(expected);
+    const auto around
+        = [i](const QByteArray &b) { return b.mid(qMax<qsizetype>(0, i - 24), 64).toHex(' '); };
+    return "files part at byte " + QByteArray::number(i) + " of "
+        + QByteArray::number(actual.size()) + "/" + QByteArray::number(expected.size())
+        + ": actual " + around(actual) + " expected " + around(expected);
 }
 
 } // namespace
@@ -136,7 +147,7 @@ private:
     QString friendsFolder() const;
     QString mailFolderMessage(const QString &groupName) const;
     void activate();
-    QList<Shown> clickAndCloseMessages(QWidget *button, const QString &screenshot = {});
+    QList<Message> clickAndCloseMessages(QWidget *button, const QString &screenshot = {});
     void logIn(const QString &uin, const QString &password);
     void openGroup(int groupId);
     bool nothingLoadsWithin(int ms);
@@ -151,6 +162,7 @@ private:
     std::unique_ptr<PageDriver> m_page;
     Screenshots m_shots;
     bool m_screenshotSaved = true;
+    qsizetype m_requestsAtLastMessage = 0;
     QPushButton *m_command4 = nullptr;
     QPushButton *m_command6 = nullptr;
     QLabel *m_image1 = nullptr;
@@ -162,8 +174,9 @@ private:
 namespace {
 
 const QString ApplicationTitle = u"苇航QQ好友提取器"_s;
-const QString NotLoggedIn = u"本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！"
-                            u"在本窗口点击“快速登录”，或填写QQ号码和密码登录。"_s;
+const QString NotLoggedIn
+    = u"本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！"
+      u"在本窗口点击“快速登录”，或填写QQ号码和密码登录。"_s;
 // The lines are joined by CR in the program; the box shows each CR as a line break.
 const QString Guide = u"请按照下面步骤调出你的QQ好友：\n"
                       u"首先，点击左侧导航栏中的“通讯录”。点击后右侧会出现一个新的导航栏。\n"
@@ -208,8 +221,8 @@ WindowState TstEndToEnd::state() const
 {
     const bool grey = !m_image1->isHidden();
     const bool green = !m_image2->isHidden();
-    const Picture picture = grey ? (green ? Picture::Both : Picture::Grey)
-                                 : (green ? Picture::Green : Picture::None);
+    const Picture picture
+        = grey ? (green ? Picture::Both : Picture::Grey) : (green ? Picture::Green : Picture::None);
     return { m_form->statusText(), m_form->progressValue(), picture, m_form->sessionId() };
 }
 
@@ -229,18 +242,20 @@ QString TstEndToEnd::mailFolderMessage(const QString &groupName) const
 
 void TstEndToEnd::activate()
 {
-    // A closed message box does not always hand the activation back under a
-    // bare X server; a user's next click would.
+    // Select-all and copy reach the page only while its window is active. Make
+    // sure of it before each step rather than rely on where the activation went
+    // when a message box closed; a user's click would activate it too.
     m_form->raise();
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 }
 
-QList<Shown> TstEndToEnd::clickAndCloseMessages(QWidget *button, const QString &screenshot)
+QList<Message> TstEndToEnd::clickAndCloseMessages(QWidget *button, const QString &screenshot)
 {
-    QList<Shown> shown;
+    QList<Message> shown;
     qqf::test::MessageBoxCloser closer([&](QMessageBox &box) {
-        shown.append({ box.windowTitle(), box.text(), state(), m_stub.requests().size() });
+        shown.append({ box.windowTitle(), box.text(), box.standardButtons(), state() });
+        m_requestsAtLastMessage = m_stub.requests().size();
         if (!screenshot.isEmpty() && m_shots.enabled())
             m_screenshotSaved &= m_shots.save(Screenshots::grabSettled(m_form.get()), screenshot);
     });
@@ -259,8 +274,9 @@ bool TstEndToEnd::nothingLoadsWithin(int ms)
 // The id of the iframe that holds the page's focus, or "" for the top document.
 QString TstEndToEnd::focusedFrame() const
 {
-    return m_page->evaluate(u"(function(){var e=document.activeElement;"
-                            "return e && e.tagName==='IFRAME' ? e.id : ''})()"_s)
+    return m_page
+        ->evaluate(u"(function(){var e=document.activeElement;"
+                   "return e && e.tagName==='IFRAME' ? e.id : ''})()"_s)
         .toString();
 }
 
@@ -329,7 +345,7 @@ void TstEndToEnd::openGroup(int groupId)
     QTRY_COMPARE_WITH_TIMEOUT(
         state(), (WindowState { u"调出好友"_s, 39, Picture::Grey, sid }), TimeoutMs);
     // The frames changed; the mail page around them stayed.
-    QVERIFY(m_form->browser()->url().path() == u"/cgi-bin/frame_html"_s);
+    QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/frame_html"_s);
     QTRY_COMPARE_WITH_TIMEOUT(focusedFrame(), u"mainFrame"_s, TimeoutMs);
 }
 
@@ -349,13 +365,11 @@ void TstEndToEnd::startsOnTheLoginPage()
 void TstEndToEnd::stepOneBeforeLoginSendsHome()
 {
     m_stub.clearRequests();
-    const QList<Shown> shown = clickAndCloseMessages(m_command4);
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].title, ApplicationTitle);
-    QCOMPARE(shown[0].text, NotLoggedIn);
-    QCOMPARE(shown[0].state, (WindowState { u"调出好友"_s, 0, Picture::Grey, QString() }));
+    QCOMPARE(clickAndCloseMessages(m_command4),
+        (QList<Message> { { ApplicationTitle, NotLoggedIn, QMessageBox::Ok,
+            { u"调出好友"_s, 0, Picture::Grey, QString() } } }));
     // No request went out while the message was open...
-    QCOMPARE(shown[0].requestsSoFar, 0);
+    QCOMPARE(m_requestsAtLastMessage, 0);
     // ...and closing it sent the browser to the mail home, which leads to the
     // login page again.
     QTRY_VERIFY_WITH_TIMEOUT(!m_stub.requests().isEmpty(), TimeoutMs);
@@ -382,11 +396,9 @@ void TstEndToEnd::stepOneAfterLoginGuides()
     const QString sid = m_stub.sessionId();
     const QUrl before = m_form->browser()->url();
     m_stub.clearRequests();
-    const QList<Shown> shown = clickAndCloseMessages(m_command4);
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].title, ApplicationTitle);
-    QCOMPARE(shown[0].text, Guide);
-    QCOMPARE(shown[0].state, (WindowState { u"调出好友"_s, 0, Picture::Green, sid }));
+    QCOMPARE(clickAndCloseMessages(m_command4),
+        (QList<Message> { { ApplicationTitle, Guide, QMessageBox::Ok,
+            { u"调出好友"_s, 0, Picture::Green, sid } } }));
     // The guide leads nowhere by itself.
     QVERIFY(nothingLoadsWithin(1000));
     QCOMPARE(m_form->browser()->url(), before);
@@ -450,11 +462,8 @@ void TstEndToEnd::hintsUntilTheListIsCopied()
     m_page->clickAt(QPointF(left->center().x(), left->bottom() - 30).toPoint());
     QTRY_COMPARE_WITH_TIMEOUT(focusedFrame(), u"leftFrame"_s, TimeoutMs);
     activate();
-    QList<Shown> shown = clickAndCloseMessages(m_command6);
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].title, ApplicationTitle);
-    QCOMPARE(shown[0].text, FocusHint);
-    QCOMPARE(shown[0].state, hinted);
+    QCOMPARE(clickAndCloseMessages(m_command6),
+        (QList<Message> { { ApplicationTitle, FocusHint, QMessageBox::Ok, hinted } }));
     QCOMPARE(state(), hinted);
     QVERIFY(friendListFiles().isEmpty());
 
@@ -470,21 +479,17 @@ void TstEndToEnd::hintsUntilTheListIsCopied()
     QVERIFY(m_page->click(u"mainFrame"_s, u"selectAll"_s));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(checked).toBool(), true, TimeoutMs);
     activate();
-    shown = clickAndCloseMessages(m_command6);
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].title, ApplicationTitle);
-    QCOMPARE(shown[0].text, CheckboxHint);
-    QCOMPARE(shown[0].state, hinted);
+    QCOMPARE(clickAndCloseMessages(m_command6),
+        (QList<Message> { { ApplicationTitle, CheckboxHint, QMessageBox::Ok, hinted } }));
     QCOMPARE(state(), hinted);
     QVERIFY(friendListFiles().isEmpty());
 
     QVERIFY(m_page->click(u"mainFrame"_s, u"selectAll"_s));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(checked).toBool(), false, TimeoutMs);
     activate();
-    shown = clickAndCloseMessages(m_command6);
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].title, u"提示"_s);
-    QCOMPARE(shown[0].text, mailFolderMessage(u"我的好友"_s));
+    QCOMPARE(clickAndCloseMessages(m_command6),
+        (QList<Message> { { u"提示"_s, mailFolderMessage(u"我的好友"_s), QMessageBox::Ok,
+            { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
     QCOMPARE(friendListFiles(), QStringList { u"我的好友.xls"_s });
 }
@@ -493,20 +498,19 @@ void TstEndToEnd::extractGroup_data()
 {
     QTest::addColumn<int>("groupId");
     QTest::addColumn<QString>("fileGroupName"); // the name in the message and the file's
-    QTest::addColumn<QString>("screenshots"); // suffix of the pictures taken, if any
+    QTest::addColumn<bool>("takePictures"); // of the list and the message, for the README
 
-    QTest::newRow("Chinese, doubled number, digits, emoji") << 1001 << u"我的好友"_s << u"yes"_s;
-    QTest::newRow("slash in the group name") << 1002 << u"同事_朋友"_s << QString();
-    QTest::newRow("5000 friends") << 1003 << u"五千好友"_s << QString();
-    QTest::newRow("no friends") << 1004 << u"黑名单"_s << QString();
+    QTest::newRow("Chinese, doubled number, digits, emoji") << 1001 << u"我的好友"_s << true;
+    QTest::newRow("slash in the group name") << 1002 << u"同事_朋友"_s << false;
+    QTest::newRow("5000 friends") << 1003 << u"五千好友"_s << false;
+    QTest::newRow("no friends") << 1004 << u"黑名单"_s << false;
 }
 
 void TstEndToEnd::extractGroup()
 {
     QFETCH(int, groupId);
     QFETCH(QString, fileGroupName);
-    QFETCH(QString, screenshots);
-    const bool takePictures = !screenshots.isEmpty();
+    QFETCH(bool, takePictures);
     const QString sid = m_stub.sessionId();
 
     openGroup(groupId);
@@ -516,12 +520,9 @@ void TstEndToEnd::extractGroup()
         QVERIFY(m_shots.save(Screenshots::grabSettled(m_form.get()), u"group-list"_s));
 
     activate();
-    const QList<Shown> shown
-        = clickAndCloseMessages(m_command6, takePictures ? u"completion"_s : QString());
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].title, u"提示"_s);
-    QCOMPARE(shown[0].text, mailFolderMessage(fileGroupName));
-    QCOMPARE(shown[0].state, (WindowState { u"提取完成"_s, 100, Picture::Grey, sid }));
+    QCOMPARE(clickAndCloseMessages(m_command6, takePictures ? u"completion"_s : QString()),
+        (QList<Message> { { u"提示"_s, mailFolderMessage(fileGroupName), QMessageBox::Ok,
+            { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
 
     const auto expected = qqf::test::expectedFriendListFile(m_stub.group(groupId));
@@ -551,8 +552,8 @@ void TstEndToEnd::extractingAgainReplacesTheFile()
     // The group now has other friends: spaces around nicknames, a number only.
     const QList<qqf::test::StubGroup> defaults = m_stub.groups();
     QList<qqf::test::StubGroup> changed = defaults;
-    changed[0].friends = { { u"  张三"_s, u"10001"_s }, { u"李小龙 "_s, u"5566"_s },
-        { QString(), u"777"_s } };
+    changed[0].friends
+        = { { u"  张三"_s, u"10001"_s }, { u"李小龙 "_s, u"5566"_s }, { QString(), u"777"_s } };
     QCOMPARE(changed[0].id, 1001);
     m_stub.setGroups(changed);
     const auto restore = qScopeGuard([&] { m_stub.setGroups(defaults); });
@@ -561,19 +562,19 @@ void TstEndToEnd::extractingAgainReplacesTheFile()
     if (QTest::currentTestFailed())
         return;
     activate();
-    const QList<Shown> shown = clickAndCloseMessages(m_command6);
-    QCOMPARE(shown.size(), 1);
-    QCOMPARE(shown[0].title, u"提示"_s);
-    QCOMPARE(shown[0].text, mailFolderMessage(u"我的好友"_s));
+    QCOMPARE(clickAndCloseMessages(m_command6),
+        (QList<Message> { { u"提示"_s, mailFolderMessage(u"我的好友"_s), QMessageBox::Ok,
+            { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
 
-    const QByteArray expected = "\r\n"
-                                "\xd5\xc5\xc8\xfd\t10001@qq.com\r\n" // 张三, leading spaces gone
-                                "\r\n"
-                                "\xc0\xee\xd0\xa1\xc1\xfa \t5566@qq.com\r\n" // 李小龙 keeps its space
-                                "\r\n"
-                                "\t777@qq.com\r\n"
-                                "\t\r\n";
+    const QByteArray expected
+        = "\r\n"
+          "\xd5\xc5\xc8\xfd\t10001@qq.com\r\n" // 张三, leading spaces gone
+          "\r\n"
+          "\xc0\xee\xd0\xa1\xc1\xfa \t5566@qq.com\r\n" // 李小龙 keeps its space
+          "\r\n"
+          "\t777@qq.com\r\n"
+          "\t\r\n";
     QCOMPARE(qqf::test::expectedFriendListFile(changed[0]).value_or(QByteArray()), expected);
     const QByteArray actual = readFile(path);
     QVERIFY2(actual == expected, firstDifference(actual, expected).constData());
