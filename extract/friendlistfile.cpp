@@ -20,8 +20,10 @@ using namespace Qt::Literals::StringLiterals;
 // lines are written out in blocks of about this many bytes.
 constexpr qsizetype TextPiece = 64 * 1024;
 constexpr qsizetype WriteBlock = 1024 * 1024;
-// How long the window may go without handling its events.
+// How long the window may go without handling its events, and how many lines
+// go by between looks at the clock (a line takes well under a microsecond).
 constexpr qint64 EventIntervalMs = 15;
+constexpr qint64 LinesPerClockCheck = 64;
 
 // Cuts the encoded file text into lines at every CR (an LF right after a CR
 // belongs to the line end; any other LF is part of the line), trims spaces from
@@ -58,7 +60,7 @@ public:
             } else {
                 m_pending.append(bytes.sliced(at, end - at));
                 writeLine(m_pending);
-                m_pending.clear();
+                m_pending.truncate(0);
             }
             at = end + 1;
             if (at < size) {
@@ -93,7 +95,7 @@ private:
         m_out.append("\r\n", 2);
         if (m_out.size() >= WriteBlock)
             flush();
-        if (m_lines++ == 0 || m_sinceEvents.elapsed() >= EventIntervalMs) {
+        if (m_lines++ % LinesPerClockCheck == 0 && (m_lines == 1 || m_sinceEvents.elapsed() >= EventIntervalMs)) {
             m_events.processPendingEvents();
             m_sinceEvents.restart();
         }
@@ -103,7 +105,8 @@ private:
     {
         if (m_ok && !m_out.isEmpty() && m_file.write(m_out) != m_out.size())
             m_ok = false;
-        m_out.clear();
+        // Keeps the block's memory for the next one.
+        m_out.truncate(0);
     }
 
     QSaveFile &m_file;
@@ -159,7 +162,7 @@ private:
     {
         if (!m_buffer.isEmpty())
             sink(QStringView(m_buffer));
-        m_buffer.clear();
+        m_buffer.truncate(0);
     }
 
     const FriendList &m_list;

@@ -3,19 +3,127 @@
 #include "textbox.h"
 #include "texts.h"
 
+#include <cstring>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace qqf {
 namespace {
+
+// An exact search for a short marker in a long text. Qt's general search
+// hashes or skips character by character; here a vectorised scan looks for
+// one character of the marker, the one least likely in ordinary text (the
+// highest code unit), and only its hits are compared in full. Long needles
+// (a heading that runs to the end of the page) go to Qt's own search.
+class Finder
+{
+public:
+    explicit Finder(QStringView needle) : m_needle(needle)
+    {
+        for (qsizetype i = 1; i < needle.size(); ++i) {
+            if (needle[i] > needle[m_anchor])
+                m_anchor = i;
+        }
+    }
+
+    // The first occurrence at or after `from`, or -1.
+    qsizetype indexIn(QStringView text, qsizetype from) const
+    {
+        if (m_needle.isEmpty() || m_needle.size() > ShortNeedle)
+            return text.indexOf(m_needle, from);
+        const qsizetype lastStart = text.size() - m_needle.size();
+        const QChar anchor = m_needle[m_anchor];
+        for (qsizetype at = from + m_anchor; from <= lastStart; at = from + m_anchor) {
+            at = text.indexOf(anchor, at);
+            if (at < 0 || at - m_anchor > lastStart)
+                return -1;
+            const qsizetype start = at - m_anchor;
+            if (std::memcmp(text.data() + start, m_needle.data(), m_needle.size() * sizeof(QChar)) == 0)
+                return start;
+            from = start + 1;
+        }
+        return -1;
+    }
+
+private:
+    static constexpr qsizetype ShortNeedle = 64;
+    QStringView m_needle;
+    qsizetype m_anchor = 0;
+};
 
 // The text after the first `marker`, up to its second occurrence or the end.
 // Nothing when the marker is not there.
 std::optional<QStringView> betweenFirstAndSecond(QStringView text, QStringView marker)
 {
-    const qsizetype first = text.indexOf(marker);
+    const Finder finder(marker);
+    const qsizetype first = finder.indexIn(text, 0);
     if (first < 0)
         return std::nullopt;
     const QStringView rest = text.sliced(first + marker.size());
-    const qsizetype second = rest.indexOf(marker);
+    const qsizetype second = finder.indexIn(rest, 0);
     return second < 0 ? rest : rest.first(second);
+}
+
+// Copies `text` to `out` without any occurrence of `needle`, scanning from
+// the left; `out` may be text's own buffer. Gives the length written.
+qsizetype copyWithout(QStringView text, QStringView needle, QChar *out)
+{
+    const Finder finder(needle);
+    qsizetype written = 0;
+    qsizetype from = 0;
+    for (qsizetype at; (at = finder.indexIn(text, from)) >= 0; from = at + needle.size()) {
+        std::memmove(out + written, text.data() + from, (at - from) * sizeof(QChar));
+        written += at - from;
+    }
+    std::memmove(out + written, text.data() + from, (text.size() - from) * sizeof(QChar));
+    return written + text.size() - from;
+}
+
+// Large buffers are better filled on huge pages: far fewer page faults.
+void preferHugePages([[maybe_unused]] void *data, [[maybe_unused]] size_t size)
+{
+#ifdef Q_OS_LINUX
+    constexpr quintptr Page = 4096;
+    const quintptr begin = (quintptr(data) + Page - 1) & ~(Page - 1);
+    const quintptr end = (quintptr(data) + size) & ~(Page - 1);
+    if (end > begin + (2u << 20))
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+// The list text: the page text without the heading and then without the list
+// header. Shares the page text when there is nothing to remove.
+QString stripListHeader(const QString &pageText, QStringView groupHeading)
+{
+    const bool headingFound = !groupHeading.isEmpty() && Finder(groupHeading).indexIn(pageText, 0) >= 0;
+    // Without a heading removed, no list header can form where none was.
+    if (!headingFound && Finder(texts::ListHeaderMarker).indexIn(pageText, 0) < 0)
+        return pageText;
+    QString listText(pageText.size(), Qt::Uninitialized);
+    preferHugePages(listText.data(), size_t(listText.size()) * sizeof(QChar));
+    qsizetype size = pageText.size();
+    if (headingFound)
+        size = copyWithout(pageText, groupHeading, listText.data());
+    else
+        std::memcpy(listText.data(), pageText.constData(), size * sizeof(QChar));
+    size = copyWithout(QStringView(listText).first(size), texts::ListHeaderMarker, listText.data());
+    listText.resize(size);
+    return listText;
+}
+
+// Calls `piece` for every piece of the list text between the mail suffixes.
+template<typename Sink>
+void forEachPiece(QStringView listText, Sink &&piece)
+{
+    if (listText.isEmpty())
+        return;
+    const Finder suffix(texts::MailSuffix);
+    qsizetype start = 0;
+    for (qsizetype at; (at = suffix.indexIn(listText, start)) >= 0; start = at + texts::MailSuffix.size())
+        piece(listText.sliced(start, at - start));
+    piece(listText.sliced(start));
 }
 
 QStringView beforeColumnHeader(QStringView text)
@@ -46,10 +154,7 @@ std::optional<QString> CutGroupHeading(QStringView pageText)
 
 QString StripListHeader(QString pageText, QStringView groupHeading)
 {
-    if (!groupHeading.isEmpty())
-        pageText.remove(groupHeading.toString());
-    pageText.remove(texts::ListHeaderMarker.toString());
-    return pageText;
+    return stripListHeader(pageText, groupHeading);
 }
 
 std::optional<QString> CutGroupName(QStringView pageText)
@@ -65,14 +170,7 @@ std::optional<QString> CutGroupName(QStringView pageText)
 std::vector<QStringView> SplitAtMailSuffix(QStringView listText)
 {
     std::vector<QStringView> pieces;
-    if (listText.isEmpty())
-        return pieces;
-    qsizetype start = 0;
-    for (qsizetype at; (at = listText.indexOf(texts::MailSuffix, start)) >= 0;
-         start = at + texts::MailSuffix.size()) {
-        pieces.push_back(listText.sliced(start, at - start));
-    }
-    pieces.push_back(listText.sliced(start));
+    forEachPiece(listText, [&pieces](QStringView piece) { pieces.push_back(piece); });
     return pieces;
 }
 
@@ -102,11 +200,15 @@ FriendList ParseFriendList(QString pageText, TextBox &groupHeading, TextBox &gro
         groupName.setText(*name);
         list.groupNameCut = true;
     }
-    list.listText = StripListHeader(std::move(pageText), groupHeading.text());
-    const std::vector<QStringView> pieces = SplitAtMailSuffix(list.listText);
-    list.records.reserve(pieces.size());
-    for (QStringView piece : pieces)
-        list.records.push_back(MakeFriendRecord(piece));
+    list.listText = stripListHeader(pageText, groupHeading.text());
+    pageText = QString();
+    // Counted first, so the records are allocated once, at their final size.
+    size_t count = 0;
+    forEachPiece(list.listText, [&count](QStringView) { ++count; });
+    list.records.reserve(count);
+    preferHugePages(list.records.data(), count * sizeof(FriendRecord));
+    forEachPiece(list.listText,
+                 [&list](QStringView piece) { list.records.push_back(MakeFriendRecord(piece)); });
     return list;
 }
 

@@ -2,6 +2,10 @@
 
 #include <QStringDecoder>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
 namespace qqf {
 
 std::optional<QString> DecodePageText(QByteArrayView bytes)
@@ -18,7 +22,18 @@ std::optional<QString> DecodePageText(QByteArrayView bytes)
     }
     // The mark is gone; a second one is part of the text.
     QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
+    // What decode() does, with the buffer on huge pages where the system has
+    // them: a page text of many megabytes then costs far fewer page faults.
+    QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
+#ifdef Q_OS_LINUX
+    constexpr quintptr Page = 4096;
+    const quintptr begin = (quintptr(text.data()) + Page - 1) & ~(Page - 1);
+    const quintptr end = (quintptr(text.data() + text.size())) & ~(Page - 1);
+    if (end > begin + (2u << 20))
+        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+    const QChar *written = decoder.appendToBuffer(text.data(), bytes);
+    text.resize(written - text.constData());
     if (decoder.hasError() || (encoding != QStringConverter::Utf8 && bytes.size() % 2 != 0))
         return std::nullopt;
     return text;

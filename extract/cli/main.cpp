@@ -74,7 +74,14 @@ int main(int argc, char *argv[])
         print(stderr, u"无法读取输入文件“"_s % files.first() % u"”："_s % input.errorString());
         return BadInput;
     }
-    const std::optional<QString> pageText = qqf::DecodePageText(input.readAll());
+    // A file is read through a mapping: no copy of its bytes on the heap.
+    const qint64 size = input.isSequential() ? 0 : input.size();
+    const uchar *mapped = size > 0 ? input.map(0, size) : nullptr;
+    const std::optional<QString> pageText = mapped
+            ? qqf::DecodePageText(QByteArrayView(mapped, size))
+            : qqf::DecodePageText(input.readAll());
+    if (mapped)
+        input.unmap(const_cast<uchar *>(mapped));
     if (!pageText) {
         print(stderr, u"输入不是有效的文本：需要 UTF-8 编码（可带字节序标记），或带字节序标记的 UTF-16 编码。"_s);
         return BadInput;

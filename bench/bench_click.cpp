@@ -1,0 +1,231 @@
+// bench_click: the time from a click on Command6 to the friend-list file being
+// complete, in the real window and browser, on the stand-in mail service's
+// 5,000-friend group; against the bare select-all, copy and clipboard read of
+// the same page, which every extraction must do at least.
+//
+//   bench_click [RUNS]        (run under xvfb-run; default 9 runs of each)
+//
+// The completion message is closed as soon as it shows and is not counted: the
+// click's time ends when the progress bar reaches 100, right after the file
+// was committed.
+
+#include "appfolders.h"
+#include "desktop.h"
+#include "friendsfolder.h"
+#include "mailstub.h"
+#include "main_window.h"
+#include "webenginebrowser.h"
+#include "webengineenvironment.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEnginePage>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int WaitMs = 30000;
+
+class TempFolders final : public qqf::AppFolders
+{
+public:
+    explicit TempFolders(QString app) : m_app(std::move(app)) { }
+    QString applicationFolder() const override { return m_app; }
+    QString documentsFolder() const override { return m_app; }
+
+private:
+    QString m_app;
+};
+
+class QuietDesktop final : public qqf::Desktop
+{
+public:
+    bool startCommandLine(const QString &) override { return false; }
+    bool openFolder(const QString &) override { return false; }
+    bool openTextFile(const QString &) override { return false; }
+    void openWebAddress(const QString &) override { }
+    bool isOrdinaryFile(const QString &) const override { return false; }
+    void quitNow() override { }
+};
+
+// Closes every message box of the program as soon as it shows.
+class MessageCloser final : public QObject
+{
+public:
+    using QObject::QObject;
+    int shown = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == u"qqfMessageBox") {
+            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
+                ++shown;
+                QTimer::singleShot(0, box, [box] { box->accept(); });
+            }
+        }
+        return false;
+    }
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+bool waitForLoad(QWebEngineView *view, const std::function<void()> &start)
+{
+    QSignalSpy finished(view, &QWebEngineView::loadFinished);
+    start();
+    return finished.wait(WaitMs) && finished.constLast().at(0).toBool();
+}
+
+QVariant runJavaScript(QWebEngineView *view, const QString &script)
+{
+    QVariant result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    return QTest::qWaitFor([&] { return done; }, WaitMs) ? result : QVariant();
+}
+
+// Select-all, copy and the clipboard's text, nothing else; -1 when no text came.
+double bareCopyMs(QWebEngineView *view, QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    QElapsedTimer timer;
+    timer.start();
+    clipboard->clear();
+    bool changed = false;
+    const QMetaObject::Connection watch =
+            QObject::connect(clipboard, &QClipboard::dataChanged, view, [&] { changed = true; });
+    view->page()->triggerAction(QWebEnginePage::SelectAll);
+    view->page()->triggerAction(QWebEnginePage::Copy);
+    const bool arrived = QTest::qWaitFor(
+            [&] { return changed && !clipboard->text().isEmpty(); }, WaitMs);
+    text = clipboard->text();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    QObject::disconnect(watch);
+    view->page()->triggerAction(QWebEnginePage::Unselect);
+    return arrived ? ms : -1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qqf::prepareWebEngineEnvironment();
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 9;
+
+    qqf::test::MailStub stub;
+    if (!stub.start()) {
+        std::fprintf(stderr, "bench_click: the stand-in mail service did not start\n");
+        return 1;
+    }
+    qputenv("QQFRIENDS_MAIL_HOME_URL", stub.baseUrl().toUtf8());
+    QTemporaryDir dir;
+    const TempFolders folders(dir.path());
+    QuietDesktop desktop;
+    qqf::Form1 form(desktop, folders);
+    MessageCloser closer;
+    app.installEventFilter(&closer);
+    form.show();
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form)) {
+        std::fprintf(stderr, "bench_click: the window did not become active\n");
+        return 1;
+    }
+
+    // Log in as a user would, then open the big group's list.
+    qqf::WebEngineBrowser *browser = form.browser();
+    const bool loginShown = QTest::qWaitFor([&] {
+        return browser->url().path().contains(u"loginpage")
+                && runJavaScript(browser, u"document.getElementById('login') !== null"_s).toBool();
+    }, WaitMs);
+    if (!loginShown) {
+        std::fprintf(stderr, "bench_click: the login page did not show\n");
+        return 1;
+    }
+    runJavaScript(browser, u"document.getElementById('uin').value='10000';"
+                           "document.getElementById('pwd').value='pw';"
+                           "document.getElementById('login').click();"_s);
+    if (!QTest::qWaitFor([&] { return !stub.sessionId().isEmpty(); }, WaitMs)) {
+        std::fprintf(stderr, "bench_click: the login did not go through\n");
+        return 1;
+    }
+    const QUrl groupUrl =
+            stub.url(qqf::test::groupListAddress(stub.sessionId(), qqf::test::BigGroupId));
+    if (!waitForLoad(browser, [&] { browser->load(groupUrl); })) {
+        std::fprintf(stderr, "bench_click: the group's list did not load\n");
+        return 1;
+    }
+    browser->setFocus();
+
+    auto *command6 = form.findChild<QPushButton *>(u"Command6"_s);
+    auto *progress = form.findChild<QProgressBar *>(u"ProgressBar1"_s);
+    const QString filePath = qqf::FriendListPath(form.friendsFolder(), u"五千好友"_s);
+    QElapsedTimer clickTimer;
+    double fileMs = -1;
+    QObject::connect(progress, &QProgressBar::valueChanged, &form, [&](int value) {
+        if (value == 100)
+            fileMs = double(clickTimer.nsecsElapsed()) / 1e6;
+    });
+
+    std::vector<double> bare;
+    std::vector<double> click;
+    // One of each to warm up, then alternate so both see the same noise.
+    for (int run = -1; run < runs; ++run) {
+        QString copied;
+        const double bareMs = bareCopyMs(browser, copied);
+        if (bareMs < 0 || copied.count(u"@qq.com") != qqf::test::BigGroupSize) {
+            std::fprintf(stderr, "bench_click: the bare copy did not give the 5,000 friends\n");
+            return 1;
+        }
+        QTest::qWait(50);
+
+        QFile::remove(filePath);
+        fileMs = -1;
+        const int shownBefore = closer.shown;
+        clickTimer.start();
+        command6->click();
+        QFile file(filePath);
+        if (fileMs < 0 || closer.shown != shownBefore + 1 || !file.open(QIODevice::ReadOnly)
+            || file.readAll().count("@qq.com") != qqf::test::BigGroupSize) {
+            std::fprintf(stderr, "bench_click: the click did not write the 5,000 friends to %s\n",
+                         qPrintable(filePath));
+            return 1;
+        }
+        QTest::qWait(50);
+        if (run >= 0) {
+            bare.push_back(bareMs);
+            click.push_back(fileMs);
+        }
+    }
+
+    const double bareMedian = median(bare);
+    const double clickMedian = median(click);
+    std::printf("click-to-file: ratio %.2f (goal <= 1.5): click to file %.1f ms, bare select-all+copy+read "
+                "%.1f ms; medians of %d runs, %d friends\n",
+                clickMedian / bareMedian, clickMedian, bareMedian, runs, qqf::test::BigGroupSize);
+    return 0;
+}
