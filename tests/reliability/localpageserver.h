@@ -20,10 +20,19 @@ namespace qqf::test {
 
 struct LocalPage
 {
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+    LocalPage(QByteArray body = {}, QByteArray contentType = "text/html; charset=utf-8",
+              Headers headers = {}, int status = 200)
+        : body(std::move(body)), contentType(std::move(contentType)), headers(std::move(headers)),
+          status(status)
+    {
+    }
+
     QByteArray body;
-    QByteArray contentType = "text/html; charset=utf-8";
-    QList<std::pair<QByteArray, QByteArray>> headers;
-    int status = 200;
+    QByteArray contentType;
+    Headers headers;
+    int status;
 };
 
 // Serves fixed pages on 127.0.0.1, over HTTP or over HTTPS with a given

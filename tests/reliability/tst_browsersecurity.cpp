@@ -177,7 +177,11 @@ void TestBrowserSecurity::badCertificateStopsTheLoad()
     qqf::WebEngineBrowser browser;
     browser.resize(800, 600);
     browser.show();
-    QSignalSpy certificateErrors(browser.webPage(), &QWebEnginePage::certificateError);
+    QStringList certificateErrors;
+    connect(browser.webPage(), &QWebEnginePage::certificateError, this,
+            [&](const QWebEngineCertificateError &error) {
+                certificateErrors << error.url().toString();
+            });
     QSignalSpy loads(browser.webPage(), &QWebEnginePage::loadFinished);
     const QString address = server.baseUrl() + u"/mail"_s;
     browser.navigate(address);
@@ -186,8 +190,7 @@ void TestBrowserSecurity::badCertificateStopsTheLoad()
     // The browser raised the error, the program said no, and the page never
     // came: the request did not even reach the server.
     QVERIFY(!certificateErrors.isEmpty());
-    const auto error = certificateErrors.first().first().value<QWebEngineCertificateError>();
-    QVERIFY(error.url().toString().startsWith(server.baseUrl()));
+    QVERIFY(certificateErrors.first().startsWith(server.baseUrl()));
     QCOMPARE(loads.first().first().toBool(), false);
     QVERIFY2(server.requests().isEmpty(), qPrintable(server.requests().join(u' ')));
     bool answered = false;
@@ -206,6 +209,9 @@ void TestBrowserSecurity::pageScriptsCannotSetSessionId()
     // A page with a frame whose address looks like the mail frame page.
     server.setPage(u"/home"_s, { html(uR"(<iframe src="/cgi-bin/frame_html?sid=FRAMESID&r=1"></iframe>)"_s) });
     server.setPage(u"/cgi-bin/frame_html"_s, { html(u"<p>frame</p>"_s) });
+    server.setPage(u"/early"_s, { html(uR"(<script>
+        history.replaceState(null, '', '/cgi-bin/frame_html?sid=EARLY&r=4');
+    </script>)"_s) });
     QVERIFY(server.start());
 
     QTemporaryDir app;
@@ -214,30 +220,41 @@ void TestBrowserSecurity::pageScriptsCannotSetSessionId()
     QuietDesktop desktop;
     qputenv("QQFRIENDS_MAIL_HOME_URL", (server.baseUrl() + u"/home"_s).toUtf8());
     qqf::Form1 form(desktop, folders);
+    QSignalSpy loads(form.browser()->webPage(), &QWebEnginePage::loadFinished);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     // The frame's document shows the logged-in state but does not set the id.
-    QTRY_COMPARE_WITH_TIMEOUT(form.statusText(), u"请调出好友！"_s, Timeout);
-    QTRY_VERIFY_WITH_TIMEOUT(server.wasRequested(u"/cgi-bin/frame_html"_s), Timeout);
+    QTRY_COMPARE_WITH_TIMEOUT(loads.size(), 1, Timeout);
+    QCOMPARE(form.statusText(), u"请调出好友！"_s);
+    QVERIFY(server.wasRequested(u"/cgi-bin/frame_html"_s));
     QCOMPARE(form.sessionId(), QString());
 
-    // Once loaded, the page gives itself a mail frame address: no document is
-    // completed by that, and no id is taken from it.
-    QSignalSpy loads(form.browser()->webPage(), &QWebEnginePage::loadFinished);
+    // Once loaded, the page gives itself a mail frame address: that completes
+    // no document, and no id is taken from it.
     form.browser()->page()->runJavaScript(
             u"history.pushState(null, '', '/cgi-bin/frame_html?sid=PUSHED&r=2');"_s);
     QTRY_VERIFY_WITH_TIMEOUT(form.browser()->locationUrl().contains(u"PUSHED"_s), Timeout);
     bool answered = false;
     form.browser()->page()->runJavaScript(u"1"_s, [&](const QVariant &) { answered = true; });
     QTRY_VERIFY_WITH_TIMEOUT(answered, Timeout);
-    QCOMPARE(loads.size(), 0);
+    QCOMPARE(loads.size(), 1);
     QCOMPARE(form.sessionId(), QString());
 
     // The same address loaded as the top-level document does set it: the
     // checks above could have failed.
     form.browser()->navigate(server.baseUrl() + u"/cgi-bin/frame_html?sid=REAL&r=3"_s);
     QTRY_COMPARE_WITH_TIMEOUT(form.sessionId(), u"REAL"_s, Timeout);
+
+    // A page that changes its own address while it loads: the completed
+    // document is reported with the address the page gave itself. (Any site
+    // can get the same by simply redirecting to such an address.)
+    const qsizetype loadsBefore = loads.size();
+    form.browser()->navigate(server.baseUrl() + u"/early"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(loads.size() > loadsBefore, Timeout);
+    QEXPECT_FAIL("", "the top-level address is read when the load finishes, after the page's "
+                     "history.replaceState", Continue);
+    QCOMPARE(form.sessionId(), u"REAL"_s);
 }
 
 void TestBrowserSecurity::sessionIdStaysOutOfProgramOutput()
@@ -267,7 +284,7 @@ void TestBrowserSecurity::sessionIdStaysOutOfProgramOutput()
     // The page's last console line marks the end of what it wrote, where the
     // program passes such lines on at all.
     QByteArray output;
-    QTest::qWaitFor([&] {
+    const bool pageOutputSeen = QTest::qWaitFor([&] {
         output += program.readAllStandardOutput() + program.readAllStandardError();
         return output.contains("qqf-end");
     }, 5000);
@@ -275,11 +292,8 @@ void TestBrowserSecurity::sessionIdStaysOutOfProgramOutput()
     program.waitForFinished();
     output += program.readAllStandardOutput() + program.readAllStandardError();
     qInfo("The program wrote %lld bytes; the page's console reached it: %s", qlonglong(output.size()),
-          output.contains("qqf-end") ? "yes" : "no");
+          pageOutputSeen ? "yes" : "no");
 
-    QEXPECT_FAIL("", "Page console errors and warnings go to the log with the frame's address, "
-                     "which holds the session id (default QWebEnginePage::javaScriptConsoleMessage)",
-                 Continue);
     QVERIFY2(!output.contains(sid.toUtf8()), output.constData());
 }
 

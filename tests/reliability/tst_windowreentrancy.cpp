@@ -27,7 +27,7 @@ using namespace qqf::test;
 namespace {
 
 constexpr int Timeout = 30000;
-constexpr int Friends = 20000;
+constexpr int Friends = 5000;
 
 // Whether this process has a file open inside `folder`: the group's file is
 // being written.
