@@ -8,8 +8,9 @@
 // The first byte chooses how the rest is read: bit 0 as raw UTF-16LE code
 // units (lone surrogates included) instead of the tool's own decoding; bit 1
 // puts a list header with a group name in front, so that most inputs reach
-// the file passes; bit 2 repeats the text to more than 64 Ki code units, so
-// that the file passes cut it into several pieces at varying places.
+// the file passes; bits 2 and 3 together repeat the text to just more than
+// 64 Ki code units, so that the file passes cut it into pieces at varying
+// places (a quarter of the inputs: the long ones are slow).
 
 #include "ansicodec.h"
 #include "extractioncommand.h"
@@ -132,9 +133,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         pageText = *decoded;
     }
-    if ((mode & 4) && !pageText.isEmpty()) {
+    if ((mode & 12) == 12 && !pageText.isEmpty()) {
         const QString unit = pageText;
-        while (pageText.size() < 70000)
+        while (pageText.size() < 66000)
             pageText += unit;
     }
     if (mode & 2)
