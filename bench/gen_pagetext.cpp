@@ -18,11 +18,14 @@ namespace {
 // the end, and some that are the QQ number itself (those get "" and take the
 // number twice).
 const char *const Nicknames[] = {
-    "张三", "李小龙的粉丝", "Tom", "  王五 ", "小明😀", "Alice Brown", "一叶知秋", "深圳-老陈",
-    "", "Kevin2008", "☆星星☆", "abc（测试）", "远方的朋友们", "Mr. Lee ", "",
-    "云淡风轻", "阿强", "Lucy & Lily", "北京欢迎你", "老同学",
+    "张三", "李小龙的铁杆粉丝", "Tom Hanks", "  王五 ", "小明😀快乐每一天", "Alice Brown", "一叶知秋的小世界",
+    "深圳-老陈-电子产品批发", "", "Kevin2008", "☆星星点灯☆", "abc（测试账号）", "远方的朋友们你们好吗",
+    "Mr. Lee ", "", "云淡风轻近午天", "阿强@工作室", "Lucy & Lily", "北京欢迎你 2008", "老同学聚会召集人",
+    "心若止水，静看花开", "上海 浦东 张先生",
 };
 constexpr int NicknameCount = sizeof(Nicknames) / sizeof(Nicknames[0]);
+const char *const Notes[] = { "（大学同学）", "-客户", " [VIP会员]", "@广州分公司", "（备注：很重要的朋友）" };
+constexpr int NoteCount = sizeof(Notes) / sizeof(Notes[0]);
 
 } // namespace
 
@@ -50,6 +53,9 @@ int main(int argc, char *argv[])
         const std::string number = std::to_string(10000 + (state >> 3) % 2999990000u);
         const char *nickname = Nicknames[(state >> 24) % NicknameCount];
         body += *nickname ? std::string(nickname) : number;
+        // Every other nickname carries a note, as people add them.
+        if ((state >> 20) & 1)
+            body += Notes[(state >> 16) % NoteCount];
         body += number;
         body += "@qq.com\r\n";
         ++friends;

@@ -210,6 +210,16 @@ def peak_kib(pid):
     return 0
 
 
+def cpu_seconds(pid):
+    """User and system time the process has used so far."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+    except (OSError, IndexError, ValueError):
+        return 0.0
+
+
 def start_once(argv, env, server, settle):
     server.painted.clear()
     start = time.perf_counter()
@@ -219,6 +229,7 @@ def start_once(argv, env, server, settle):
         os.killpg(proc.pid, signal.SIGKILL)
         raise SystemExit(f"{argv[0]} did not paint its page")
     seconds = server.painted_at - start
+    cpu = sum(cpu_seconds(pid) for pid in process_tree(proc.pid))
     time.sleep(settle)
     main_peak = peak_kib(proc.pid) * 1024
     tree_peak = sum(peak_kib(pid) for pid in process_tree(proc.pid)) * 1024
@@ -228,7 +239,7 @@ def start_once(argv, env, server, settle):
     except subprocess.TimeoutExpired:
         os.killpg(proc.pid, signal.SIGKILL)
         proc.wait()
-    return seconds, main_peak, tree_peak
+    return seconds, main_peak, tree_peak, cpu
 
 
 def bench_startup(build, work, runs):
@@ -255,9 +266,12 @@ def bench_startup(build, work, runs):
     at, mt = med("app", 0), med("minimal", 0)
     am, mm = med("app", 1), med("minimal", 1)
     atree, mtree = med("app", 2), med("minimal", 2)
+    acpu, mcpu = med("app", 3), med("minimal", 3)
     print(f"3. start-up: ratio {at / mt:.2f} (goal <= 1.15): program {at * 1000:.0f} ms, "
           f"minimal WebEngine window {mt * 1000:.0f} ms, from start to the front page painted; "
           f"medians of {runs} runs")
+    print(f"   processor time until then, all processes: ratio {acpu / mcpu:.2f}: program {acpu:.2f} s, "
+          f"minimal window {mcpu:.2f} s")
     print(f"   peak memory: ratio {am / mm:.2f} (goal <= 1.1): program {am / MiB:.0f} MiB, minimal window "
           f"{mm / MiB:.0f} MiB (VmHWM of the window's process, {settle:.0f} s after the paint); with "
           f"Chromium's helper processes: ratio {atree / mtree:.2f}, {atree / MiB:.0f} MiB against "

@@ -35,7 +35,7 @@ class LineRewriter
 public:
     LineRewriter(QSaveFile &file, EventPump &events) : m_file(file), m_events(events)
     {
-        m_out.reserve(WriteBlock + 4096);
+        m_out.resize(WriteBlock);
         m_sinceEvents.start();
     }
 
@@ -91,10 +91,20 @@ private:
             ++begin;
         while (end > begin && line[end - 1] == ' ')
             --end;
-        m_out.append(line.sliced(begin, end - begin));
-        m_out.append("\r\n", 2);
-        if (m_out.size() >= WriteBlock)
+        const qsizetype size = end - begin;
+        if (m_used + size + 2 > WriteBlock)
             flush();
+        if (size + 2 > WriteBlock) {
+            // A line longer than a block goes out on its own.
+            write(line.sliced(begin, size));
+            write("\r\n");
+        } else {
+            char *out = m_out.data() + m_used;
+            std::memcpy(out, line.data() + begin, size_t(size));
+            out[size] = '\r';
+            out[size + 1] = '\n';
+            m_used += size + 2;
+        }
         if (m_lines++ % LinesPerClockCheck == 0 && (m_lines == 1 || m_sinceEvents.elapsed() >= EventIntervalMs)) {
             m_events.processPendingEvents();
             m_sinceEvents.restart();
@@ -103,44 +113,155 @@ private:
 
     void flush()
     {
-        if (m_ok && !m_out.isEmpty() && m_file.write(m_out) != m_out.size())
+        write(QByteArrayView(m_out).first(m_used));
+        m_used = 0;
+    }
+
+    void write(QByteArrayView bytes)
+    {
+        if (m_ok && !bytes.isEmpty() && m_file.write(bytes.data(), bytes.size()) != bytes.size())
             m_ok = false;
-        // Keeps the block's memory for the next one.
-        m_out.truncate(0);
     }
 
     QSaveFile &m_file;
     EventPump &m_events;
     QByteArray m_pending;
     QByteArray m_out;
+    qsizetype m_used = 0;
     QElapsedTimer m_sinceEvents;
     qint64 m_lines = 0;
     bool m_skipLf = false;
     bool m_ok = true;
 };
 
+// Turns pieces of the file text into the code page's bytes. ASCII characters
+// have their own single byte in every ANSI code page, and no multi-byte
+// character of one holds a byte below 0x30; so ASCII runs are copied as they
+// are, and only the other runs go to the encoder, all of a piece's runs in one
+// call with the byte 0x01 between them, by which its output splits back into
+// the runs. A high surrogate at the end of a piece waits for the next one, so
+// the encoder always sees a pair whole.
+class PieceEncoder
+{
+public:
+    explicit PieceEncoder(const AnsiCodec &codec) : m_encoder(codec.encoder()) { }
+
+    QByteArrayView encode(QStringView piece, bool last)
+    {
+        if (!last && !piece.isEmpty() && piece.back().isHighSurrogate()) {
+            const QChar held = piece.back();
+            piece.chop(1);
+            QByteArrayView bytes = encodeRuns(piece);
+            m_carry = held;
+            return bytes;
+        }
+        return encodeRuns(piece);
+    }
+
+private:
+    static bool isAscii(char16_t c) { return c < 0x80; }
+
+    QByteArrayView encodeRuns(QStringView piece)
+    {
+        const char16_t *const text = piece.utf16();
+        const qsizetype size = piece.size();
+
+        // The other characters, run by run, each run ended by 0x01: at most
+        // the held surrogate, every character and a separator for each run.
+        if (m_wide.size() < 2 * size + 2)
+            m_wide.resize(2 * size + 2);
+        char16_t *const wideBegin = reinterpret_cast<char16_t *>(m_wide.data());
+        char16_t *w = wideBegin;
+        bool inWide = false;
+        if (!m_carry.isNull()) {
+            *w++ = m_carry.unicode();
+            inWide = true;
+        }
+        for (qsizetype i = 0; i < size; ++i) {
+            const char16_t c = text[i];
+            if (isAscii(c)) {
+                if (inWide)
+                    *w++ = Separator;
+                inWide = false;
+            } else {
+                *w++ = c;
+                inWide = true;
+            }
+        }
+        if (inWide)
+            *w++ = Separator;
+        const QByteArray wideBytes =
+                w == wideBegin ? QByteArray() : m_encoder->encode(QStringView(wideBegin, w - wideBegin));
+
+        m_out.resize(0);
+        m_out.reserve(size + wideBytes.size());
+        const char *wide = wideBytes.constData();
+        const char *const wideEnd = wide + wideBytes.size();
+        auto nextRun = [&] {
+            const char *end = static_cast<const char *>(std::memchr(wide, Separator, size_t(wideEnd - wide)));
+            if (!end)
+                end = wideEnd;
+            m_out.append(wide, end - wide);
+            wide = end < wideEnd ? end + 1 : end;
+        };
+        qsizetype i = 0;
+        if (!m_carry.isNull()) {
+            // The held surrogate opens the first run of other characters.
+            while (i < size && !isAscii(text[i]))
+                ++i;
+            nextRun();
+            m_carry = QChar();
+        }
+        while (i < size) {
+            const qsizetype begin = i;
+            while (i < size && isAscii(text[i]))
+                ++i;
+            if (i > begin) {
+                const qsizetype at = m_out.size();
+                m_out.resize(at + (i - begin));
+                char *out = m_out.data() + at;
+                for (qsizetype k = begin; k < i; ++k)
+                    *out++ = char(text[k]);
+            }
+            if (i < size) {
+                while (i < size && !isAscii(text[i]))
+                    ++i;
+                nextRun();
+            }
+        }
+        return m_out;
+    }
+
+    static constexpr char16_t Separator = 0x01;
+    std::unique_ptr<AnsiEncoder> m_encoder;
+    QString m_wide;
+    QByteArray m_out;
+    QChar m_carry;
+};
+
 // The file text, piece by piece: record texts joined by the mail suffix and CR LF.
 class FileTextSource
 {
 public:
-    explicit FileTextSource(const FriendList &list) : m_list(list) { m_buffer.reserve(TextPiece + 1024); }
+    explicit FileTextSource(const FriendList &list) : m_list(list) { m_buffer.resize(TextPiece); }
 
+    // Calls sink(piece, last) for every piece in order.
     template<typename Sink>
     void forEachPiece(Sink &&sink)
     {
+        static constexpr char16_t LineEnd[] = { u'\r', u'\n' };
+        static constexpr char16_t Tab = u'\t';
         const auto &records = m_list.records;
         for (size_t i = 0; i < records.size(); ++i) {
             if (i > 0) {
-                m_buffer.append(texts::MailSuffix);
-                m_buffer.append(u"\r\n");
+                append(texts::MailSuffix, sink);
+                append(QStringView(LineEnd, 2), sink);
             }
             append(records[i].nickname, sink);
-            m_buffer.append(u'\t');
+            append(QStringView(&Tab, 1), sink);
             append(records[i].number, sink);
-            if (m_buffer.size() >= TextPiece)
-                drain(sink);
         }
-        drain(sink);
+        drain(sink, true);
     }
 
 private:
@@ -148,25 +269,26 @@ private:
     void append(QStringView text, Sink &sink)
     {
         // A nickname may be as long as the whole page; it goes through in pieces.
-        while (m_buffer.size() + text.size() > TextPiece && !text.isEmpty()) {
-            const qsizetype room = qMax<qsizetype>(TextPiece - m_buffer.size(), 1);
-            m_buffer.append(text.first(qMin(room, text.size())));
-            text = text.sliced(qMin(room, text.size()));
-            drain(sink);
+        while (!text.isEmpty()) {
+            if (m_used == TextPiece)
+                drain(sink, false);
+            const qsizetype count = qMin(TextPiece - m_used, text.size());
+            std::memcpy(m_buffer.data() + m_used, text.data(), size_t(count) * sizeof(QChar));
+            m_used += count;
+            text = text.sliced(count);
         }
-        m_buffer.append(text);
     }
 
     template<typename Sink>
-    void drain(Sink &sink)
+    void drain(Sink &sink, bool last)
     {
-        if (!m_buffer.isEmpty())
-            sink(QStringView(m_buffer));
-        m_buffer.truncate(0);
+        sink(QStringView(m_buffer).first(m_used), last);
+        m_used = 0;
     }
 
     const FriendList &m_list;
     QString m_buffer;
+    qsizetype m_used = 0;
 };
 
 enum class Stage { Open, Write, Replace };
@@ -215,9 +337,9 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
         return { false, reasonFor(file, Stage::Open) };
 
     LineRewriter lines(file, events);
-    std::unique_ptr<AnsiEncoder> encoder = codec.encoder();
+    PieceEncoder encoder(codec);
     FileTextSource(list).forEachPiece(
-            [&](QStringView piece) { lines.feed(encoder->encode(piece)); });
+            [&](QStringView piece, bool last) { lines.feed(encoder.encode(piece, last)); });
     if (!lines.finish()) {
         const WriteResult failed { false, reasonFor(file, Stage::Write) };
         file.cancelWriting();
