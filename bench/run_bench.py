@@ -36,6 +36,24 @@ def run_measured(argv, stdout=subprocess.DEVNULL, env=None):
     return seconds, usage.ru_maxrss * 1024, proc.returncode, out.decode(errors="replace")
 
 
+def touch_fresh_memory(nbytes):
+    """Seconds to write one byte into every page of nbytes of new memory, on
+    huge pages as the extraction's large buffers are: the kernel's cost of
+    handing out zeroed memory, which no program that holds its data can skip."""
+    import mmap
+    start = time.perf_counter()
+    block = mmap.mmap(-1, nbytes)
+    try:
+        block.madvise(mmap.MADV_HUGEPAGE)
+    except (AttributeError, OSError):
+        pass
+    for offset in range(0, nbytes, 4096):
+        block[offset] = 1
+    seconds = time.perf_counter() - start
+    block.close()
+    return seconds
+
+
 def generate(build, mib, path):
     friends = subprocess.run([os.path.join(build, "bench", "bench_gen_pagetext"), str(mib), path],
                              check=True, capture_output=True, text=True).stdout.strip()
@@ -86,8 +104,9 @@ def bench_extract(build, work, runs):
     friends = generate(build, 64, page)
     size = os.path.getsize(page)
     ex = Extraction(build, work)
-    iconv_t, iconv_rss, cli_t, cli_rss = [], [], [], []
+    iconv_t, iconv_rss, cli_t, cli_rss, fresh_t = [], [], [], [], []
     ex.iconv(page)  # warm the page cache for both
+    fresh = ex.extract(page)[1] - size  # the peak less the mapped page text
     for _ in range(runs):
         t, rss = ex.iconv(page)
         iconv_t.append(t)
@@ -95,13 +114,16 @@ def bench_extract(build, work, runs):
         t, rss = ex.extract(page)
         cli_t.append(t)
         cli_rss.append(rss)
-    it, ct = statistics.median(iconv_t), statistics.median(cli_t)
+        fresh_t.append(touch_fresh_memory(fresh))
+    it, ct, ft = statistics.median(iconv_t), statistics.median(cli_t), statistics.median(fresh_t)
     peak = max(cli_rss)
     print(f"1. extraction: ratio {ct / it:.2f} (goal <= 2): qqfriends-extract {ct:.2f} s "
           f"({mbps(size, ct):.0f} MB/s), iconv UTF-8 -> GB18030 {it:.2f} s ({mbps(size, it):.0f} MB/s); "
           f"{size / MiB:.0f} MiB page text, {friends} friends; medians of {runs} runs")
     print(f"   peak memory: ratio {peak / size:.2f} x page text (goal <= 6): max RSS {peak / MiB:.0f} MiB "
           f"(highest of {runs} runs; iconv {max(iconv_rss) / MiB:.0f} MiB)")
+    print(f"   fresh memory alone: touching {fresh / MiB:.0f} MiB of new memory (the peak less the mapped "
+          f"page text) takes {ft:.2f} s here, {ft / it:.2f} x iconv's time")
     os.remove(page)
 
 

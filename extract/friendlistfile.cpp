@@ -160,6 +160,13 @@ public:
 
 private:
     static bool isAscii(char16_t c) { return c < 0x80; }
+    // Four code units at once: most of the text is ASCII.
+    static bool allAscii4(const char16_t *text)
+    {
+        quint64 units;
+        std::memcpy(&units, text, sizeof units);
+        return (units & 0xFF80FF80FF80FF80ULL) == 0;
+    }
 
     QByteArrayView encodeRuns(QStringView piece)
     {
@@ -177,14 +184,18 @@ private:
             *w++ = m_carry.unicode();
             inWide = true;
         }
-        for (qsizetype i = 0; i < size; ++i) {
-            const char16_t c = text[i];
-            if (isAscii(c)) {
+        for (qsizetype i = 0; i < size;) {
+            if (isAscii(text[i])) {
                 if (inWide)
                     *w++ = Separator;
                 inWide = false;
+                ++i;
+                while (i + 4 <= size && allAscii4(text + i))
+                    i += 4;
+                while (i < size && isAscii(text[i]))
+                    ++i;
             } else {
-                *w++ = c;
+                *w++ = text[i++];
                 inWide = true;
             }
         }
@@ -193,15 +204,19 @@ private:
         const QByteArray wideBytes =
                 w == wideBegin ? QByteArray() : m_encoder->encode(QStringView(wideBegin, w - wideBegin));
 
-        m_out.resize(0);
-        m_out.reserve(size + wideBytes.size());
+        // Every ASCII character gives one byte, and the runs give no more than
+        // the encoder's output.
+        if (m_out.size() < size + wideBytes.size())
+            m_out.resize(size + wideBytes.size());
+        char *out = m_out.data();
         const char *wide = wideBytes.constData();
         const char *const wideEnd = wide + wideBytes.size();
         auto nextRun = [&] {
             const char *end = static_cast<const char *>(std::memchr(wide, Separator, size_t(wideEnd - wide)));
             if (!end)
                 end = wideEnd;
-            m_out.append(wide, end - wide);
+            std::memcpy(out, wide, size_t(end - wide));
+            out += end - wide;
             wide = end < wideEnd ? end + 1 : end;
         };
         qsizetype i = 0;
@@ -213,23 +228,23 @@ private:
             m_carry = QChar();
         }
         while (i < size) {
-            const qsizetype begin = i;
-            while (i < size && isAscii(text[i]))
-                ++i;
-            if (i > begin) {
-                const qsizetype at = m_out.size();
-                m_out.resize(at + (i - begin));
-                char *out = m_out.data() + at;
-                for (qsizetype k = begin; k < i; ++k)
-                    *out++ = char(text[k]);
+            while (i + 4 <= size && allAscii4(text + i)) {
+                out[0] = char(text[i]);
+                out[1] = char(text[i + 1]);
+                out[2] = char(text[i + 2]);
+                out[3] = char(text[i + 3]);
+                out += 4;
+                i += 4;
             }
+            while (i < size && isAscii(text[i]))
+                *out++ = char(text[i++]);
             if (i < size) {
                 while (i < size && !isAscii(text[i]))
                     ++i;
                 nextRun();
             }
         }
-        return m_out;
+        return QByteArrayView(m_out.constData(), out - m_out.constData());
     }
 
     static constexpr char16_t Separator = 0x01;
