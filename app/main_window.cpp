@@ -188,6 +188,9 @@ void Form1::createControls()
     m_extraction = std::make_unique<ExtractionCommand>(ExtractionHost {
             *WebBrowser1, *m_statusPanel, *m_progress, *m_clipboard, *m_messages, *m_events,
             systemAnsiCodec(), *m_groupHeadingBox, *m_groupNameBox });
+    // The browser hands over a big group's text in well under a second, but on
+    // a busy machine it has taken more than two; the wait ends when it arrives.
+    m_extraction->setClipboardTimeout(std::chrono::seconds(8));
 
     connect(Command4, &QPushButton::clicked, this, &Form1::onCommand4);
     connect(Command6, &QPushButton::clicked, this, &Form1::onCommand6);

@@ -209,10 +209,14 @@ int main(int argc, char *argv[])
         clickTimer.start();
         command6->click();
         QFile file(filePath);
-        if (fileMs < 0 || closer.shown != shownBefore + 1 || !file.open(QIODevice::ReadOnly)
-            || file.readAll().count("@qq.com") != qqf::test::BigGroupSize) {
-            std::fprintf(stderr, "bench_click: the click did not write the 5,000 friends to %s\n",
-                         qPrintable(filePath));
+        const qsizetype written = file.open(QIODevice::ReadOnly) ? file.readAll().count("@qq.com") : -1;
+        if (fileMs < 0 || closer.shown != shownBefore + 1 || written != qqf::test::BigGroupSize) {
+            std::fprintf(stderr,
+                         "bench_click: the click did not write the 5,000 friends to %s (progress %s, "
+                         "%d messages, %lld friends in the file, status \"%s\", after %.0f ms)\n",
+                         qPrintable(filePath), fileMs < 0 ? "never 100" : "100",
+                         closer.shown - shownBefore, static_cast<long long>(written),
+                         qPrintable(form.statusText()), double(clickTimer.nsecsElapsed()) / 1e6);
             return 1;
         }
         QTest::qWait(50);

@@ -22,7 +22,8 @@ MiB = 1024 * 1024
 
 
 def run_measured(argv, stdout=subprocess.DEVNULL, env=None):
-    """Runs a program to its end: (seconds, peak RSS in bytes, exit code, output)."""
+    """Runs a program to its end: (seconds, peak RSS in bytes, exit code, output,
+    (user, system) processor seconds)."""
     capture = stdout is subprocess.PIPE
     start = time.perf_counter()
     proc = subprocess.Popen(argv, stdout=stdout, stderr=subprocess.PIPE, env=env)
@@ -33,25 +34,8 @@ def run_measured(argv, stdout=subprocess.DEVNULL, env=None):
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         sys.stderr.write(err.decode(errors="replace"))
+    run_measured.cpu = (usage.ru_utime, usage.ru_stime)
     return seconds, usage.ru_maxrss * 1024, proc.returncode, out.decode(errors="replace")
-
-
-def touch_fresh_memory(nbytes):
-    """Seconds to write one byte into every page of nbytes of new memory, on
-    huge pages as the extraction's large buffers are: the kernel's cost of
-    handing out zeroed memory, which no program that holds its data can skip."""
-    import mmap
-    start = time.perf_counter()
-    block = mmap.mmap(-1, nbytes)
-    try:
-        block.madvise(mmap.MADV_HUGEPAGE)
-    except (AttributeError, OSError):
-        pass
-    for offset in range(0, nbytes, 4096):
-        block[offset] = 1
-    seconds = time.perf_counter() - start
-    block.close()
-    return seconds
 
 
 def generate(build, mib, path):
@@ -74,6 +58,7 @@ class Extraction:
                                                  stdout=out)
         if code != 0:
             raise SystemExit("iconv failed")
+        self.cpu = run_measured.cpu
         return seconds, rss
 
     def extract(self, page):
@@ -83,6 +68,7 @@ class Extraction:
         seconds, rss, code, _ = run_measured([self.cli, "--out", out, page])
         if code != 0:
             raise SystemExit("qqfriends-extract failed")
+        self.cpu = run_measured.cpu
         return seconds, rss
 
     def in_process(self, page):
@@ -104,26 +90,30 @@ def bench_extract(build, work, runs):
     friends = generate(build, 64, page)
     size = os.path.getsize(page)
     ex = Extraction(build, work)
-    iconv_t, iconv_rss, cli_t, cli_rss, fresh_t = [], [], [], [], []
+    iconv_t, iconv_rss, cli_t, cli_rss, iconv_cpu, cli_cpu = [], [], [], [], [], []
     ex.iconv(page)  # warm the page cache for both
-    fresh = ex.extract(page)[1] - size  # the peak less the mapped page text
     for _ in range(runs):
         t, rss = ex.iconv(page)
         iconv_t.append(t)
         iconv_rss.append(rss)
+        iconv_cpu.append(ex.cpu)
         t, rss = ex.extract(page)
         cli_t.append(t)
         cli_rss.append(rss)
-        fresh_t.append(touch_fresh_memory(fresh))
-    it, ct, ft = statistics.median(iconv_t), statistics.median(cli_t), statistics.median(fresh_t)
+        cli_cpu.append(ex.cpu)
+    it, ct = statistics.median(iconv_t), statistics.median(cli_t)
+
+    def cpu(samples, i):
+        return statistics.median(sample[i] for sample in samples)
     peak = max(cli_rss)
     print(f"1. extraction: ratio {ct / it:.2f} (goal <= 2): qqfriends-extract {ct:.2f} s "
           f"({mbps(size, ct):.0f} MB/s), iconv UTF-8 -> GB18030 {it:.2f} s ({mbps(size, it):.0f} MB/s); "
           f"{size / MiB:.0f} MiB page text, {friends} friends; medians of {runs} runs")
     print(f"   peak memory: ratio {peak / size:.2f} x page text (goal <= 6): max RSS {peak / MiB:.0f} MiB "
           f"(highest of {runs} runs; iconv {max(iconv_rss) / MiB:.0f} MiB)")
-    print(f"   fresh memory alone: touching {fresh / MiB:.0f} MiB of new memory (the peak less the mapped "
-          f"page text) takes {ft:.2f} s here, {ft / it:.2f} x iconv's time")
+    print(f"   processor time: qqfriends-extract user {cpu(cli_cpu, 0):.2f} s + system {cpu(cli_cpu, 1):.2f} s "
+          f"(the system's share is mostly the page faults of new memory), iconv user "
+          f"{cpu(iconv_cpu, 0):.2f} s + system {cpu(iconv_cpu, 1):.2f} s")
     os.remove(page)
 
 
@@ -317,7 +307,7 @@ def main():
         if "click" in only:
             bench_click(build, max(args.runs, 9))
         if "startup" in only:
-            bench_startup(build, work, args.runs)
+            bench_startup(build, work, max(args.runs, 7))
         if "scaling" in only:
             bench_scaling(build, work, max(3, args.runs // 2), args.scale_base_mib)
     finally:
