@@ -295,6 +295,8 @@ void TestBrowserSecurity::sessionIdStaysOutOfProgramOutput()
           pageOutputSeen ? "yes" : "no");
 
     QVERIFY2(!output.contains(sid.toUtf8()), output.constData());
+    // Nor did it leave the session in its home before it was killed.
+    QCOMPARE(traces(home.path(), sid.toUtf8()), QStringList());
 }
 
 void TestBrowserSecurity::nothingOfTheSessionOnDisk()
