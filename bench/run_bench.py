@@ -125,22 +125,25 @@ def bench_scaling(build, work, runs, base_mib):
         generate(build, base_mib * factor, page)
         size = os.path.getsize(page)
         ex.iconv(page)
-        iconv_t, cli_t, passes_t = [], [], []
+        iconv_t, cli_t, passes_t, cli_user, cli_system = [], [], [], [], []
         for _ in range(runs):
             iconv_t.append(ex.iconv(page)[0])
             cli_t.append(ex.extract(page)[0])
+            cli_user.append(ex.cpu[0])
+            cli_system.append(ex.cpu[1])
             passes_t.append(ex.in_process(page))
         rows.append((factor, size, statistics.median(cli_t), statistics.median(passes_t),
-                     statistics.median(iconv_t)))
+                     statistics.median(iconv_t), statistics.median(cli_user),
+                     statistics.median(cli_system)))
         os.remove(page)
-    _, size1, cli1, passes1, iconv1 = rows[0]
+    _, size1, cli1, passes1, iconv1, user1, system1 = rows[0]
     print(f"4. scaling: time per byte at k x the page size over time per byte at 1 x "
           f"(goal: about 1, linear); base {base_mib} MiB, medians of {runs} runs")
-    for factor, size, cli, passes, iconv in rows:
+    for factor, size, cli, passes, iconv, user, system in rows:
         print(f"   {factor:2d} x ({size / MiB:5.0f} MiB): qqfriends-extract {cli:6.2f} s, "
-              f"growth {cli / factor / cli1:.2f}; parse+file passes with events {passes:6.2f} s, "
-              f"growth {passes / factor / passes1:.2f}; iconv {iconv:6.2f} s, growth {iconv / factor / iconv1:.2f}; "
-              f"extract/iconv {cli / iconv:.2f}")
+              f"growth {cli / factor / cli1:.2f} (user time {user / factor / user1:.2f}, system time "
+              f"{system / factor / system1:.2f}); parse+file passes with events {passes:6.2f} s, "
+              f"growth {passes / factor / passes1:.2f}; iconv {iconv:6.2f} s, growth {iconv / factor / iconv1:.2f}")
 
 
 def bench_click(build, runs):
