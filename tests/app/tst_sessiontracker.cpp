@@ -9,8 +9,23 @@ using namespace Qt::Literals::StringLiterals;
 using namespace qqf::test;
 
 namespace {
+
 const QString Home = u"https://mail.example"_s;
-}
+
+// A tracker over fakes, with an initial session value.
+struct Tracked
+{
+    explicit Tracked(const QString &sessionId = {}) : sid(sessionId) { }
+    Log log;
+    FakeBrowser browser { log };
+    FakeStatusBar statusBar { log };
+    FakeProgressBar progressBar;
+    FakePictures pictures;
+    qqf::PlainTextBox sid;
+    qqf::SessionTracker tracker { browser, statusBar, progressBar, pictures, sid, Home };
+};
+
+} // namespace
 
 class TestSessionTracker : public QObject
 {
@@ -69,26 +84,20 @@ void TestSessionTracker::rules()
     QFETCH(int, picture);
     QFETCH(QString, sessionId);
 
-    Log log;
-    FakeBrowser browser(log);
-    FakeStatusBar statusBar(log);
-    FakeProgressBar progressBar;
-    FakePictures pictures;
-    qqf::PlainTextBox sid(u"(unchanged)"_s);
-    qqf::SessionTracker tracker(browser, statusBar, progressBar, pictures, sid, Home);
+    Tracked t(u"(unchanged)"_s);
     const int frame = 0;
-    tracker.documentComplete(topLevel ? browser.object() : &frame, address);
+    t.tracker.documentComplete(topLevel ? t.browser.object() : &frame, address);
 
-    QCOMPARE(statusBar.statusText(), status);
-    QCOMPARE(progressBar.value(), progress);
-    QCOMPARE(pictures.image1Visible, picture == 1);
-    QCOMPARE(pictures.image2Visible, picture == 2);
+    QCOMPARE(t.statusBar.statusText(), status);
+    QCOMPARE(t.progressBar.value(), progress);
+    QCOMPARE(t.pictures.image1Visible, picture == 1);
+    QCOMPARE(t.pictures.image2Visible, picture == 2);
     if (picture == 1 && status == u"请登录！")
-        QCOMPARE(pictures.image1ToolTip, u"退出"_s);
+        QCOMPARE(t.pictures.image1ToolTip, u"退出"_s);
     if (picture == 2)
-        QCOMPARE(pictures.image2ToolTip, u"退出"_s);
-    QCOMPARE(sid.text(), sessionId);
-    QVERIFY(log.lines.filter(u"navigate"_s).isEmpty());
+        QCOMPARE(t.pictures.image2ToolTip, u"退出"_s);
+    QCOMPARE(t.sid.text(), sessionId);
+    QVERIFY(t.log.lines.filter(u"navigate"_s).isEmpty());
 }
 
 void TestSessionTracker::captureSessionId_data()
@@ -119,37 +128,25 @@ void TestSessionTracker::captureSessionId()
 
 void TestSessionTracker::logout()
 {
-    Log log;
-    FakeBrowser browser(log);
-    FakeStatusBar statusBar(log);
-    FakeProgressBar progressBar;
-    FakePictures pictures;
-    qqf::PlainTextBox sid;
-    qqf::SessionTracker tracker(browser, statusBar, progressBar, pictures, sid, Home);
+    Tracked t;
     // Before any capture the session value is simply empty.
-    tracker.logout();
-    tracker.documentComplete(browser.object(), u"https://m/cgi-bin/frame_html?sid=S1&k=v&r=2"_s);
-    tracker.logout();
-    QCOMPARE(log.lines,
+    t.tracker.logout();
+    t.tracker.documentComplete(t.browser.object(), u"https://m/cgi-bin/frame_html?sid=S1&k=v&r=2"_s);
+    t.tracker.logout();
+    QCOMPARE(t.log.lines,
              (QStringList { u"navigate https://mail.example/cgi-bin/logout?sid=&loc=frame_html,,,5"_s,
                             u"status 请调出好友！"_s,
                             u"navigate https://mail.example/cgi-bin/logout?sid=S1&k=v&loc=frame_html,,,5"_s }));
     // Logging out leaves the session value as it was.
-    QCOMPARE(sid.text(), u"S1&k=v"_s);
+    QCOMPARE(t.sid.text(), u"S1&k=v"_s);
 }
 
 void TestSessionTracker::downloadsKeepTheBrowserSilent()
 {
-    Log log;
-    FakeBrowser browser(log);
-    FakeStatusBar statusBar(log);
-    FakeProgressBar progressBar;
-    FakePictures pictures;
-    qqf::PlainTextBox sid;
-    qqf::SessionTracker tracker(browser, statusBar, progressBar, pictures, sid, Home);
-    tracker.downloadNotification();
-    tracker.downloadNotification();
-    QCOMPARE(log.lines, (QStringList { u"silent 1"_s, u"silent 1"_s }));
+    Tracked t;
+    t.tracker.downloadNotification();
+    t.tracker.downloadNotification();
+    QCOMPARE(t.log.lines, (QStringList { u"silent 1"_s, u"silent 1"_s }));
 }
 
 void TestSessionTracker::stepOne_data()
