@@ -43,11 +43,11 @@ ExtractionResult ExtractionCommand::run()
     m_host.browser.execCommand(u"Unselect"_s);
     // The browser may hand the copied text over a little later.
     m_host.clipboard.waitForChange(m_clipboardTimeout);
-    const QString pageText = m_host.clipboard.text();
+    QString pageText = m_host.clipboard.text();
 
     ExtractionResult result;
     if (pageText.contains(texts::ListToolbarMarker)) {
-        result = extractList(pageText);
+        result = extractList(std::move(pageText));
     } else if (pageText.contains(texts::FocusHintMarker)) {
         result.outcome = ExtractionOutcome::FocusHint;
         show(result, texts::FocusHint.toString());
@@ -58,10 +58,11 @@ ExtractionResult ExtractionCommand::run()
     return result;
 }
 
-ExtractionResult ExtractionCommand::extractList(const QString &pageText)
+ExtractionResult ExtractionCommand::extractList(QString pageText)
 {
     ExtractionResult result;
-    const FriendList list = ParseFriendList(pageText, m_host.groupHeading, m_host.groupName);
+    const FriendList list =
+            ParseFriendList(std::move(pageText), m_host.groupHeading, m_host.groupName);
     // The name box may still hold an earlier group's name; this list must not
     // be filed under it.
     if (!list.groupNameCut) {

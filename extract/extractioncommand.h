@@ -68,7 +68,7 @@ public:
     static QString completionMessage(const QString &groupFileName, const QString &folder);
 
 private:
-    ExtractionResult extractList(const QString &pageText);
+    ExtractionResult extractList(QString pageText);
     void show(ExtractionResult &result, const QString &text, const QString &title = {});
 
     ExtractionHost m_host;

@@ -3,11 +3,9 @@
 #include "textbox.h"
 #include "texts.h"
 
-#include <cstring>
+#include "memoryhint.h"
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
+#include <cstring>
 
 namespace qqf {
 namespace {
@@ -81,18 +79,6 @@ qsizetype copyWithout(QStringView text, QStringView needle, QChar *out)
     return written + text.size() - from;
 }
 
-// Large buffers are better filled on huge pages: far fewer page faults.
-void preferHugePages([[maybe_unused]] void *data, [[maybe_unused]] size_t size)
-{
-#ifdef Q_OS_LINUX
-    constexpr quintptr Page = 4096;
-    const quintptr begin = (quintptr(data) + Page - 1) & ~(Page - 1);
-    const quintptr end = (quintptr(data) + size) & ~(Page - 1);
-    if (end > begin + (2u << 20))
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#endif
-}
-
 // The list text: the page text without the heading and then without the list
 // header. Shares the page text when there is nothing to remove.
 QString stripListHeader(const QString &pageText, QStringView groupHeading)
@@ -102,7 +88,7 @@ QString stripListHeader(const QString &pageText, QStringView groupHeading)
     if (!headingFound && Finder(texts::ListHeaderMarker).indexIn(pageText, 0) < 0)
         return pageText;
     QString listText(pageText.size(), Qt::Uninitialized);
-    preferHugePages(listText.data(), size_t(listText.size()) * sizeof(QChar));
+    PreferHugePages(listText.data(), size_t(listText.size()) * sizeof(QChar));
     qsizetype size = pageText.size();
     if (headingFound)
         size = copyWithout(pageText, groupHeading, listText.data());
@@ -206,7 +192,7 @@ FriendList ParseFriendList(QString pageText, TextBox &groupHeading, TextBox &gro
     size_t count = 0;
     forEachPiece(list.listText, [&count](QStringView) { ++count; });
     list.records.reserve(count);
-    preferHugePages(list.records.data(), count * sizeof(FriendRecord));
+    PreferHugePages(list.records.data(), count * sizeof(FriendRecord));
     forEachPiece(list.listText,
                  [&list](QStringView piece) { list.records.push_back(MakeFriendRecord(piece)); });
     return list;

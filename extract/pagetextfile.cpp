@@ -1,10 +1,8 @@
 #include "pagetextfile.h"
 
-#include <QStringDecoder>
+#include "memoryhint.h"
 
-#ifdef Q_OS_LINUX
-#include <sys/mman.h>
-#endif
+#include <QStringDecoder>
 
 namespace qqf {
 
@@ -22,16 +20,9 @@ std::optional<QString> DecodePageText(QByteArrayView bytes)
     }
     // The mark is gone; a second one is part of the text.
     QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
-    // What decode() does, with the buffer on huge pages where the system has
-    // them: a page text of many megabytes then costs far fewer page faults.
+    // What decode() does, with the buffer on huge pages where the system has them.
     QString text(decoder.requiredSpace(bytes.size()), Qt::Uninitialized);
-#ifdef Q_OS_LINUX
-    constexpr quintptr Page = 4096;
-    const quintptr begin = (quintptr(text.data()) + Page - 1) & ~(Page - 1);
-    const quintptr end = (quintptr(text.data() + text.size())) & ~(Page - 1);
-    if (end > begin + (2u << 20))
-        ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#endif
+    PreferHugePages(text.data(), size_t(text.size()) * sizeof(QChar));
     const QChar *written = decoder.appendToBuffer(text.data(), bytes);
     text.resize(written - text.constData());
     if (decoder.hasError() || (encoding != QStringConverter::Utf8 && bytes.size() % 2 != 0))
