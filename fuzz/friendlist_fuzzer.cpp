@@ -16,7 +16,7 @@
 #include "extractioncommand.h"
 #include "friendlistparser.h"
 #include "friendsfolder.h"
-#include "headlesshost.h"
+#include "headlessextraction.h"
 #include "pagetextfile.h"
 #include "textbox.h"
 #include "texts.h"
@@ -153,18 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The whole command, as the command-line tool runs it.
     const QString &out = folder();
-    qqf::MemoryClipboard clipboard;
-    qqf::StaticPageBrowser browser(clipboard, pageText);
-    qqf::MemoryStatusBar statusBar;
-    qqf::MemoryProgressBar progressBar;
-    qqf::CollectingMessageBox messages;
-    qqf::NoEventPump events;
-    qqf::PlainTextBox groupHeading;
-    qqf::PlainTextBox groupName;
-    qqf::ExtractionCommand command({ browser, statusBar, progressBar, clipboard, messages, events,
-                                     qqf::systemAnsiCodec(), groupHeading, groupName });
-    command.setFriendsFolder(out);
-    const qqf::ExtractionResult result = command.run();
+    const qqf::ExtractionResult result = qqf::RunHeadlessExtraction(pageText, out);
 
     const QStringList written = entries(out);
     switch (result.outcome) {

@@ -4,9 +4,8 @@
 #include "appfolders.h"
 #include "extractioncommand.h"
 #include "friendsfolder.h"
-#include "headlesshost.h"
+#include "headlessextraction.h"
 #include "pagetextfile.h"
-#include "textbox.h"
 #include "texts.h"
 
 #include <QCommandLineParser>
@@ -94,20 +93,7 @@ int main(int argc, char *argv[])
         folder = qqf::EnsureFriendsFolder(qqf::SystemAppFolders());
     }
 
-    // Each run is the first extraction of a run: no heading or name from before.
-    qqf::MemoryClipboard clipboard;
-    qqf::StaticPageBrowser browser(clipboard, *pageText);
-    qqf::MemoryStatusBar statusBar;
-    qqf::MemoryProgressBar progressBar;
-    qqf::CollectingMessageBox messages;
-    qqf::NoEventPump events;
-    qqf::PlainTextBox groupHeading;
-    qqf::PlainTextBox groupName;
-    qqf::ExtractionCommand command({ browser, statusBar, progressBar, clipboard, messages, events,
-                                     qqf::systemAnsiCodec(), groupHeading, groupName });
-    command.setFriendsFolder(folder);
-
-    const qqf::ExtractionResult result = command.run();
+    const qqf::ExtractionResult result = qqf::RunHeadlessExtraction(*pageText, folder);
     switch (result.outcome) {
     case qqf::ExtractionOutcome::Saved:
         print(stdout, QDir::toNativeSeparators(result.filePath));

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "extractioncommand.h"
+
+#include <QString>
+
+namespace qqf {
+
+// Step two for a page text already in hand, with a host that has no window:
+// the first extraction of a run (no heading or group name from before), the
+// file going into `folder`. Messages are not shown; the result holds the last.
+ExtractionResult RunHeadlessExtraction(const QString &pageText, const QString &folder);
+
+} // namespace qqf
