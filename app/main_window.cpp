@@ -229,6 +229,7 @@ void Form1::load()
 {
     // Every step runs, whatever became of the one before.
     fitHeightToScreen();
+    FixWindowBorder(this);
     RoundWindowCorners(this);
 
     const QString skin = QDir(m_folders.applicationFolder()).filePath(texts::SkinFileName.toString());
@@ -262,6 +263,7 @@ void Form1::showEvent(QShowEvent *event)
     m_shown = true;
     if (frameGeometry().height() != geometry().height())
         fitHeightToScreen();
+    FixWindowBorder(this);
     RoundWindowCorners(this);
     WebBrowser1->setFocus();
 }

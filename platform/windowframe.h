@@ -9,4 +9,9 @@ namespace qqf {
 // window regions the window manager's frame decides and this returns false.
 bool RoundWindowCorners(QWidget *window);
 
+// Takes the sizing border off a top-level window: the user can't resize it by
+// dragging its edges, but it keeps its minimize and maximize buttons. True
+// where the system could do so; elsewhere the window manager's frame decides.
+bool FixWindowBorder(QWidget *window);
+
 } // namespace qqf

@@ -8,4 +8,10 @@ bool RoundWindowCorners(QWidget *)
     return false;
 }
 
+bool FixWindowBorder(QWidget *)
+{
+    // X11 and Wayland have no window that can be maximized but not resized.
+    return false;
+}
+
 } // namespace qqf
