@@ -308,26 +308,28 @@ private:
 
 enum class Stage { Open, Write, Replace };
 
-QString reasonFor(const QSaveFile &file, Stage stage)
+// QSaveFile names most failures to open as write errors; what the user needs
+// to hear is what stands in the way.
+QString openFailure(const QFileInfo &target)
+{
+    if (target.isDir())
+        return u"无法替换原有的文件：已有一个同名的文件夹。"_s;
+    if (!QFileInfo(target.absolutePath()).isWritable())
+        return u"无法在这个文件夹中创建文件。"_s;
+    if (target.exists())
+        return u"无法替换原有的文件，它可能是只读的，或正被其他程序（如 Excel）打开。"_s;
+    return u"无法在这个文件夹中创建文件。"_s;
+}
+
+QString reasonFor(const QSaveFile &file, const QFileInfo &target, Stage stage)
 {
     QString reason;
-    switch (file.error()) {
-    case QFileDevice::OpenError:
-    case QFileDevice::PermissionsError:
-        reason = u"无法在这个文件夹中创建文件。"_s;
-        break;
-    case QFileDevice::WriteError:
-    case QFileDevice::ResourceError:
-        reason = u"写入文件时出错，磁盘可能已满。"_s;
-        break;
-    case QFileDevice::RenameError:
+    if (stage == Stage::Open) {
+        reason = openFailure(target);
+    } else if (file.error() == QFileDevice::RenameError || stage == Stage::Replace) {
         reason = u"无法替换原有的文件，它可能正被其他程序（如 Excel）打开。"_s;
-        break;
-    default:
-        reason = stage == Stage::Open ? u"无法在这个文件夹中创建文件。"_s
-                : stage == Stage::Write ? u"写入文件时出错，磁盘可能已满。"_s
-                                        : u"无法替换原有的文件，它可能正被其他程序（如 Excel）打开。"_s;
-        break;
+    } else {
+        reason = u"写入文件时出错，磁盘可能已满。"_s;
     }
     const QString detail = file.errorString();
     return detail.isEmpty() || file.error() == QFileDevice::NoError
@@ -349,19 +351,19 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
 
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly))
-        return { false, reasonFor(file, Stage::Open) };
+        return { false, reasonFor(file, target, Stage::Open) };
 
     LineRewriter lines(file, events);
     PieceEncoder encoder(codec);
     FileTextSource(list).forEachPiece(
             [&](QStringView piece, bool last) { lines.feed(encoder.encode(piece, last)); });
     if (!lines.finish()) {
-        const WriteResult failed { false, reasonFor(file, Stage::Write) };
+        const WriteResult failed { false, reasonFor(file, target, Stage::Write) };
         file.cancelWriting();
         return failed;
     }
     if (!file.commit())
-        return { false, reasonFor(file, Stage::Replace) };
+        return { false, reasonFor(file, target, Stage::Replace) };
     return { true, {} };
 }
 

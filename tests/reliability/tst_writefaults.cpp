@@ -228,10 +228,6 @@ void TestWriteFaults::cliKeepsEarlierFile()
     QVERIFY(run.out.isEmpty());
     const QString err = QString::fromUtf8(run.err);
     QVERIFY2(err.startsWith(u"好友列表没有保存到“"_s + groupFile + u"”。\n原因："_s), qPrintable(err));
-    // QSaveFile reports a file it cannot open as a write error, which the
-    // message turns into a full disk.
-    for (const char *row : { "read-only folder", "group file name taken by a folder", "immutable group file" })
-        QEXPECT_FAIL(row, "an open failure is reported as a full disk", Continue);
     QVERIFY2(err.contains(reason), qPrintable(err));
 
     QCOMPARE(entries(folder), before);
