@@ -78,8 +78,10 @@ void WebEngineBrowser::onLoadFinished(bool ok)
     m_events->downloadComplete();
     // A load that failed, was stopped or was replaced by another left no
     // complete document.
-    if (ok)
-        m_events->documentComplete(object(), m_page->url().toString());
+    if (ok) {
+        const QUrl loaded = m_page->documentUrl();
+        m_events->documentComplete(object(), (loaded.isEmpty() ? m_page->url() : loaded).toString());
+    }
 }
 
 void WebEngineBrowser::onFrameLoaded(const QString &address)

@@ -32,6 +32,13 @@ WebEnginePage::WebEnginePage(QWebEngineProfile *profile, const FrameReportChanne
             });
 }
 
+bool WebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
+{
+    if (isMainFrame)
+        m_documentUrl = url;
+    return true;
+}
+
 QWebEnginePage *WebEnginePage::createWindow(WebWindowType)
 {
     return new NewWindowForwarder(profile(), this);

@@ -21,11 +21,16 @@ public:
 
     void setSilent(bool silent) { m_silent = silent; }
     bool isSilent() const { return m_silent; }
+    // The address the top-level document was loaded from: the last main-frame
+    // navigation the browser itself made, redirects followed. A page's script
+    // can change url() within its document (history.replaceState) but not this.
+    QUrl documentUrl() const { return m_documentUrl; }
 
 Q_SIGNALS:
     void frameLoaded(const QString &address);
 
 protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     QWebEnginePage *createWindow(WebWindowType type) override;
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
@@ -36,6 +41,7 @@ protected:
 
 private:
     const FrameReportChannel *m_frameChannel;
+    QUrl m_documentUrl;
     bool m_silent = false;
 };
 

@@ -247,13 +247,11 @@ void TestBrowserSecurity::pageScriptsCannotSetSessionId()
     QTRY_COMPARE_WITH_TIMEOUT(form.sessionId(), u"REAL"_s, Timeout);
 
     // A page that changes its own address while it loads: the completed
-    // document is reported with the address the page gave itself. (Any site
-    // can get the same by simply redirecting to such an address.)
+    // document is reported with the address it was loaded from, not the one
+    // its script gave it, so no id is taken from it.
     const qsizetype loadsBefore = loads.size();
     form.browser()->navigate(server.baseUrl() + u"/early"_s);
     QTRY_VERIFY_WITH_TIMEOUT(loads.size() > loadsBefore, Timeout);
-    QEXPECT_FAIL("", "the top-level address is read when the load finishes, after the page's "
-                     "history.replaceState", Continue);
     QCOMPARE(form.sessionId(), u"REAL"_s);
 }
 
