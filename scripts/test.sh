@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Builds qqfriends with warnings as errors and runs every test: the unit tests,
 # the window tests on a virtual display (Xvfb), the end-to-end tests against
-# the stand-in mail service on 127.0.0.1, and the Win32 layer cross-built with
-# mingw-w64 under Wine (label "win32"; QQFRIENDS_SKIP_WIN32=1 leaves it out).
+# the stand-in mail service on 127.0.0.1, the Win32 layer cross-built with
+# mingw-w64 under Wine (label "win32"; QQFRIENDS_SKIP_WIN32=1 leaves it out),
+# a bounded fuzzing run (label "fuzz"), and then the whole suite once more
+# built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (scripts/test-asan.sh; QQFRIENDS_SKIP_ASAN=1 leaves it out).
 #   scripts/test.sh [ctest arguments]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,4 +18,9 @@ if [[ ${QQFRIENDS_SKIP_WIN32:-0} == 1 ]]; then
     ctest_args+=(--label-exclude win32)
 fi
 # One display for all: the tests share its clipboard, so they run one by one.
-exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}" "$@"
+status=0
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}" "$@" || status=1
+if [[ ${QQFRIENDS_SKIP_ASAN:-0} != 1 ]]; then
+    scripts/test-asan.sh "$@" || status=1
+fi
+exit "$status"
