@@ -9,6 +9,7 @@
 // click's time ends when the progress bar reaches 100, right after the file
 // was committed.
 
+#include "testhost.h"
 #include "appfolders.h"
 #include "desktop.h"
 #include "friendsfolder.h"
@@ -40,28 +41,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int WaitMs = 30000;
-
-class TempFolders final : public qqf::AppFolders
-{
-public:
-    explicit TempFolders(QString app) : m_app(std::move(app)) { }
-    QString applicationFolder() const override { return m_app; }
-    QString documentsFolder() const override { return m_app; }
-
-private:
-    QString m_app;
-};
-
-class QuietDesktop final : public qqf::Desktop
-{
-public:
-    bool startCommandLine(const QString &) override { return false; }
-    bool openFolder(const QString &) override { return false; }
-    bool openTextFile(const QString &) override { return false; }
-    void openWebAddress(const QString &) override { }
-    bool isOrdinaryFile(const QString &) const override { return false; }
-    void quitNow() override { }
-};
 
 // Closes every message box of the program as soon as it shows.
 class MessageCloser final : public QObject
@@ -144,8 +123,8 @@ int main(int argc, char *argv[])
     }
     qputenv("QQFRIENDS_MAIL_HOME_URL", stub.baseUrl().toUtf8());
     QTemporaryDir dir;
-    const TempFolders folders(dir.path());
-    QuietDesktop desktop;
+    const qqf::test::TempAppFolders folders(dir.path());
+    qqf::test::QuietDesktop desktop;
     qqf::Form1 form(desktop, folders);
     MessageCloser closer;
     app.installEventFilter(&closer);

@@ -1,3 +1,4 @@
+#include "testhost.h"
 #include "aboutwindow.h"
 #include "appfolders.h"
 #include "fakes.h"
@@ -22,17 +23,6 @@ using namespace Qt::Literals::StringLiterals;
 using namespace qqf::test;
 
 namespace {
-
-class TempFolders final : public qqf::AppFolders
-{
-public:
-    explicit TempFolders(QString app) : m_app(std::move(app)) { }
-    QString applicationFolder() const override { return m_app; }
-    QString documentsFolder() const override { return m_app + u"/documents"_s; }
-
-private:
-    QString m_app;
-};
 
 QStringList menuItems(const QMenu *menu)
 {
@@ -69,7 +59,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<TempFolders> m_folders;
+    std::unique_ptr<qqf::test::TempAppFolders> m_folders;
     Log m_log;
     std::unique_ptr<FakeDesktop> m_desktop;
     std::unique_ptr<qqf::Form1> m_form;
@@ -78,7 +68,7 @@ private:
 void TestForm1::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_folders = std::make_unique<TempFolders>(m_dir->path());
+    m_folders = std::make_unique<qqf::test::TempAppFolders>(m_dir->path());
     m_log = {};
     m_desktop = std::make_unique<FakeDesktop>(m_log);
     qputenv("QQFRIENDS_MAIL_HOME_URL", "about:blank");

@@ -4,6 +4,7 @@
 // buttons, read and close every message, and check the window and the written
 // file after each step. The test functions run in order on one window and
 // one stand-in, as one user's session does.
+#include "testhost.h"
 #include "appfolders.h"
 #include "desktop.h"
 #include "expectedfile.h"
@@ -80,30 +81,6 @@ char *toString(const Message &message)
     return qstrdup(text.constData());
 }
 
-// The menus are not used here; nothing may leave the test through them.
-class NoDesktop final : public qqf::Desktop {
-public:
-    bool startCommandLine(const QString &) override { return false; }
-    bool openFolder(const QString &) override { return false; }
-    bool openTextFile(const QString &) override { return false; }
-    void openWebAddress(const QString &) override { }
-    bool isOrdinaryFile(const QString &) const override { return false; }
-    void quitNow() override { }
-};
-
-class TempFolders final : public qqf::AppFolders {
-public:
-    explicit TempFolders(QString app)
-        : m_app(std::move(app))
-    {
-    }
-    QString applicationFolder() const override { return m_app; }
-    QString documentsFolder() const override { return m_app + u"/documents"_s; }
-
-private:
-    QString m_app;
-};
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -156,8 +133,8 @@ private:
 
     MailStub m_stub;
     QTemporaryDir m_appFolder;
-    std::unique_ptr<TempFolders> m_folders;
-    NoDesktop m_desktop;
+    std::unique_ptr<qqf::test::TempAppFolders> m_folders;
+    qqf::test::QuietDesktop m_desktop;
     std::unique_ptr<qqf::Form1> m_form;
     std::unique_ptr<PageDriver> m_page;
     Screenshots m_shots;
@@ -194,7 +171,7 @@ void TstEndToEnd::initTestCase()
     QVERIFY(m_appFolder.isValid());
     QVERIFY(m_stub.start());
     qputenv("QQFRIENDS_MAIL_HOME_URL", m_stub.baseUrl().toUtf8());
-    m_folders = std::make_unique<TempFolders>(m_appFolder.path());
+    m_folders = std::make_unique<qqf::test::TempAppFolders>(m_appFolder.path());
     m_form = std::make_unique<qqf::Form1>(m_desktop, *m_folders);
     m_page = std::make_unique<PageDriver>(m_form->browser());
     m_command4 = m_form->findChild<QPushButton *>(u"Command4"_s);

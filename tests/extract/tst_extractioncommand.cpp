@@ -1,3 +1,4 @@
+#include "testfiles.h"
 #include "ansicodec.h"
 #include "browser.h"
 #include "clipboard.h"
@@ -18,6 +19,9 @@ using namespace Qt::Literals::StringLiterals;
 using qqf::ExtractionOutcome;
 
 namespace {
+
+using qqf::test::readAll;
+using qqf::test::writeFile;
 
 // Every fake writes what happens to one log, so the order can be checked.
 struct Log
@@ -151,11 +155,6 @@ const QString FocusHint =
         u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！"_s;
 const QString CheckboxHint = u"不要勾选复选框。请取消勾选后再次点击“提取好友”按钮！"_s;
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "testfiles.h"
 #include "ansicodec.h"
 #include "friendlistfile.h"
 #include "friendlistparser.h"
@@ -16,6 +17,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using qqf::test::readAll;
+using qqf::test::writeFile;
+
 qqf::FriendList parse(const QString &pageText)
 {
     qqf::PlainTextBox heading;
@@ -23,11 +27,6 @@ qqf::FriendList parse(const QString &pageText)
     return qqf::ParseFriendList(pageText, heading, name);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 QStringList entries(const QString &folder)
 {

@@ -2,6 +2,7 @@
 // names that try to leave the folder or to name a device, page texts past the
 // old 16-bit counters, and a page text of 100 MB.
 
+#include "testfiles.h"
 #include "childprocess.h"
 
 #include <QDir>
@@ -15,17 +16,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
+using qqf::test::readAll;
+using qqf::test::writeFile;
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+
 
 QByteArray gb18030(const QString &text)
 {

@@ -3,6 +3,7 @@
 // either the complete earlier file or the complete new one: the write goes to
 // a temporary file that takes the file's place in one step.
 
+#include "testfiles.h"
 #include "childprocess.h"
 
 #include <QDir>
@@ -20,6 +21,9 @@ using namespace std::chrono;
 
 namespace {
 
+using qqf::test::readAll;
+using qqf::test::writeFile;
+
 constexpr int Friends = 50000;
 constexpr int Kills = 200;
 
@@ -32,17 +36,7 @@ QByteArray page(const QString &nickname)
     return text.toUtf8();
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 } // namespace
 

@@ -7,7 +7,7 @@
 #include "webenginebrowser.h"
 #include "webengineenvironment.h"
 #include "webenginepage.h"
-#include "windowfixtures.h"
+#include "testhost.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,6 +6,7 @@
 // made with mounts (in a mount namespace of the test's own, so that nothing
 // outlives it), the immutable attribute and a file size limit.
 
+#include "testfiles.h"
 #include "ansicodec.h"
 #include "childprocess.h"
 #include "eventpump.h"
@@ -32,6 +33,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+using qqf::test::readAll;
+using qqf::test::writeFile;
+
 enum class Fault {
     ReadOnlyFolder, // the folder is on a read-only mount
     GroupFileIsFolder, // a non-empty folder has the group file's name
@@ -51,17 +55,7 @@ QString bigPage()
 
 const QString SmallPage = u"工具新建组通讯录QQ网友(2)同学姓名↓邮箱↓\r\n张三111@qq.com\r\n"_s;
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QStringList entries(const QString &folder)
 {
