@@ -35,9 +35,15 @@ bool IsWritableFolder(const QString &folder)
 QString EnsureFriendsFolder(const AppFolders &folders)
 {
     const QString besideProgram = friendsFolderIn(folders.applicationFolder());
+    const QString inDocuments = friendsFolderIn(folders.documentsFolder());
+    // An installed program's folder (/usr/bin) belongs to the system and its
+    // package manager, even where this user could write to it (root).
+    if (!folders.installedDataFolder().isEmpty()) {
+        ensureWritableFolder(inDocuments);
+        return inDocuments;
+    }
     if (ensureWritableFolder(besideProgram))
         return besideProgram;
-    const QString inDocuments = friendsFolderIn(folders.documentsFolder());
     if (ensureWritableFolder(inDocuments))
         return inDocuments;
     return besideProgram;

@@ -7,10 +7,11 @@ namespace qqf {
 class AppFolders;
 
 // The folder "QQ好友" beside the program, created when missing. Where it can't
-// be created or written (a program installed under a system folder), the
-// folder "QQ好友" in the user's documents serves instead. Returns the folder
-// in use, without a trailing separator, or the one beside the program when
-// neither could be made.
+// be created or written, and always for an installed program (one with an
+// installed data folder, see AppFolders), the folder "QQ好友" in the user's
+// documents serves instead. Returns the folder in use, without a trailing
+// separator; when neither could be made, the one beside the program, or for an
+// installed program the one in the documents.
 QString EnsureFriendsFolder(const AppFolders &folders);
 
 // Whether files can be created in `folder`.
