@@ -1,8 +1,8 @@
 #include "menucommands.h"
 
-#include "appfolders.h"
 #include "apptexts.h"
 #include "desktop.h"
+#include "friendsfolder.h"
 #include "settings.h"
 
 #include <QDir>
