@@ -187,20 +187,67 @@ printf '%s\n' "\$*" >>"$work/window/opened"
 EOF
 chmod 755 "$work/window/bin/xdg-open"
 
-# A session of its own, so that the browser's helper processes end with it.
-setsid env -i PATH="$work/window/bin:/usr/bin:/bin" HOME="$work/window" LANG=C.UTF-8 \
-    DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$XAUTHORITY"} \
-    QQFRIENDS_MAIL_HOME_URL="$mail_url" /usr/bin/qqfriends >"$work/window.log" 2>&1 &
-app=$!
-pids+=("$app")
-window=
-for _ in $(seq 120); do
-    window=$(xdotool search --onlyvisible --pid "$app" --name '^苇航QQ好友提取器$' 2>/dev/null | head -n1) || true
-    [[ -n $window ]] && break
+# start_window HOME [command prefix...]: starts the installed program in a
+# session of its own (so that the browser's helper processes end with it),
+# with nothing of this shell's environment but the display, and waits for its
+# window; sets app and window.
+start_window() {
+    local home=$1
+    shift
+    setsid "$@" env -i PATH="$work/window/bin:/usr/bin:/bin" HOME="$home" LANG=C.UTF-8 \
+        DISPLAY="$DISPLAY" ${XAUTHORITY:+XAUTHORITY="$home/.Xauthority"} \
+        ${sandbox_off:+QTWEBENGINE_DISABLE_SANDBOX=1} \
+        QQFRIENDS_MAIL_HOME_URL="$mail_url" /usr/bin/qqfriends >"$home.log" 2>&1 &
+    app=$!
+    pids+=("$app")
+    window=
+    for _ in $(seq 120); do
+        window=$(xdotool search --onlyvisible --pid "$app" --name '^苇航QQ好友提取器$' 2>/dev/null | head -n1) || true
+        [[ -n $window ]] && break
+        sleep 0.5
+    done
+    [[ -n $window ]] || fail "no window \"苇航QQ好友提取器\"; the program said: $(cat "$home.log")"
+    xwininfo -id "$window" | grep -E 'Map State|Width|Height'
+}
+# The display's key for a home folder; xvfb-run keeps its own in a file only
+# root reads.
+display_key() {
+    [[ -n ${XAUTHORITY:-} ]] || return 0
+    xauth -f "$XAUTHORITY" nextract - "$DISPLAY" | xauth -q -f "$1/.Xauthority" nmerge -
+}
+
+# The menus, as a person uses them: a click on "文件" opens it; Right moves to
+# "帮助", whose first item is "帮助内容"; Up from nothing in "文件" is "退出".
+open_file_menu() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove --sync $((X + 16)) $((Y + 10)) click 1
+    sleep 1
+}
+quit_window() {
+    say "文件 - 退出"
+    open_file_menu
+    xdotool key Up
     sleep 0.5
-done
-[[ -n $window ]] || fail "no window \"苇航QQ好友提取器\"; the program said: $(cat "$work/window.log")"
-xwininfo -id "$window" | grep -E 'Map State|Width|Height'
+    xdotool key Return
+    for _ in $(seq 40); do
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.5
+    done
+    kill -0 "$app" 2>/dev/null && fail "the program did not end on 退出"
+    wait "$app" || fail "the program ended with status $?"
+    # The browser's helper processes go with it.
+    for _ in $(seq 20); do
+        pgrep -s "$app" >/dev/null || break
+        sleep 0.5
+    done
+    pgrep -s "$app" -a && fail "processes of the program are left over"
+    return 0
+}
+
+mkdir "$work/window/home"
+display_key "$work/window/home"
+sandbox_off=
+start_window "$work/window/home"
 
 # The front page: the service's address, sent on to its login page.
 for _ in $(seq 120); do
@@ -210,15 +257,8 @@ done
 cat "$work/mailstub.log"
 grep -qx 'GET /' "$work/mailstub.log" || fail "the window did not ask for the front page"
 grep -qx 'GET /cgi-bin/loginpage' "$work/mailstub.log" || fail "the window did not show the login page"
-[[ -d $work/window/Documents/QQ好友 ]] || fail "no friend-list folder in the documents folder"
+[[ -d $work/window/home/Documents/QQ好友 ]] || fail "no friend-list folder in the documents folder"
 
-# The menus, as a person uses them: a click on "文件" opens it; Right moves to
-# "帮助", whose first item is "帮助内容"; Up from nothing in "文件" is "退出".
-open_file_menu() {
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove --sync $((X + 16)) $((Y + 10)) click 1
-    sleep 1
-}
 say "帮助 - 帮助内容"
 open_file_menu
 xdotool key Right
@@ -231,24 +271,26 @@ done
 cat "$work/window/opened" 2>/dev/null || true
 [[ $(cat "$work/window/opened" 2>/dev/null) == file:///usr/share/qqfriends/readme.txt ]] ||
     fail "帮助内容 did not open /usr/share/qqfriends/readme.txt"
+quit_window
 
-say "文件 - 退出"
-open_file_menu
-xdotool key Up
-sleep 0.5
-xdotool key Return
-for _ in $(seq 40); do
-    kill -0 "$app" 2>/dev/null || break
-    sleep 0.5
-done
-kill -0 "$app" 2>/dev/null && fail "the program did not end on 退出"
-wait "$app" || fail "the program ended with status $?"
-# The browser's helper processes go with it.
-for _ in $(seq 20); do
-    pgrep -s "$app" >/dev/null || break
-    sleep 0.5
-done
-pgrep -s "$app" -a && fail "processes of the program are left over"
+if [[ $(id -u) == 0 ]]; then
+    # A user who can't write to /usr/bin. Chromium's sandbox needs kernel
+    # features that containers often withhold, and this run is about folders:
+    # it is off here.
+    say "qqfriends as nobody"
+    mkdir "$work/window/nobody"
+    display_key "$work/window/nobody"
+    chown -R nobody:nogroup "$work/window/nobody"
+    sandbox_off=1
+    start_window "$work/window/nobody" setpriv --reuid=nobody --regid=nogroup --clear-groups
+    for _ in $(seq 20); do
+        [[ -d $work/window/nobody/Documents/QQ好友 ]] && break
+        sleep 0.5
+    done
+    [[ $(stat -c %U "$work/window/nobody/Documents/QQ好友" 2>/dev/null) == nobody ]] ||
+        fail "no friend-list folder of nobody's in the documents folder"
+    quit_window
+fi
 [[ -e /usr/bin/QQ好友 && $friends_beside_program_before == no ]] &&
     fail "the window made /usr/bin/QQ好友"
 
