@@ -61,7 +61,11 @@ Outcome startFromPlaces(const SysInfoServices &services, const SysInfoPlaces &pl
     const std::u16string program = text + std::u16string(SysInfoProgramFile);
     if (!services.files.isOrdinaryFile(program))
         return Outcome::notAvailable;
-    return services.launcher.startCommandLine(program) ? Outcome::started : Outcome::notAvailable;
+    // Started quoted: unquoted, a path with a space in it lets the system try
+    // every prefix before a space as a program first ("C:\Program.exe" for
+    // "C:\Program Files\...").
+    return services.launcher.startCommandLine(u'"' + program + u'"') ? Outcome::started
+                                                                      : Outcome::notAvailable;
 }
 
 } // namespace

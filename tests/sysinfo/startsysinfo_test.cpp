@@ -70,6 +70,9 @@ TEST_P(StartSysInfoOrder, StartsTheToolOrShowsTheMessage)
 
 const std::u16string tool = u"C:\\WINDOWS\\system32\\msinfo32.exe";
 const std::u16string place2Program = u"C:\\Program Files\\Common Files\\MSINFO\\MSINFO32.EXE";
+// Place 2's program is started quoted, so that the path is one program name
+// however many spaces it holds; the file check takes it as it stands.
+const std::u16string place2Command = u'"' + place2Program + u'"';
 const StoredValue place1Good{RegSz, "C:\\WINDOWS\\system32\\msinfo32.exe\0"s};
 const StoredValue place2Good{RegSz, "C:\\Program Files\\Common Files\\MSINFO\0"s};
 
@@ -81,9 +84,9 @@ const OrderCase orderCases[] = {
     {"Place1MissingProgramShowsTheMessageAtOnce", place1Good, place2Good, {place2Program},
      {tool}, {}, true, false},
     {"Place2WhenPlace1IsMissing", std::nullopt, place2Good, {place2Program}, {},
-     {place2Program}, false, true},
+     {place2Command}, false, true},
     {"Place2WithoutTheFile", std::nullopt, place2Good, {}, {}, {}, true, true},
-    {"Place2FileThatFailsToStart", std::nullopt, place2Good, {place2Program}, {place2Program},
+    {"Place2FileThatFailsToStart", std::nullopt, place2Good, {place2Program}, {place2Command},
      {}, true, true},
     {"BothMissing", std::nullopt, std::nullopt, {}, {}, {}, true, true},
     {"Place1EmptyValueRaisesWithoutTryingPlace2", StoredValue{RegSz, ""s}, place2Good,
@@ -94,9 +97,9 @@ const OrderCase orderCases[] = {
      StoredValue{RegExpandSz, "%SystemRoot%\\system32\\msinfo32.exe\0"s}, place2Good,
      {place2Program}, {}, {}, true, false},
     {"Place1TooLongCountsAsMissing", StoredValue{RegSz, std::string(1100, 'x') + '\0'},
-     place2Good, {place2Program}, {}, {place2Program}, false, true},
+     place2Good, {place2Program}, {}, {place2Command}, false, true},
     {"Place2ChineseFolder", std::nullopt, StoredValue{RegSz, "D:\\\xCF\xB5\xCD\xB3\0"s},
-     {u"D:\\系统\\MSINFO32.EXE"}, {}, {u"D:\\系统\\MSINFO32.EXE"}, false, true},
+     {u"D:\\系统\\MSINFO32.EXE"}, {}, {u"\"D:\\系统\\MSINFO32.EXE\""}, false, true},
     {"Place1DwordIsStartedAsItsText", StoredValue{RegDword, "\x01\x00\x00\x00"s},
      std::nullopt, {}, {u"&h000001"}, {}, true, false},
 };
