@@ -78,8 +78,8 @@ std::size_t countUnwritable(unsigned codePage, std::u16string_view text)
         char bytes[8];
         BOOL usedDefault = FALSE;
         const auto *wide = reinterpret_cast<const wchar_t *>(&unit);
-        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, 1, bytes, sizeof bytes, nullptr,
-                            &usedDefault);
+        WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide, 1, bytes, int(sizeof bytes),
+                            nullptr, &usedDefault);
         if (usedDefault)
             ++count;
     }
@@ -126,7 +126,8 @@ std::string AnsiConverter::encodeCounting(std::u16string_view text, std::size_t 
     // ("ő" as "o", "∞" as "8").
     const bool flagsAllowed = !takesNoFlags(m_codePage);
     const DWORD flags = flagsAllowed ? WC_NO_BEST_FIT_CHARS : 0;
-    const int needed = WideCharToMultiByte(m_codePage, flags, units, length, nullptr, 0, nullptr, nullptr);
+    const int needed =
+        WideCharToMultiByte(m_codePage, flags, units, length, nullptr, 0, nullptr, nullptr);
     if (needed <= 0)
         return {};
     std::string bytes(std::size_t(needed), '\0');

@@ -52,13 +52,14 @@ std::string expandEnvironmentAnsi(std::string_view bytes)
     std::wstring expanded(text.size() + 1, L'\0');
     for (int attempt = 0; attempt < 4; ++attempt) {
         // The count includes the terminator.
-        const DWORD needed = ExpandEnvironmentStringsW(source, expanded.data(), DWORD(expanded.size()));
+        const DWORD needed =
+            ExpandEnvironmentStringsW(source, expanded.data(), DWORD(expanded.size()));
         if (needed == 0)
             return std::string(bytes); // left as it stands
         if (needed <= expanded.size()) {
             expanded.resize(needed - 1);
-            return converter.encode(
-                std::u16string_view(reinterpret_cast<const char16_t *>(expanded.data()), expanded.size()));
+            return converter.encode(std::u16string_view(
+                reinterpret_cast<const char16_t *>(expanded.data()), expanded.size()));
         }
         expanded.assign(needed, L'\0');
     }

@@ -129,7 +129,8 @@ std::set<DWORD> processesNamed(const std::wstring &exeName)
         return ids;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
         std::wstring name = entry.szExeFile;
         name = name.substr(name.find_last_of(L'\\') + 1);
         if (CompareStringOrdinal(name.c_str(), -1, exeName.c_str(), -1, TRUE) == CSTR_EQUAL)

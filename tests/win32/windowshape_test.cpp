@@ -43,7 +43,7 @@ protected:
         windowClass.lpfnWndProc = windowProc;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-        windowClass.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+        windowClass.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
         windowClass.lpszClassName = L"QQFriendsShapeTest";
         RegisterClassW(&windowClass);
         m_window = CreateWindowExW(0, L"QQFriendsShapeTest", L"苇航QQ好友提取器",
@@ -203,7 +203,8 @@ TEST_F(ShapedWindow, AWindowThatIsGoneIsNotShaped)
 
 TEST(WindowShape, CornerEllipseScalesWithTheDpi)
 {
-    const std::pair<UINT, int> cases[] = {{96, 9}, {120, 11}, {144, 14}, {192, 18}, {288, 27}, {0, 9}};
+    const std::pair<UINT, int> cases[] = {{96, 9},  {120, 11}, {144, 14},
+                                          {192, 18}, {288, 27}, {0, 9}};
     for (const auto &[dpi, size] : cases)
         EXPECT_EQ(win32::cornerEllipseSize(dpi), size) << dpi << " dpi";
 }
