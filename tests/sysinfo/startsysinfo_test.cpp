@@ -74,6 +74,11 @@ const std::u16string place2Program = u"C:\\Program Files\\Common Files\\MSINFO\\
 // however many spaces it holds; the file check takes it as it stands.
 const std::u16string place2Command = u'"' + place2Program + u'"';
 const StoredValue place1Good{RegSz, "C:\\WINDOWS\\system32\\msinfo32.exe\0"s};
+// Where Windows registers the tool: a bare path with spaces.
+const std::u16string spacedTool =
+        u"C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo\\msinfo32.exe";
+const std::string place1Spaced =
+        "C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo\\msinfo32.exe";
 const StoredValue place2Good{RegSz, "C:\\Program Files\\Common Files\\MSINFO\0"s};
 
 const OrderCase orderCases[] = {
@@ -100,6 +105,13 @@ const OrderCase orderCases[] = {
      place2Good, {place2Program}, {}, {place2Command}, false, true},
     {"Place2ChineseFolder", std::nullopt, StoredValue{RegSz, "D:\\\xCF\xB5\xCD\xB3\0"s},
      {u"D:\\系统\\MSINFO32.EXE"}, {}, {u"\"D:\\系统\\MSINFO32.EXE\""}, false, true},
+    {"Place1ProgramPathWithSpacesIsStartedQuoted", StoredValue{RegSz, place1Spaced}, std::nullopt,
+     {spacedTool}, {}, {u'"' + spacedTool + u'"'}, false, false},
+    {"Place1AlreadyQuotedStaysAsItIs", StoredValue{RegSz, "\"" + place1Spaced + "\" /s"},
+     std::nullopt, {spacedTool}, {}, {u'"' + spacedTool + u"\" /s"}, false, false},
+    {"Place1CommandLineWithArgumentsStaysAsItIs",
+     StoredValue{RegSz, "C:\\WINDOWS\\system32\\msinfo32.exe /report x.txt\0"s}, std::nullopt,
+     {tool}, {}, {tool + u" /report x.txt"}, false, false},
     {"Place1DwordIsStartedAsItsText", StoredValue{RegDword, "\x01\x00\x00\x00"s},
      std::nullopt, {}, {u"&h000001"}, {}, true, false},
 };

@@ -268,6 +268,20 @@ TEST_F(StartSysInfoForReal, Place2PathWithASpaceStartsNoPrefixOfIt)
     EXPECT_TRUE(m_messages.texts.empty());
 }
 
+TEST_F(StartSysInfoForReal, Place1PathWithASpaceStartsNoPrefixOfIt)
+{
+    // As Windows registers the tool: a bare path, here with a space in it.
+    const std::wstring tool = m_temp.makeFolder(L"Common Files\\MSInfo") + L"\\msinfo32.exe";
+    copyMarkProgram(tool);
+    const std::wstring decoy = m_temp.path() + L"\\Common.exe";
+    copyMarkProgram(decoy);
+    m_place1.setString(L"PATH", REG_SZ, tool);
+    run();
+    EXPECT_EQ(waitForMark(tool), "flags=1 show=1\n");
+    EXPECT_FALSE(markExists(decoy));
+    EXPECT_TRUE(m_messages.texts.empty());
+}
+
 TEST_F(StartSysInfoForReal, Place1ExpandStringIsExpanded)
 {
     const ScopedEnvironment tools(L"QQF_TEST_TOOLS", m_temp.path() + L"\\tools");
