@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the parts of qqfriends that need no Qt for 64-bit Windows with
-# mingw-w64 and runs their tests under Wine, in a Simplified-Chinese locale
-# (ANSI code page 936) and a fresh Wine prefix inside the build folder.
+# Cross-builds every target of qqfriends that needs no Qt, tests included, for
+# 64-bit Windows with mingw-w64 and runs the tests under Wine, in a
+# Simplified-Chinese locale (ANSI code page 936) and a fresh Wine prefix inside
+# the build folder. The Win32 code that sits on Qt gets a syntax check.
 #
 #   scripts/test-win32.sh [build-folder]      (default: build-mingw)
 #
