@@ -40,8 +40,8 @@ std::u16string quoted(const std::u16string &path)
     return u'"' + path + u'"';
 }
 
-// The first place holds a command line, which Windows itself registers as a
-// bare path under "C:\Program Files\...". Unquoted, a path with a space in it
+// The first place holds a command line, which may well be a bare path below
+// "C:\Program Files\...". Unquoted, a path with a space in it
 // lets the system try every prefix before a space as a program first
 // ("C:\Program.exe"), so a value that names one program file as a whole is
 // quoted. Anything else is a command line with quoting and arguments of its

@@ -2,6 +2,7 @@
 
 #include "explorercommand.h"
 #include "processstart.h"
+#include "widetext.h"
 
 #include <windows.h>
 
@@ -19,7 +20,7 @@ std::u16string folderFrom(Query query)
     }
     if (length == 0 || length >= buffer.size())
         return {};
-    return std::u16string(buffer.begin(), buffer.begin() + length);
+    return fromWide(buffer.data(), length);
 }
 
 } // namespace
