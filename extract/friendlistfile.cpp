@@ -146,6 +146,8 @@ class PieceEncoder
 public:
     explicit PieceEncoder(const AnsiCodec &codec) : m_encoder(codec.encoder()) { }
 
+    qsizetype replacedCount() const { return m_encoder->replacedCount(); }
+
     QByteArrayView encode(QStringView piece, bool last)
     {
         if (!last && !piece.isEmpty() && piece.back().isHighSurrogate()) {
@@ -364,7 +366,7 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
     }
     if (!file.commit())
         return { false, reasonFor(file, target, Stage::Replace) };
-    return { true, {} };
+    return { true, {}, encoder.replacedCount() };
 }
 
 } // namespace qqf

@@ -14,6 +14,8 @@ struct WriteResult
     bool saved = false;
     // Why the file was not saved, in the user's language, when it was not.
     QString reason;
+    // Characters the ANSI code page could not hold, written as '?'.
+    qsizetype replacedCharacters = 0;
 };
 
 // Writes the records as the friend-list file: the record texts joined by the
