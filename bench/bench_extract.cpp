@@ -53,7 +53,7 @@ void parseOnly(benchmark::State &state)
         qqf::PlainTextBox heading;
         qqf::PlainTextBox name;
         const qqf::FriendList list = qqf::ParseFriendList(page, heading, name);
-        benchmark::DoNotOptimize(list.records.data());
+        benchmark::DoNotOptimize(list.records.size());
     }
     state.SetBytesProcessed(state.iterations() * page.toUtf8().size());
 }
