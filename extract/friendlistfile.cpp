@@ -9,7 +9,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <optional>
 #include <cstring>
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace qqf {
 namespace {
@@ -308,6 +316,30 @@ private:
 
 enum class Stage { Open, Write, Replace };
 
+constexpr QStringView SymlinkReason =
+        u"同名的文件是一个符号链接，为免写到链接所指的别处，没有写入。请删除或改名这个链接后再试。";
+
+const QString WriteFailure = u"写入文件时出错，磁盘可能已满。"_s;
+
+// Some file systems (network shares, those that allocate late) tell of a full
+// disk or a failed device only when the data is forced out; commit() forces
+// it out too but does not say when that fails. Gives the system's reason, or
+// nothing when the data is on the disk.
+std::optional<QString> syncFailure(QSaveFile &file)
+{
+    const int fd = file.handle();
+    if (fd < 0)
+        return std::nullopt;
+#if defined(Q_OS_WIN)
+    if (::_commit(fd) == 0)
+        return std::nullopt;
+#else
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP)
+        return std::nullopt;
+#endif
+    return WriteFailure % u"（" % QString::fromLocal8Bit(std::strerror(errno)) % u"）";
+}
+
 // QSaveFile names most failures to open as write errors; what the user needs
 // to hear is what stands in the way.
 QString openFailure(const QFileInfo &target)
@@ -329,7 +361,7 @@ QString reasonFor(const QSaveFile &file, const QFileInfo &target, Stage stage)
     } else if (file.error() == QFileDevice::RenameError || stage == Stage::Replace) {
         reason = u"无法替换原有的文件，它可能正被其他程序（如 Excel）打开。"_s;
     } else {
-        reason = u"写入文件时出错，磁盘可能已满。"_s;
+        reason = WriteFailure;
     }
     const QString detail = file.errorString();
     return detail.isEmpty() || file.error() == QFileDevice::NoError
@@ -348,19 +380,34 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
                  u"文件夹“"_s % QDir::toNativeSeparators(target.absolutePath())
                          % u"”不存在。"_s };
     }
+    // A save would go through the link to wherever it points, perhaps far
+    // outside the folder.
+    if (target.isSymLink())
+        return { false, SymlinkReason.toString() };
 
+    // Unbuffered: every block reaches the system in write(), whose failure is
+    // seen there. Qt keeps the last block of a buffered file until commit(),
+    // which does not report it when it fails.
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return { false, reasonFor(file, target, Stage::Open) };
+    if (QFileInfo(filePath).isSymLink()) {
+        file.cancelWriting();
+        return { false, SymlinkReason.toString() };
+    }
 
     LineRewriter lines(file, events);
     PieceEncoder encoder(codec);
     FileTextSource(list).forEachPiece(
             [&](QStringView piece, bool last) { lines.feed(encoder.encode(piece, last)); });
-    if (!lines.finish()) {
+    if (!lines.finish() || !file.flush() || file.error() != QFileDevice::NoError) {
         const WriteResult failed { false, reasonFor(file, target, Stage::Write) };
         file.cancelWriting();
         return failed;
+    }
+    if (const std::optional<QString> failed = syncFailure(file)) {
+        file.cancelWriting();
+        return { false, *failed };
     }
     if (!file.commit())
         return { false, reasonFor(file, target, Stage::Replace) };
