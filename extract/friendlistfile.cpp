@@ -376,9 +376,10 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
 {
     const QFileInfo target(filePath);
     if (!target.absoluteDir().exists()) {
-        return { false,
-                 u"文件夹“"_s % QDir::toNativeSeparators(target.absolutePath())
-                         % u"”不存在。"_s };
+        const QString folder = QDir::toNativeSeparators(target.absolutePath());
+        if (QFileInfo::exists(target.absolutePath()))
+            return { false, u"“"_s % folder % u"”不是文件夹，而是一个文件。"_s };
+        return { false, u"文件夹“"_s % folder % u"”不存在。"_s };
     }
     // A save would go through the link to wherever it points, perhaps far
     // outside the folder.
