@@ -151,10 +151,18 @@ PageText ReadPageText(QIODevice &input, qint64 limit)
     TextBuilder text(encoding, expected);
     // The mark is gone; a second one is part of the text.
     QByteArrayView bytes(block.constData() + markSize(mark), filled - markSize(mark));
+    const bool utf16 = encoding != QStringConverter::Utf8;
+    auto notText = [utf16]() -> QString {
+        return utf16 ? u"输入不是有效的 UTF-16 文本。"_s
+                     : u"输入不是有效的 UTF-8 文本：需要 UTF-8 编码（可带字节序标记），或带字节序标记的 UTF-16 编码。"_s;
+    };
     for (;;) {
         if (total > limit)
             return { {}, overLimit() };
         text.append(bytes);
+        // No need to read on (perhaps a gigabyte of noise) once it is no text.
+        if (text.decoder().hasError())
+            return { {}, notText() };
         const qint64 got = readBlock(0);
         if (got < 0)
             return { {}, readFailure() };
@@ -163,11 +171,6 @@ PageText ReadPageText(QIODevice &input, qint64 limit)
         bytes = QByteArrayView(block.constData(), got);
     }
 
-    const bool utf16 = encoding != QStringConverter::Utf8;
-    if (text.decoder().hasError()) {
-        return { {}, utf16 ? u"输入不是有效的 UTF-16 文本。"_s
-                           : u"输入不是有效的 UTF-8 文本：需要 UTF-8 编码（可带字节序标记），或带字节序标记的 UTF-16 编码。"_s };
-    }
     if (text.decoder().holdsPartialCharacter()) {
         return { {}, utf16 ? u"输入在一个 UTF-16 字符的中间结束（字节数是奇数），可能不完整。"_s
                            : u"输入在一个 UTF-8 字符的中间结束，可能不完整。"_s };
