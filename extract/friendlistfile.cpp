@@ -37,7 +37,9 @@ constexpr qint64 LinesPerClockCheck = 64;
 // belongs to the line end; any other LF is part of the line), trims spaces from
 // both ends of each line and writes it back with CR LF. Space and CR are single
 // bytes that no multi-byte character of the code page contains, so this works
-// on the bytes directly.
+// on the bytes directly. A line streams through: spaces at its start are
+// skipped, spaces inside it are held back until something follows them, so a
+// line as long as the page costs no memory of its own.
 class LineRewriter
 {
 public:
@@ -58,18 +60,11 @@ public:
         }
         while (at < size && m_ok) {
             const void *cr = std::memchr(bytes.data() + at, '\r', size_t(size - at));
-            if (!cr) {
-                m_pending.append(bytes.sliced(at));
+            const qsizetype end = cr ? static_cast<const char *>(cr) - bytes.data() : size;
+            addToLine(bytes.sliced(at, end - at));
+            if (!cr)
                 return;
-            }
-            const qsizetype end = static_cast<const char *>(cr) - bytes.data();
-            if (m_pending.isEmpty()) {
-                writeLine(bytes.sliced(at, end - at));
-            } else {
-                m_pending.append(bytes.sliced(at, end - at));
-                writeLine(m_pending);
-                m_pending.truncate(0);
-            }
+            endLine();
             at = end + 1;
             if (at < size) {
                 if (bytes[at] == '\n')
@@ -83,40 +78,63 @@ public:
     // The text after the last line end makes a last line when it is not empty.
     bool finish()
     {
-        if (!m_pending.isEmpty())
-            writeLine(m_pending);
-        m_pending.clear();
+        if (m_lineHasBytes)
+            endLine();
         flush();
         return m_ok;
     }
 
 private:
-    void writeLine(QByteArrayView line)
+    void addToLine(QByteArrayView part)
     {
+        if (part.isEmpty())
+            return;
+        m_lineHasBytes = true;
         qsizetype begin = 0;
-        qsizetype end = line.size();
-        while (begin < end && line[begin] == ' ')
-            ++begin;
-        while (end > begin && line[end - 1] == ' ')
-            --end;
-        const qsizetype size = end - begin;
-        if (m_used + size + 2 > WriteBlock)
-            flush();
-        if (size + 2 > WriteBlock) {
-            // A line longer than a block goes out on its own.
-            write(line.sliced(begin, size));
-            write("\r\n");
-        } else {
-            char *out = m_out.data() + m_used;
-            std::memcpy(out, line.data() + begin, size_t(size));
-            out[size] = '\r';
-            out[size + 1] = '\n';
-            m_used += size + 2;
+        qsizetype end = part.size();
+        if (m_atLineStart) {
+            while (begin < end && part[begin] == ' ')
+                ++begin;
+            if (begin == end)
+                return;
+            m_atLineStart = false;
         }
+        qsizetype trailing = 0;
+        while (end - trailing > begin && part[end - 1 - trailing] == ' ')
+            ++trailing;
+        if (end - trailing == begin) {
+            m_heldSpaces += trailing;
+            return;
+        }
+        for (; m_heldSpaces > 0; --m_heldSpaces)
+            put(" ");
+        put(part.sliced(begin, end - trailing - begin));
+        m_heldSpaces = trailing;
+    }
+
+    void endLine()
+    {
+        put("\r\n");
+        m_atLineStart = true;
+        m_lineHasBytes = false;
+        m_heldSpaces = 0;
         if (m_lines++ % LinesPerClockCheck == 0 && (m_lines == 1 || m_sinceEvents.elapsed() >= EventIntervalMs)) {
             m_events.processPendingEvents();
             m_sinceEvents.restart();
         }
+    }
+
+    void put(QByteArrayView bytes)
+    {
+        if (m_used + bytes.size() > WriteBlock)
+            flush();
+        if (bytes.size() > WriteBlock) {
+            // A part longer than a block goes out on its own.
+            write(bytes);
+            return;
+        }
+        std::memcpy(m_out.data() + m_used, bytes.data(), size_t(bytes.size()));
+        m_used += bytes.size();
     }
 
     void flush()
@@ -133,11 +151,13 @@ private:
 
     QSaveFile &m_file;
     EventPump &m_events;
-    QByteArray m_pending;
     QByteArray m_out;
     qsizetype m_used = 0;
     QElapsedTimer m_sinceEvents;
     qint64 m_lines = 0;
+    qint64 m_heldSpaces = 0;
+    bool m_atLineStart = true;
+    bool m_lineHasBytes = false;
     bool m_skipLf = false;
     bool m_ok = true;
 };

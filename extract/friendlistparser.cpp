@@ -243,20 +243,18 @@ QString FriendRecord::recordText() const
     return nickname % u'\t' % number;
 }
 
-std::optional<QString> CutGroupHeading(QStringView pageText)
+namespace {
+
+// Where the heading and the group name stand in the page text.
+std::optional<QStringView> headingIn(QStringView pageText)
 {
     const auto afterToolbar = betweenFirstAndSecond(pageText, texts::ListToolbarMarker);
     if (!afterToolbar || afterToolbar->isEmpty())
         return std::nullopt;
-    return beforeColumnHeader(*afterToolbar).toString();
+    return beforeColumnHeader(*afterToolbar);
 }
 
-QString StripListHeader(QString pageText, QStringView groupHeading)
-{
-    return stripListHeader(std::move(pageText), groupHeading);
-}
-
-std::optional<QString> CutGroupName(QStringView pageText)
+std::optional<QStringView> groupNameIn(QStringView pageText)
 {
     const auto afterMarker = betweenFirstAndSecond(pageText, texts::GroupNameMarker);
     if (!afterMarker || afterMarker->isEmpty())
@@ -273,7 +271,26 @@ std::optional<QString> CutGroupName(QStringView pageText)
     // An empty name would make a file named only by its extension.
     if (name.isEmpty())
         return std::nullopt;
-    return name.toString();
+    return name;
+}
+
+} // namespace
+
+std::optional<QString> CutGroupHeading(QStringView pageText)
+{
+    const auto heading = headingIn(pageText);
+    return heading ? std::optional<QString>(heading->toString()) : std::nullopt;
+}
+
+QString StripListHeader(QString pageText, QStringView groupHeading)
+{
+    return stripListHeader(std::move(pageText), groupHeading);
+}
+
+std::optional<QString> CutGroupName(QStringView pageText)
+{
+    const auto name = groupNameIn(pageText);
+    return name ? std::optional<QString>(name->toString()) : std::nullopt;
 }
 
 std::vector<QStringView> SplitAtMailSuffix(QStringView listText)
@@ -323,14 +340,73 @@ FriendRecord FriendRecords::operator[](size_t index) const
 FriendList ParseFriendList(QString pageText, TextBox &groupHeading, TextBox &groupName)
 {
     FriendList list;
-    if (auto heading = CutGroupHeading(pageText))
-        groupHeading.setText(*heading);
-    // The name is cut from the page text as it came, before the header goes.
-    if (auto name = CutGroupName(pageText)) {
-        groupName.setText(*name);
+    // Heading and name are cut from the page text as it came, before the
+    // header goes. They may run to the end of the page and overlap (the name
+    // usually lies inside the heading): then one copy of the stretch they
+    // cover stands for both while the page text is cut, so that no more than
+    // two texts of the page's size are held at once.
+    const std::optional<QStringView> headingInPage = headingIn(pageText);
+    const std::optional<QStringView> nameInPage = groupNameIn(pageText);
+    QString cover;
+    QString headingText;
+    QString nameText;
+    QStringView heading;
+    QStringView name;
+    if (headingInPage && nameInPage && headingInPage->data() < nameInPage->data() + nameInPage->size()
+        && nameInPage->data() < headingInPage->data() + headingInPage->size()) {
+        const QChar *begin = std::min(headingInPage->data(), nameInPage->data());
+        const QChar *end = std::max(headingInPage->data() + headingInPage->size(),
+                                    nameInPage->data() + nameInPage->size());
+        cover = QString(begin, end - begin);
+        heading = QStringView(cover).sliced(headingInPage->data() - begin, headingInPage->size());
+        name = QStringView(cover).sliced(nameInPage->data() - begin, nameInPage->size());
+    } else {
+        if (headingInPage) {
+            headingText = headingInPage->toString();
+            heading = headingText;
+        }
+        if (nameInPage) {
+            nameText = nameInPage->toString();
+            name = nameText;
+        }
+    }
+
+    // A heading that can't be cut leaves the one from before, which is removed too.
+    const QString earlierHeading = headingInPage ? QString() : groupHeading.text();
+    list.listText = stripListHeader(std::move(pageText), headingInPage ? heading : QStringView(earlierHeading));
+    // The heading's removal may have left most of the page's memory unused.
+    if (list.listText.size() < list.listText.capacity() / 2)
+        list.listText.squeeze();
+
+    if (!cover.isNull()) {
+        // One of the two is copied out of the cover, the other becomes the
+        // cover itself, cut down in place where it is the cover's beginning.
+        auto takeCover = [&cover](QStringView part) {
+            QString taken = std::move(cover);
+            if (part.size() != taken.size()) {
+                taken.truncate(part.size());
+                taken.squeeze();
+            }
+            return taken;
+        };
+        if (heading.data() == cover.constData() && heading.size() >= name.size()) {
+            nameText = name.toString();
+            headingText = takeCover(heading);
+        } else if (name.data() == cover.constData()) {
+            headingText = heading.toString();
+            nameText = takeCover(name);
+        } else {
+            nameText = name.toString();
+            headingText = takeCover(heading);
+        }
+    }
+    if (headingInPage)
+        groupHeading.setText(headingText);
+    if (nameInPage) {
+        groupName.setText(nameText);
         list.groupNameCut = true;
     }
-    list.listText = stripListHeader(std::move(pageText), groupHeading.text());
+
     const QStringView listText = list.listText;
     FriendRecords &records = list.records;
     records.m_text = listText;

@@ -193,6 +193,14 @@ void TestParser::parseFriendList_data()
     QTest::newRow("only toolbar, heading and header: no records")
             << u"工具新建组通讯录QQ网友(0)空组姓名↓邮箱↓"_s << QStringList {} << u"QQ网友(0)空组"_s
             << u"空组"_s;
+    // Heading and name share their text in places; each box gets its own.
+    QTest::newRow("name runs past a second toolbar")
+            << u"工具新建组通讯录QQ网友(1)ab工具新建组通讯录c姓名↓邮箱↓x1@qq.com"_s
+            << QStringList { u"工具新建组通讯录工具新建组通讯录c姓名↓邮箱↓x\t1"_s, u"\t"_s }
+            << u"QQ网友(1)ab"_s << u"ab工具新建组通讯录c"_s;
+    QTest::newRow("heading inside the name")
+            << u"QQ网友(1)ab工具新建组通讯录cd姓名↓邮箱↓y2@qq.com"_s
+            << QStringList { u"QQ网友(1)aby\t2"_s, u"\t"_s } << u"cd"_s << u"ab工具新建组通讯录cd"_s;
     QTest::newRow("no suffix: one record")
             << u"工具新建组通讯录QQ网友(1)组姓名↓邮箱↓张三"_s << QStringList { u"张三\t"_s }
             << u"QQ网友(1)组"_s << u"组"_s;
