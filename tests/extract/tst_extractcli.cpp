@@ -94,6 +94,15 @@ void TestExtractCli::inputs_data()
     QTest::newRow("LF line ends kept as they are")
             << u"工具新建组通讯录QQ网友(1)组姓名↓邮箱↓\na1@qq.com\n"_s.toUtf8() << 0
             << QByteArray("\na\t1@qq.com\r\n\n\t\r\n") << QString();
+    // A list drawn as a table is copied with a TAB between the cells: one TAB
+    // per line, every number whole, none halved.
+    QTest::newRow("list drawn as a table")
+            << u"工具新建组通讯录\nQQ网友(3)同学姓名↓邮箱↓\n小明2008\t87654321@qq.com\n老王\t88888888@qq.com\nAmy\t12341234@qq.com"_s
+                       .toUtf8()
+            << 0
+            << QByteArray("\n\xD0\xA1\xC3\xF7" "2008\t87654321@qq.com\r\n\n\xC0\xCF\xCD\xF5\t88888888@qq.com\r\n"
+                          "\nAmy\t12341234@qq.com\r\n\t\r\n")
+            << QString();
     QTest::newRow("not UTF-8") << QByteArray("\xC4\xE3\xBA\xC3") << 2 << QByteArray() << QString();
     // Input that does not decode is never taken in part.
     QTest::newRow("UTF-8 cut inside the last character")
