@@ -373,7 +373,8 @@ FriendList ParseFriendList(QString pageText, TextBox &groupHeading, TextBox &gro
 
     // A heading that can't be cut leaves the one from before, which is removed too.
     const QString earlierHeading = headingInPage ? QString() : groupHeading.text();
-    list.listText = stripListHeader(std::move(pageText), headingInPage ? heading : QStringView(earlierHeading));
+    list.listText = stripListHeader(std::move(pageText),
+                                    headingInPage ? heading : QStringView(earlierHeading));
     // The heading's removal may have left most of the page's memory unused.
     if (list.listText.size() < list.listText.capacity() / 2)
         list.listText.squeeze();

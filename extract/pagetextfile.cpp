@@ -28,7 +28,8 @@ Mark byteOrderMark(QByteArrayView start)
     if (start.startsWith("\xEF\xBB\xBF"))
         return Mark::Utf8;
     // FF FE 00 00 is UTF-32's mark before it is UTF-16's mark and a NUL.
-    if (start.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4)) || start.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
+    if (start.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4))
+        || start.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
         return Mark::Utf32;
     if (start.startsWith("\xFF\xFE"))
         return Mark::Utf16LE;

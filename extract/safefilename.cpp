@@ -40,7 +40,8 @@ bool isDeviceName(QStringView name)
     QStringView stem = dot < 0 ? name : name.first(dot);
     while (!stem.isEmpty() && stem.back() == u' ')
         stem.chop(1);
-    static constexpr std::array<QStringView, 6> plain = { u"CON", u"PRN", u"AUX", u"NUL", u"CONIN$", u"CONOUT$" };
+    static constexpr std::array<QStringView, 6> plain = { u"CON", u"PRN", u"AUX",
+                                                          u"NUL", u"CONIN$", u"CONOUT$" };
     for (QStringView device : plain) {
         if (stem.compare(device, Qt::CaseInsensitive) == 0)
             return true;
@@ -49,7 +50,8 @@ bool isDeviceName(QStringView name)
     // which Windows takes for 1, 2 and 3 in these names.
     if (stem.size() == 4) {
         const char16_t digit = stem[3].unicode();
-        const bool numbered = (digit >= u'1' && digit <= u'9') || digit == u'¹' || digit == u'²' || digit == u'³';
+        const bool numbered = (digit >= u'1' && digit <= u'9') || digit == u'¹' || digit == u'²'
+                || digit == u'³';
         const QStringView head = stem.first(3);
         return numbered
                 && (head.compare(u"COM", Qt::CaseInsensitive) == 0

@@ -84,7 +84,8 @@ QString openInput(QFile &input, const Argument &name, bool stdinClosed)
     if (!name.decodes) {
         const int fd = ::open(name.bytes.constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            return u"无法读取输入文件“"_s % name.text % u"”："_s % QString::fromLocal8Bit(std::strerror(errno));
+            return u"无法读取输入文件“"_s % name.text % u"”："_s
+                    % QString::fromLocal8Bit(std::strerror(errno));
         if (!input.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
             ::close(fd);
             return u"无法读取输入文件“"_s % name.text % u"”："_s % input.errorString();
