@@ -124,6 +124,7 @@ private Q_SLOTS:
     void cleanup();
     void cliKeepsEarlierFile_data();
     void cliKeepsEarlierFile();
+    void windowSaysWhyOnFullDisk();
     void symlinkNotWrittenThrough_data();
     void symlinkNotWrittenThrough();
     void folderGoneDuringWrite_data();
@@ -259,6 +260,46 @@ void TestWriteFaults::cliKeepsEarlierFile()
     } else {
         QCOMPARE(readAll(groupFile), earlier);
     }
+}
+
+// The window's command on the same full file system: no "提取完毕", the reason
+// in its message, the earlier file whole.
+void TestWriteFaults::windowSaysWhyOnFullDisk()
+{
+    if (!m_ownMounts)
+        QSKIP("needs a mount namespace of its own to mount a small tmpfs: run as root");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"QQ好友"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const auto undo = qScopeGuard([this] { cleanup(); });
+    QVERIFY(mount(u"tmpfs"_s, folder, "tmpfs", 0, "size=64k"));
+    const QByteArray earlier("earlier\r\n");
+    QVERIFY(writeFile(folder + u"/同学.xls"_s, earlier));
+    QVERIFY(fillUntilFree(folder, 8 * 1024));
+
+    qqf::MemoryClipboard clipboard;
+    qqf::StaticPageBrowser browser(clipboard, fiveHundredFriends());
+    qqf::MemoryStatusBar status;
+    qqf::MemoryProgressBar progress;
+    qqf::CollectingMessageBox messages;
+    qqf::NoEventPump events;
+    qqf::PlainTextBox heading;
+    qqf::PlainTextBox name;
+    qqf::ExtractionCommand command(
+            { browser, status, progress, clipboard, messages, events, qqf::systemAnsiCodec(), heading, name });
+    command.setFriendsFolder(folder);
+    const qqf::ExtractionResult result = command.run();
+
+    QCOMPARE(int(result.outcome), int(qqf::ExtractionOutcome::NotSaved));
+    QCOMPARE(messages.messages().size(), 1);
+    const QString message = messages.messages().first().text;
+    QVERIFY2(!message.contains(u"提取完毕"_s), qPrintable(message));
+    QVERIFY2(message.contains(u"\r原因：写入文件时出错，磁盘可能已满。"_s), qPrintable(message));
+    QVERIFY(status.statusText() != u"提取完成"_s);
+    QCOMPARE(progress.value(), 0.0f);
+    QCOMPARE(readAll(folder + u"/同学.xls"_s), earlier);
+    QCOMPARE(entries(folder), (QStringList { u"filler"_s, u"同学.xls"_s }));
 }
 
 void TestWriteFaults::symlinkNotWrittenThrough_data()
