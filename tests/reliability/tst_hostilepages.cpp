@@ -250,7 +250,7 @@ void TestHostilePages::inputChangesWhileRead_data()
 {
     QTest::addColumn<QString>("change");
 
-    // Shrinks to 100 bytes and back to a gigabyte, again and again, so that
+    // Shrinks to 100 bytes and back to 256 MiB, again and again, so that
     // it shrinks after the tool has found it large.
     QTest::newRow("shrinks to 100 bytes") << u"shrink"_s;
     QTest::newRow("shrinks to nothing") << u"empty"_s;
@@ -265,11 +265,12 @@ void TestHostilePages::inputChangesWhileRead()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString pagePath = dir.filePath(u"page.txt"_s);
-    // A list at the start, then a gigabyte of zeros (a sparse file).
+    // A list at the start, then 256 MiB of zeros (a sparse file).
+    constexpr qint64 Large = qint64(256) << 20;
     QByteArray head = (Head + u"组"_s + Columns + u"张三111@qq.com"_s).toUtf8();
     head += QByteArray(100 - head.size(), ' ');
     QVERIFY(writeFile(pagePath, head));
-    QVERIFY(QFile::resize(pagePath, qint64(1) << 30));
+    QVERIFY(QFile::resize(pagePath, Large));
 
     // Changes the file again and again while the tool runs.
     std::atomic<bool> done = false;
@@ -278,9 +279,9 @@ void TestHostilePages::inputChangesWhileRead()
         for (int round = 0; !done; ++round) {
             QThread::msleep(20);
             if (change == u"shrink")
-                QFile::resize(pagePath, round % 2 ? qint64(1) << 30 : 100);
+                QFile::resize(pagePath, round % 2 ? Large : 100);
             else if (change == u"empty")
-                QFile::resize(pagePath, round % 2 ? qint64(1) << 30 : 0);
+                QFile::resize(pagePath, round % 2 ? Large : 0);
             else if (change == u"remove")
                 QFile::remove(pagePath);
             else if (file.isOpen() || file.open(QIODevice::Append))
