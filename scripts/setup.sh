@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev openssl
     xvfb xauth x11-utils fonts-wqy-microhei
+    xdotool openbox
 )
 
 missing=()
