@@ -19,6 +19,7 @@
 #include "appfolders.h"
 #include "desktop.h"
 #include "expectedfile.h"
+#include "aboutwindow.h"
 #include "mailstub.h"
 #include "main_window.h"
 #include "messageboxcloser.h"
@@ -163,6 +164,8 @@ private:
     // Opens a menu of the menu bar by a click on its title, looks at it and
     // closes it with Escape.
     void openAndCloseMenu(QMenu *menu);
+    // Help > About by clicks; the About window once it has the keyboard.
+    QPointer<qqf::frmAbout> openAbout();
 
     MailStub m_stub;
     QTemporaryDir m_appFolder;
@@ -342,6 +345,29 @@ void TstEndToEnd::openAndCloseMenu(QMenu *menu)
     QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), TimeoutMs);
     RealInput::key(u"Escape"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), TimeoutMs);
+}
+
+QPointer<qqf::frmAbout> TstEndToEnd::openAbout()
+{
+    QMenu *help = m_form->findChild<QMenu *>(u"mnu_help"_s);
+    QAction *about = m_form->findChild<QAction *>(u"mnu_about"_s);
+    if (!help || !about)
+        return {};
+    QMenuBar *bar = m_form->menuBar();
+    RealInput::click(RealInput::onScreen(bar, bar->actionGeometry(help->menuAction()).center()));
+    if (!QTest::qWaitFor([help] { return help->isVisible(); }, TimeoutMs))
+        return {};
+    RealInput::click(RealInput::onScreen(help, help->actionGeometry(about).center()));
+    if (!QTest::qWaitFor([this] { return m_form->aboutWindow() && m_form->aboutWindow()->isActiveWindow(); },
+            TimeoutMs))
+        return {};
+    QPointer<qqf::frmAbout> window = m_form->aboutWindow();
+    // The OK button has the keyboard, for Enter.
+    if (!QTest::qWaitFor([&window] { return window && window->focusWidget()
+                    && window->focusWidget()->objectName() == u"cmdOK"_s; },
+            TimeoutMs))
+        return {};
+    return window;
 }
 
 // Clicks into the login form and types, then sends it, and waits for the mail page.
@@ -652,29 +678,28 @@ void TstEndToEnd::otherCommandsLeaveThePageFocus()
     QCOMPARE(clickAndCloseMessages(m_command4, 1, CloseBy::EnterKey).size(), 1);
     QCOMPARE(focusedFrame(), u"mainFrame"_s);
     openAndCloseMenu(m_form->findChild<QMenu *>(u"Mnu_wenjian"_s));
-    QMenu *help = m_form->findChild<QMenu *>(u"mnu_help"_s);
-    openAndCloseMenu(help);
+    openAndCloseMenu(m_form->findChild<QMenu *>(u"mnu_help"_s));
     QCOMPARE(focusedFrame(), u"mainFrame"_s);
 
-    // Help > About, its system information button (whose message says the
-    // tool is missing here), then its OK button.
-    QMenuBar *bar = m_form->menuBar();
-    RealInput::click(RealInput::onScreen(bar, bar->actionGeometry(help->menuAction()).center()));
-    QTRY_VERIFY_WITH_TIMEOUT(help->isVisible(), TimeoutMs);
-    QAction *about = m_form->findChild<QAction *>(u"mnu_about"_s);
-    QVERIFY(about);
-    RealInput::click(RealInput::onScreen(help, help->actionGeometry(about).center()));
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->aboutWindow() && m_form->aboutWindow()->isVisible(), TimeoutMs);
-    QPointer<qqf::frmAbout> window = m_form->aboutWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window.data()));
-    auto *sysInfo = window->findChild<QPushButton *>(u"cmdSysInfo"_s);
-    auto *ok = window->findChild<QPushButton *>(u"cmdOK"_s);
-    QVERIFY(sysInfo && ok);
-    QCOMPARE(clickAndCloseMessages(sysInfo, 1, CloseBy::EnterKey).size(), 1);
-    RealInput::click(RealInput::centreOf(ok));
-    QTRY_VERIFY_WITH_TIMEOUT(!window, TimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), TimeoutMs);
-    QCOMPARE(focusedFrame(), u"mainFrame"_s);
+    // Help > About: its system information button (whose message says the
+    // tool is missing here), then its OK button; opened again, Esc closes it,
+    // and again, Enter.
+    for (const QString &closing : { u"OK"_s, u"Escape"_s, u"Return"_s }) {
+        QPointer<qqf::frmAbout> window = openAbout();
+        QVERIFY(window);
+        if (closing == u"OK") {
+            auto *sysInfo = window->findChild<QPushButton *>(u"cmdSysInfo"_s);
+            QVERIFY(sysInfo);
+            QCOMPARE(clickAndCloseMessages(sysInfo, 1, CloseBy::EnterKey).size(), 1);
+            QVERIFY(window);
+            RealInput::click(RealInput::centreOf(window->findChild<QPushButton *>(u"cmdOK"_s)));
+        } else {
+            RealInput::key(closing);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window, TimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), TimeoutMs);
+        QCOMPARE(focusedFrame(), u"mainFrame"_s);
+    }
 
     QCOMPARE(clickAndCloseMessages(m_command6),
         (QList<Message> { { u"提示"_s, mailFolderMessage(u"黑名单"_s), QMessageBox::Ok,
