@@ -177,8 +177,8 @@ QPoint RealInput::windowOrigin(const QWidget *window)
     // xwininfo translates the window's origin to the screen through the
     // window manager's frame; xdotool's getwindowgeometry counts the frame
     // twice under a reparenting window manager.
-    const QString info = run(
-        { u"-id"_s, QString::number(quintptr(window->window()->winId())) }, u"xwininfo"_s);
+    const QString info
+        = run({ u"-id"_s, QString::number(quintptr(window->window()->winId())) }, u"xwininfo"_s);
     QPoint origin;
     for (QString line : info.split(u'\n')) {
         line = line.trimmed();

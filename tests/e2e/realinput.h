@@ -48,7 +48,10 @@ public:
     // Where a point of a widget lies on the screen: the window's place as the
     // X server reports it plus the widget's place in the window.
     static QPoint onScreen(const QWidget *widget, QPoint local);
-    static QPoint centreOf(const QWidget *widget) { return onScreen(widget, widget->rect().center()); }
+    static QPoint centreOf(const QWidget *widget)
+    {
+        return onScreen(widget, widget->rect().center());
+    }
 
     static void moveTo(QPoint screen);
     static void click(QPoint screen);
@@ -58,7 +61,8 @@ public:
     static void type(const QString &text);
 
 private:
-    static QString run(const QStringList &arguments, const QString &program = QStringLiteral("xdotool"));
+    static QString run(
+        const QStringList &arguments, const QString &program = QStringLiteral("xdotool"));
 };
 
 } // namespace qqf::test

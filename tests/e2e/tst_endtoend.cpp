@@ -15,17 +15,17 @@
 // close every message with its OK button or Enter, and check the window and
 // the written file after each step. The test functions run in order on one
 // window and one stand-in, as one user's session does.
-#include "testhost.h"
+#include "aboutwindow.h"
 #include "appfolders.h"
 #include "desktop.h"
 #include "expectedfile.h"
-#include "aboutwindow.h"
 #include "mailstub.h"
 #include "main_window.h"
 #include "messageboxcloser.h"
 #include "pagedriver.h"
 #include "realinput.h"
 #include "screenshots.h"
+#include "testhost.h"
 #include "webenginebrowser.h"
 #include "webengineenvironment.h"
 
@@ -36,8 +36,8 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -223,8 +223,8 @@ void TstEndToEnd::initTestCase()
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
     // Qt's idea of the window's place and the X server's agree, so places
     // read from the controls are where the pointer lands.
-    QTRY_COMPARE_WITH_TIMEOUT(RealInput::windowOrigin(m_form.get()),
-        m_form->mapToGlobal(QPoint(0, 0)), TimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        RealInput::windowOrigin(m_form.get()), m_form->mapToGlobal(QPoint(0, 0)), TimeoutMs);
 }
 
 void TstEndToEnd::cleanupTestCase()
@@ -258,8 +258,8 @@ QString TstEndToEnd::mailFolderMessage(const QString &groupName) const
           u"然后直接点击“第二步：提取好友”按钮！"_s;
 }
 
-QList<Message> TstEndToEnd::pressAndCloseMessages(const std::function<void()> &input,
-    int expected, CloseBy closeBy, const QString &screenshot)
+QList<Message> TstEndToEnd::pressAndCloseMessages(
+    const std::function<void()> &input, int expected, CloseBy closeBy, const QString &screenshot)
 {
     QList<Message> shown;
     qqf::test::MessageBoxCloser closer(
@@ -340,8 +340,7 @@ bool TstEndToEnd::tabTo(QWidget *widget)
 void TstEndToEnd::openAndCloseMenu(QMenu *menu)
 {
     QMenuBar *bar = m_form->menuBar();
-    RealInput::click(
-        RealInput::onScreen(bar, bar->actionGeometry(menu->menuAction()).center()));
+    RealInput::click(RealInput::onScreen(bar, bar->actionGeometry(menu->menuAction()).center()));
     QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), TimeoutMs);
     RealInput::key(u"Escape"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), TimeoutMs);
@@ -358,13 +357,17 @@ QPointer<qqf::frmAbout> TstEndToEnd::openAbout()
     if (!QTest::qWaitFor([help] { return help->isVisible(); }, TimeoutMs))
         return {};
     RealInput::click(RealInput::onScreen(help, help->actionGeometry(about).center()));
-    if (!QTest::qWaitFor([this] { return m_form->aboutWindow() && m_form->aboutWindow()->isActiveWindow(); },
+    if (!QTest::qWaitFor(
+            [this] { return m_form->aboutWindow() && m_form->aboutWindow()->isActiveWindow(); },
             TimeoutMs))
         return {};
     QPointer<qqf::frmAbout> window = m_form->aboutWindow();
     // The OK button has the keyboard, for Enter.
-    if (!QTest::qWaitFor([&window] { return window && window->focusWidget()
-                    && window->focusWidget()->objectName() == u"cmdOK"_s; },
+    if (!QTest::qWaitFor(
+            [&window] {
+                return window && window->focusWidget()
+                    && window->focusWidget()->objectName() == u"cmdOK"_s;
+            },
             TimeoutMs))
         return {};
     return window;
@@ -608,7 +611,8 @@ void TstEndToEnd::extractGroup_data()
 
     QTest::newRow("Chinese, doubled number, digits, emoji")
         << 1001 << u"我的好友"_s << CloseBy::EnterKey << true;
-    QTest::newRow("slash in the group name") << 1002 << u"同事_朋友"_s << CloseBy::EnterKey << false;
+    QTest::newRow("slash in the group name")
+        << 1002 << u"同事_朋友"_s << CloseBy::EnterKey << false;
     QTest::newRow("5000 friends") << 1003 << u"五千好友"_s << CloseBy::OkClick << false;
     QTest::newRow("no friends") << 1004 << u"黑名单"_s << CloseBy::EnterKey << false;
 }
@@ -627,8 +631,8 @@ void TstEndToEnd::extractGroup()
     if (takePictures && m_shots.enabled())
         QVERIFY(m_shots.save(Screenshots::grabSettled(m_form.get()), u"group-list"_s));
 
-    QCOMPARE(clickAndCloseMessages(m_command6, 1, closeBy,
-                 takePictures ? u"completion"_s : QString()),
+    QCOMPARE(
+        clickAndCloseMessages(m_command6, 1, closeBy, takePictures ? u"completion"_s : QString()),
         (QList<Message> { { u"提示"_s, mailFolderMessage(fileGroupName), QMessageBox::Ok,
             { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
@@ -651,15 +655,15 @@ void TstEndToEnd::stepTwoByKeyboard()
         { u"提取完成"_s, 100, Picture::Grey, sid } } };
 
     QVERIFY(tabTo(m_command6));
-    QCOMPARE(pressAndCloseMessages([] { RealInput::key(u"space"_s); }, 1, CloseBy::EnterKey),
-        saved);
+    QCOMPARE(
+        pressAndCloseMessages([] { RealInput::key(u"space"_s); }, 1, CloseBy::EnterKey), saved);
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
     checkGroupFile(1002, u"同事_朋友"_s);
 
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), m_command6, TimeoutMs);
     QVERIFY(QFile::remove(path));
-    QCOMPARE(pressAndCloseMessages([] { RealInput::key(u"Return"_s); }, 1, CloseBy::EnterKey),
-        saved);
+    QCOMPARE(
+        pressAndCloseMessages([] { RealInput::key(u"Return"_s); }, 1, CloseBy::EnterKey), saved);
     checkGroupFile(1002, u"同事_朋友"_s);
 }
 
