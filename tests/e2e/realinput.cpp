@@ -55,10 +55,25 @@ namespace {
         pid = 0;
     }
 
-    bool running(pid_t pid)
+    // Whether the program still runs; once it has ended, its status is kept
+    // for exitStatus() and the pid is set to -1.
+    int g_lastStatus = -1;
+
+    bool running(pid_t &pid)
     {
+        if (pid <= 0)
+            return false;
         int status = 0;
-        return pid > 0 && ::waitpid(pid, &status, WNOHANG) == 0;
+        if (::waitpid(pid, &status, WNOHANG) == 0)
+            return true;
+        g_lastStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        pid = -1;
+        return false;
+    }
+
+    int exitStatus(pid_t pid)
+    {
+        return pid == -1 ? g_lastStatus : -1;
     }
 
     // The display number Xvfb writes to the pipe once it accepts clients.
@@ -134,18 +149,25 @@ bool VirtualDesktop::start()
     }
     ::setenv("DISPLAY", QByteArray(":" + QByteArray::number(display)).constData(), 1);
 
-    m_openbox = spawn(openbox, { u"--sm-disable"_s });
-    QElapsedTimer clock;
-    clock.start();
-    while (!windowManagerRunning(xprop)) {
-        if (!running(m_openbox) || clock.elapsed() > 20000) {
-            m_error = u"openbox did not start"_s;
-            stop();
-            return false;
+    // On a busy machine openbox has been seen to end at once now and then;
+    // it gets a second and third chance before the test gives up.
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        m_openbox = spawn(openbox, { u"--sm-disable"_s });
+        QElapsedTimer clock;
+        clock.start();
+        while (running(m_openbox) && clock.elapsed() < 20000) {
+            if (windowManagerRunning(xprop))
+                return true;
+            QThread::msleep(50);
         }
-        QThread::msleep(50);
+        const int status = exitStatus(m_openbox);
+        m_error = u"openbox did not start (attempt %1, %2)"_s.arg(attempt).arg(
+            status >= 0 ? u"exit status %1"_s.arg(status) : u"no answer"_s);
+        qWarning("%s", qPrintable(m_error));
+        end(m_openbox);
     }
-    return true;
+    stop();
+    return false;
 }
 
 void VirtualDesktop::stop()
