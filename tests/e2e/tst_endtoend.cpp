@@ -233,6 +233,7 @@ void TstEndToEnd::cleanupTestCase()
     m_form.reset();
     m_stub.stop();
     QVERIFY2(m_screenshotSaved, "a screenshot could not be saved");
+    QVERIFY2(!m_boxLeftOpen, "a message box was not closed by the test's input");
 }
 
 WindowState TstEndToEnd::state() const
@@ -761,7 +762,6 @@ void TstEndToEnd::extractingAgainReplacesTheFile()
     for (auto it = others.cbegin(); it != others.cend(); ++it)
         QCOMPARE(readFile(QDir(friendsFolder()).filePath(it.key())), it.value());
     QCOMPARE(friendListFiles().size(), others.size() + 1);
-    QVERIFY2(!m_boxLeftOpen, "a message box was not closed by the test's input");
 }
 
 int main(int argc, char *argv[])
