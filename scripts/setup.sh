@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev openssl
     xvfb xauth x11-utils fonts-wqy-microhei
-    dpkg-dev lintian xdotool procps
+    dpkg-dev lintian xdotool openbox procps
 )
 
 missing=()
