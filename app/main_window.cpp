@@ -8,7 +8,7 @@
 #include "desktop.h"
 #include "extractioncommand.h"
 #include "friendsfolder.h"
-#include "lineedittextbox.h"
+#include "hiddentextbox.h"
 #include "menucommands.h"
 #include "progressbarcontrol.h"
 #include "qtclipboard.h"
@@ -27,7 +27,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -88,11 +87,10 @@ ClickableLabel *makePicture(QWidget *parent, const char *name, const QString &re
     return picture;
 }
 
-QLineEdit *makeHiddenBox(QWidget *parent, const char *name)
+HiddenTextBox *makeHiddenBox(QWidget *parent, const char *name)
 {
-    auto *box = new QLineEdit(parent);
+    auto *box = new HiddenTextBox(parent);
     box->setObjectName(QLatin1StringView(name));
-    box->hide();
     return box;
 }
 
@@ -177,17 +175,14 @@ void Form1::createControls()
     m_clipboard = std::make_unique<QtClipboard>();
     m_messages = std::make_unique<WidgetMessageBox>(texts::ApplicationTitle.toString(), this);
     m_events = std::make_unique<QtEventPump>();
-    m_sessionIdBox = std::make_unique<LineEditTextBox>(Text1);
-    m_groupNameBox = std::make_unique<LineEditTextBox>(Text5);
-    m_groupHeadingBox = std::make_unique<LineEditTextBox>(Text6);
     m_pictures = std::make_unique<Pictures>(Image1, Image2);
     m_tracker = std::make_unique<SessionTracker>(*WebBrowser1, *m_statusPanel, *m_progress,
-                                                 *m_pictures, *m_sessionIdBox, m_mailHomeUrl);
+                                                 *m_pictures, *Text1, m_mailHomeUrl);
     m_browserEvents = std::make_unique<Events>(*m_tracker);
     WebBrowser1->setEvents(m_browserEvents.get());
     m_extraction = std::make_unique<ExtractionCommand>(ExtractionHost {
             *WebBrowser1, *m_statusPanel, *m_progress, *m_clipboard, *m_messages, *m_events,
-            systemAnsiCodec(), *m_groupHeadingBox, *m_groupNameBox });
+            systemAnsiCodec(), *Text6, *Text5 });
     // The browser hands over a big group's text in well under a second, but on
     // a busy machine it has taken more than two; the wait ends when it arrives.
     m_extraction->setClipboardTimeout(std::chrono::seconds(8));
