@@ -9,7 +9,7 @@ packages=(
     qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev openssl
-    xvfb xauth x11-utils fonts-wqy-microhei
+    xvfb xauth x11-utils fonts-wqy-microhei xdotool openbox
 )
 
 missing=()
