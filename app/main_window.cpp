@@ -9,6 +9,7 @@
 #include "extractioncommand.h"
 #include "friendsfolder.h"
 #include "hiddentextbox.h"
+#include "mailservice.h"
 #include "menucommands.h"
 #include "progressbarcontrol.h"
 #include "qtclipboard.h"
@@ -147,6 +148,11 @@ void Form1::createControls()
 
     WebBrowser1 = new WebEngineBrowser(central);
     WebBrowser1->setObjectName(u"WebBrowser1"_s);
+    // Only the mail service shows here; the desktop's browser opens the rest.
+    WebBrowser1->setServiceScope(
+            [scope = MailServiceScope(m_mailHomeUrl, settings::MailServiceDomains())](
+                    const QUrl &url) { return scope.contains(url); },
+            &m_desktop);
     layout->addWidget(WebBrowser1, 1);
     setCentralWidget(central);
 
@@ -162,6 +168,15 @@ void Form1::createControls()
     ProgressBar1->setTextVisible(false);
     StatusBar1->addWidget(ProgressBar1, 1);
     m_progress = std::make_unique<ProgressBarControl>(ProgressBar1);
+    // Downloads say what became of them at the right end, while there is news.
+    auto *downloads = new QLabel(StatusBar1);
+    downloads->setObjectName(u"downloadStatus"_s);
+    downloads->hide();
+    StatusBar1->addPermanentWidget(downloads);
+    connect(WebBrowser1, &WebEngineBrowser::downloadStatus, downloads, [downloads](const QString &text) {
+        downloads->setText(text);
+        downloads->setVisible(!text.isEmpty());
+    });
 
     Text1 = makeHiddenBox(central, "Text1");
     Text5 = makeHiddenBox(central, "Text5");
