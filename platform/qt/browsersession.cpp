@@ -130,6 +130,15 @@ void BrowserSession::onDownloadRequested(QWebEngineDownloadRequest *download)
         return;
     }
     const QFileInfo target(path);
+    // Qt WebEngine cancels a download whose folder it cannot make, and calls
+    // that a cancel; it is a failure, and the user hears so.
+    if (!QDir().mkpath(target.absolutePath())) {
+        download->cancel();
+        Q_EMIT downloadStatus(page, u"下载“"_s + target.fileName() + u"”失败：无法在 "_s
+                                            + QDir::toNativeSeparators(target.absolutePath())
+                                            + u" 中保存文件。"_s);
+        return;
+    }
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
     download->accept();

@@ -302,16 +302,22 @@ void TestForm1Pages::linksInAMail()
 void TestForm1Pages::attachmentAsksWhereToSave_data()
 {
     QTest::addColumn<bool>("chosen");
-    QTest::newRow("the user picks a place") << true;
-    QTest::newRow("the user says no") << false;
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("the user picks a place") << true << true;
+    QTest::newRow("the user says no") << false << true;
+    // The chosen folder is a file: the download fails, and says so.
+    QTest::newRow("the place cannot be written") << true << false;
 }
 
 void TestForm1Pages::attachmentAsksWhereToSave()
 {
     QFETCH(bool, chosen);
+    QFETCH(bool, writable);
     QTemporaryDir place;
     QVERIFY(place.isValid());
-    const QString target = place.filePath(u"saved.txt"_s);
+    if (!writable)
+        QVERIFY(writeFile(place.filePath(u"blocker"_s), "not a folder"));
+    const QString target = place.filePath(writable ? u"saved.txt"_s : u"blocker/saved.txt"_s);
     QStringList asked;
     m_form->browser()->session()->setSaveQuestion(
             [&](QWidget *parent, const QString &suggested) {
@@ -329,7 +335,11 @@ void TestForm1Pages::attachmentAsksWhereToSave()
     QVERIFY(clickInPage(u"mainFrame"_s, u"attachment"_s));
     const QString downloads = QDir(g_home).filePath(u"Downloads"_s);
     QTRY_COMPARE_WITH_TIMEOUT(asked, QStringList { QDir(downloads).filePath(u"附件 1.txt"_s) }, Timeout);
-    if (chosen) {
+    if (chosen && !writable) {
+        QTRY_VERIFY2_WITH_TIMEOUT(downloadStatus().startsWith(u"下载“saved.txt”失败："_s),
+                                  qPrintable(downloadStatus()), Timeout);
+        QCOMPARE(readAll(place.filePath(u"blocker"_s)), QByteArray("not a folder"));
+    } else if (chosen) {
         QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(),
                                   u"已下载“saved.txt”，保存在 "_s + QDir::toNativeSeparators(target),
                                   Timeout);
@@ -340,7 +350,8 @@ void TestForm1Pages::attachmentAsksWhereToSave()
     }
     // Nothing anywhere but where the user said.
     QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::Hidden),
-             chosen ? QStringList { u"saved.txt"_s } : QStringList());
+             !writable ? QStringList { u"blocker"_s }
+                       : chosen ? QStringList { u"saved.txt"_s } : QStringList());
     QCOMPARE(QDir(downloads).entryList(QDir::Files | QDir::Hidden), QStringList());
     // The mail stays.
     QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/frame_html"_s);
