@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QMenuBar>
@@ -34,6 +35,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace qqf {
@@ -276,8 +278,27 @@ void Form1::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    if (frameGeometry().height() != geometry().height())
+    if (frameGeometry().height() != geometry().height()) {
         fitHeightToScreen();
+    } else {
+        // Under a window manager the frame is usually announced a moment after
+        // the window is shown (on X11 as _NET_FRAME_EXTENTS); the outer height
+        // is fitted once it is known.
+        auto *frameWatch = new QTimer(this);
+        frameWatch->setInterval(20);
+        QElapsedTimer shownFor;
+        shownFor.start();
+        connect(frameWatch, &QTimer::timeout, this, [this, frameWatch, shownFor] {
+            const bool known = frameGeometry().height() != geometry().height();
+            if (known)
+                fitHeightToScreen();
+            if (known || shownFor.hasExpired(2000)) {
+                frameWatch->stop();
+                frameWatch->deleteLater();
+            }
+        });
+        frameWatch->start();
+    }
     FixWindowBorder(this);
     RoundWindowCorners(this);
     WebBrowser1->setFocus();

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void aboutKeys_data();
     void aboutKeys();
     void closingTheWindowClosesAbout();
+    void heightUnderWindowManager();
     void cleanupTestCase();
 
 private:
@@ -355,6 +356,21 @@ void TestForm1::aboutKeys()
     QCOMPARE(sysInfoRan(), startsSysInfo);
     if (about)
         about->close();
+}
+
+// Under a window manager the frame is known only after the window is shown;
+// the outer height still comes to 0.85 of the screen's.
+void TestForm1::heightUnderWindowManager()
+{
+    if (!m_input)
+        m_input = std::make_unique<qqf::test::RealInput>();
+    QVERIFY2(m_input->problem().isEmpty(), qPrintable(m_input->problem()));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QTRY_VERIFY(m_form->frameGeometry().height() > m_form->geometry().height());
+    const int screenHeight = m_form->screen()->geometry().height();
+    QTRY_COMPARE(m_form->frameGeometry().height(), qRound(0.85 * screenHeight));
+    QCOMPARE(m_form->width(), 1029);
 }
 
 void TestForm1::closingTheWindowClosesAbout()

@@ -399,11 +399,11 @@ void TestForm1Pages::attachmentOffersTheDownloadsFolder()
 void TestForm1Pages::longHeadingKeptWhole()
 {
     // The heading runs from the list's toolbar to its column headers; the
-    // group name is what follows its last ")".
+    // group name is what follows the member count "(2)", whole.
     QString longPart;
     while (longPart.size() < 40000)
         longPart += u"很长的分组说明 note "_s;
-    StubGroup group { 1099, longPart + u")长标题组"_s,
+    StubGroup group { 1099, longPart + u"长标题组"_s,
                       { { u"小明"_s, u"10001"_s }, { u"Amy "_s, u"20002"_s } } };
     QList<StubGroup> groups = m_stub.groups();
     groups.append(group);
@@ -413,14 +413,20 @@ void TestForm1Pages::longHeadingKeptWhole()
     m_form->browser()->navigate(m_stub.url(groupListAddress(m_stub.sessionId(), group.id)).toString());
     QTRY_VERIFY_WITH_TIMEOUT(elementCenter(view, {}, u"groupName"_s).has_value(), Timeout);
 
+    // A user who opened the list has clicked in it; step two copies the
+    // document clicked in last.
+    QVERIFY(clickInPage({}, u"groupName"_s));
     MessageBoxCloser closer;
     auto *command6 = m_form->findChild<QPushButton *>(u"Command6"_s);
     QVERIFY(m_input->activate(m_form.get()));
     QVERIFY(m_input->click(command6, command6->rect().center()));
-    const QString written = QDir(m_form->friendsFolder()).filePath(u"长标题组.xls"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty(), Timeout);
     QTRY_COMPARE_WITH_TIMEOUT(m_form->statusText(), u"准备提取"_s, Timeout);
-    QVERIFY2(QFileInfo::exists(written), qPrintable(closer.texts.join(u'\n')));
+    // The name is far too long for a file name: the file has a shortened one.
+    const QStringList files = QDir(m_form->friendsFolder()).entryList({ u"*.xls"_s }, QDir::Files);
+    QVERIFY2(files.size() == 1, qPrintable(closer.texts.join(u'\n')));
+    const QString written = QDir(m_form->friendsFolder()).filePath(files.first());
+    QVERIFY(files.first().startsWith(u"很长的分组说明 note "_s));
 
     // The window kept the whole heading.
     const QString pageText = qqf::QtClipboard().text();
@@ -428,6 +434,7 @@ void TestForm1Pages::longHeadingKeptWhole()
     QVERIFY2(heading.size() > 40000, qPrintable(QString::number(heading.size())));
     QVERIFY(heading.contains(longPart));
     QVERIFY(pageText.contains(heading));
+    QCOMPARE(m_form->findChild<qqf::HiddenTextBox *>(u"Text5"_s)->text(), group.name);
 
     // The command-line tool, given the same page text, writes the same file.
     QTemporaryDir out;
@@ -438,7 +445,7 @@ void TestForm1Pages::longHeadingKeptWhole()
     extract.start(QStringLiteral(QQFRIENDS_EXTRACT_BIN), { u"--out"_s, out.path(), textFile });
     QVERIFY(extract.waitForFinished(Timeout));
     QCOMPARE(extract.exitCode(), 0);
-    const QByteArray expected = readAll(QDir(out.path()).filePath(u"长标题组.xls"_s));
+    const QByteArray expected = readAll(QDir(out.path()).filePath(files.first()));
     QVERIFY(expected.contains("20002@qq.com"));
     QCOMPARE(readAll(written), expected);
 }
