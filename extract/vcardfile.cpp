@@ -1,0 +1,148 @@
+#include "vcardfile.h"
+
+#include "wholefile.h"
+#include "writeprogress.h"
+
+#include <QIODevice>
+
+namespace qqf {
+namespace {
+
+// RFC 2426 and RFC 2425: a line holds at most 75 bytes besides its CR LF; a
+// longer one goes on in lines that begin with a space.
+constexpr qsizetype MaxLineBytes = 75;
+constexpr qsizetype WriteBlock = 256 * 1024;
+
+// Text values: backslash, comma and semicolon escaped, every line break
+// (CR LF, CR or LF) written as "\n". Other control characters have no place
+// in a vCard value and are left out; TAB stays.
+void appendEscaped(QString &out, QStringView value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        switch (c.unicode()) {
+        case u'\\':
+            out += u"\\\\";
+            break;
+        case u',':
+            out += u"\\,";
+            break;
+        case u';':
+            out += u"\\;";
+            break;
+        case u'\r':
+            if (i + 1 < value.size() && value[i + 1] == u'\n')
+                ++i;
+            Q_FALLTHROUGH();
+        case u'\n':
+            out += u"\\n";
+            break;
+        default:
+            if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
+                out += c;
+            else if (c == u'\t')
+                out += c;
+            break;
+        }
+    }
+}
+
+class CardWriter
+{
+public:
+    explicit CardWriter(QIODevice &device) : m_device(device) { m_out.reserve(WriteBlock + 1024); }
+
+    // One content line: "NAME:value", folded, with CR LF.
+    void line(QStringView name, QStringView value, bool escape = true)
+    {
+        m_text.clear();
+        m_text += name;
+        m_text += u':';
+        if (escape)
+            appendEscaped(m_text, value);
+        else
+            m_text += value;
+        const QByteArray bytes = m_text.toUtf8();
+        qsizetype at = 0;
+        qsizetype room = MaxLineBytes;
+        while (bytes.size() - at > room) {
+            // Back up to the first byte of a character, never into one.
+            qsizetype cut = at + room;
+            while (cut > at && (uchar(bytes[cut]) & 0xC0) == 0x80)
+                --cut;
+            m_out.append(bytes.constData() + at, cut - at);
+            m_out.append("\r\n ", 3);
+            at = cut;
+            room = MaxLineBytes - 1; // the leading space counts
+        }
+        m_out.append(bytes.constData() + at, bytes.size() - at);
+        m_out.append("\r\n", 2);
+        if (m_out.size() >= WriteBlock)
+            flush();
+    }
+
+    bool finish()
+    {
+        flush();
+        return m_ok;
+    }
+
+    bool ok() const { return m_ok; }
+
+private:
+    void flush()
+    {
+        if (m_ok && !m_out.isEmpty() && m_device.write(m_out) != m_out.size())
+            m_ok = false;
+        m_out.clear();
+    }
+
+    QIODevice &m_device;
+    QString m_text;
+    QByteArray m_out;
+    bool m_ok = true;
+};
+
+} // namespace
+
+bool WriteVCardsTo(const std::vector<Friend> &friends, QStringView groupName, QIODevice &device,
+                   WriteProgress &progress)
+{
+    CardWriter cards(device);
+    QString name;
+    QString structured;
+    const qint64 total = qint64(friends.size());
+    for (qint64 i = 0; i < total && cards.ok(); ++i) {
+        const Friend &entry = friends[size_t(i)];
+        const QStringView shown = entry.nickname.isEmpty() ? entry.number : entry.nickname;
+        // The whole name as the family name: a nickname has no given name to
+        // split off.
+        structured.clear();
+        appendEscaped(structured, shown);
+        structured += u";;;;";
+
+        cards.line(u"BEGIN", u"VCARD", false);
+        cards.line(u"VERSION", u"3.0", false);
+        cards.line(u"FN", shown);
+        cards.line(u"N", structured, false);
+        cards.line(u"EMAIL;TYPE=INTERNET", FriendAddress(entry));
+        if (!groupName.isEmpty())
+            cards.line(u"CATEGORIES", groupName);
+        cards.line(u"END", u"VCARD", false);
+        progress.update(i + 1, total);
+    }
+    const bool written = cards.finish();
+    if (written)
+        progress.report(total, total);
+    return written;
+}
+
+WriteResult WriteVCardFile(const std::vector<Friend> &friends, QStringView groupName,
+                           const QString &filePath, WriteProgress &progress)
+{
+    return SaveWholeFile(filePath, [&](QIODevice &device) {
+        return WriteVCardsTo(friends, groupName, device, progress);
+    });
+}
+
+} // namespace qqf
