@@ -2,6 +2,7 @@
 
 #include "texts.h"
 #include "wholefile.h"
+#include "xlsxcheck.h"
 #include "writeprogress.h"
 
 #include <QFile>
@@ -80,9 +81,10 @@ QString describe(lxw_error error)
 class WorkbookJob
 {
 public:
-    WorkbookJob(const std::vector<Friend> &friends, QString sheetName, QByteArray path,
-                QByteArray tmpdir)
+    WorkbookJob(const std::vector<Friend> &friends, QString title, QString sheetName,
+                QByteArray path, QByteArray tmpdir)
         : m_friends(friends)
+        , m_title(std::move(title))
         , m_sheetName(std::move(sheetName))
         , m_path(std::move(path))
         , m_tmpdir(std::move(tmpdir))
@@ -100,6 +102,18 @@ public:
         Workbook workbook(workbook_new_opt(m_path.constData(), &options));
         if (!workbook.book)
             return u"libxlsxwriter: "_s % describe(LXW_ERROR_MEMORY_MALLOC_FAILED);
+
+        // The group as the workbook's title. SOURCE_DATE_EPOCH, where set,
+        // fixes the creation time, so that the same list gives the same bytes.
+        QByteArray title = m_title.toUtf8();
+        lxw_doc_properties properties {};
+        properties.title = title.data();
+        bool fixedTime = false;
+        const qint64 epoch = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&fixedTime);
+        if (fixedTime && epoch > 0)
+            properties.created = time_t(epoch);
+        if (const lxw_error error = workbook_set_properties(workbook.book, &properties))
+            return describe(error);
 
         const QByteArray sheetName = m_sheetName.toUtf8();
         if (const lxw_error error = workbook_validate_sheet_name(workbook.book, sheetName.constData()))
@@ -170,6 +184,7 @@ public:
 
 private:
     const std::vector<Friend> &m_friends;
+    QString m_title;
     QString m_sheetName;
     QByteArray m_path;
     QByteArray m_tmpdir;
@@ -234,7 +249,8 @@ WriteResult WriteXlsxFile(const std::vector<Friend> &friends, QStringView groupN
     if (!temporary.isValid())
         return temporary.failure();
 
-    WorkbookJob job(friends, SheetNameFor(groupName), fileSystemName(temporary.path()),
+    WorkbookJob job(friends, groupName.toString(), SheetNameFor(groupName),
+                    fileSystemName(temporary.path()),
                     fileSystemName(QFileInfo(filePath).absolutePath()));
     // The workbook is built on a thread of its own, so that the window goes on
     // handling its events and shows the progress, also while the finished
@@ -246,6 +262,10 @@ WriteResult WriteXlsxFile(const std::vector<Friend> &friends, QStringView groupN
     const QString failure = done.get();
     if (!failure.isEmpty())
         return temporary.writeFailed(failure);
+    // A write that failed in libxlsxwriter's temporary files shows only here.
+    QString problem;
+    if (!WorkbookIsWhole(temporary.path(), qint64(friends.size()) + 1, &problem))
+        return temporary.writeFailed(problem);
     progress.report(total, total);
     return temporary.commit();
 }
