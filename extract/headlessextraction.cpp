@@ -6,7 +6,8 @@
 
 namespace qqf {
 
-ExtractionResult RunHeadlessExtraction(const QString &pageText, const QString &folder)
+ExtractionResult RunHeadlessExtraction(const QString &pageText, const QString &folder,
+                                       SaveFormat format)
 {
     MemoryClipboard clipboard;
     StaticPageBrowser browser(clipboard, pageText);
@@ -19,6 +20,7 @@ ExtractionResult RunHeadlessExtraction(const QString &pageText, const QString &f
     ExtractionCommand command({ browser, statusBar, progressBar, clipboard, messages, events,
                                 systemAnsiCodec(), groupHeading, groupName });
     command.setFriendsFolder(folder);
+    command.setSaveFormat(format);
     return command.run();
 }
 

@@ -1,5 +1,9 @@
 #include "saveformat.h"
 
+#include "safefilename.h"
+
+#include <QDir>
+
 namespace qqf {
 
 QStringView FormatExtension(SaveFormat format)
@@ -31,6 +35,11 @@ QStringView FormatCaption(SaveFormat format)
         break;
     }
     return u"文本表格 (.xls)";
+}
+
+QString GroupFilePath(const QString &friendsFolder, const QString &groupName, SaveFormat format)
+{
+    return QDir(friendsFolder).filePath(SafeFileName(groupName) % FormatExtension(format));
 }
 
 std::optional<SaveFormat> SaveFormatFromKey(QStringView key)

@@ -23,6 +23,10 @@ QStringView FormatCaption(SaveFormat format);
 // The format of a key; nothing for anything else.
 std::optional<SaveFormat> SaveFormatFromKey(QStringView key);
 
+// The file of a group in `friendsFolder`: the group name made safe for a file
+// name, then the format's extension.
+QString GroupFilePath(const QString &friendsFolder, const QString &groupName, SaveFormat format);
+
 // Every format, in the menu's order.
 inline constexpr SaveFormat AllSaveFormats[] = { SaveFormat::Xls, SaveFormat::Xlsx, SaveFormat::Vcf };
 

@@ -6,6 +6,7 @@
 #include "friendsfolder.h"
 #include "headlessextraction.h"
 #include "pagetextfile.h"
+#include "saveformat.h"
 #include "texts.h"
 
 #include <QCommandLineParser>
@@ -43,7 +44,8 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
             u"Cuts every friend's nickname and QQ number out of the saved text of a QQ Mail\n"
-            "friend-list page and writes them as a tab-separated .xls file named after the group.\n"
+            "friend-list page and writes them into a file named after the group: a tab-separated\n"
+            "text file .xls (the default), an Excel workbook .xlsx or vCard contacts .vcf.\n"
             "FILE holds the page text in UTF-8 (byte-order mark optional) or UTF-16 with a\n"
             "byte-order mark; '-' reads standard input.\n\n"
             "Exit status: 0 file written (its path on standard output); 1 no list found, no\n"
@@ -56,12 +58,23 @@ int main(int argc, char *argv[])
                                        "beside the program)."_s,
                                        u"FOLDER"_s);
     parser.addOption(outOption);
+    const QCommandLineOption formatOption(u"format"_s,
+                                          u"The kind of file: xls (tab-separated text, the default), "
+                                          "xlsx (Excel workbook) or vcf (vCard contacts)."_s,
+                                          u"FORMAT"_s, u"xls"_s);
+    parser.addOption(formatOption);
     parser.addPositionalArgument(u"FILE"_s, u"The page text, or - for standard input."_s);
     parser.process(app);
 
+    const std::optional<qqf::SaveFormat> format = qqf::SaveFormatFromKey(parser.value(formatOption));
+    if (!format) {
+        print(stderr, u"未知的保存格式“"_s % parser.value(formatOption) % u"”：可用 xls、xlsx 或 vcf。"_s);
+        return BadInput;
+    }
+
     const QStringList files = parser.positionalArguments();
     if (files.size() != 1) {
-        print(stderr, u"需要且只需要一个输入文件。用法：qqfriends-extract [--out FOLDER] FILE"_s);
+        print(stderr, u"需要且只需要一个输入文件。用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER] FILE"_s);
         return BadInput;
     }
 
@@ -93,7 +106,7 @@ int main(int argc, char *argv[])
         folder = qqf::EnsureFriendsFolder(qqf::SystemAppFolders());
     }
 
-    const qqf::ExtractionResult result = qqf::RunHeadlessExtraction(*pageText, folder);
+    const qqf::ExtractionResult result = qqf::RunHeadlessExtraction(*pageText, folder, *format);
     switch (result.outcome) {
     case qqf::ExtractionOutcome::Saved:
         print(stdout, QDir::toNativeSeparators(result.filePath));
