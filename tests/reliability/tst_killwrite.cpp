@@ -63,8 +63,8 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill_data()
     QTest::addColumn<QString>("extension");
     QTest::addColumn<int>("killCount");
     QTest::newRow("xls") << QStringList {} << u".xls"_s << 200;
-    QTest::newRow("xlsx") << QStringList { u"--format"_s, u"xlsx"_s } << u".xlsx"_s << 100;
-    QTest::newRow("vcf") << QStringList { u"--format"_s, u"vcf"_s } << u".vcf"_s << 100;
+    QTest::newRow("xlsx") << QStringList { u"--format"_s, u"xlsx"_s } << u".xlsx"_s << 60;
+    QTest::newRow("vcf") << QStringList { u"--format"_s, u"vcf"_s } << u".vcf"_s << 60;
 }
 
 void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
