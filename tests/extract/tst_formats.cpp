@@ -3,6 +3,8 @@
 // What other programs make of the files is in tests/extract/readback.
 
 #include "testfiles.h"
+#include "ansicodec.h"
+#include "extractioncommand.h"
 #include "friendcontacts.h"
 #include "friendlistparser.h"
 #include "headlesshost.h"
@@ -58,8 +60,14 @@ QByteArray vcards(const std::vector<qqf::Friend> &friends, const QString &group)
 class RecordingPump final : public qqf::EventPump
 {
 public:
-    void processPendingEvents() override { ++rounds; }
+    void processPendingEvents() override
+    {
+        ++rounds;
+        if (onFirstRound)
+            std::exchange(onFirstRound, {})();
+    }
     int rounds = 0;
+    std::function<void()> onFirstRound;
 };
 
 } // namespace
@@ -85,6 +93,8 @@ private Q_SLOTS:
     void missingFolderIsReported();
     void progressWhileWriting_data();
     void progressWhileWriting();
+    void commandWritesChosenFormat_data();
+    void commandWritesChosenFormat();
 };
 
 void TestFormats::formatKeys()
@@ -350,6 +360,77 @@ void TestFormats::progressWhileWriting()
     QVERIFY(std::is_sorted(shown.begin(), shown.end()));
     QVERIFY(shown.first() < 50);
     QCOMPARE(shown.last(), 100);
+}
+
+void TestFormats::commandWritesChosenFormat_data()
+{
+    QTest::addColumn<qqf::SaveFormat>("format");
+    QTest::addColumn<bool>("folderThere");
+    QTest::addColumn<bool>("folderGoes"); // while the file is written
+    QTest::addColumn<QString>("named"); // the name in the completion message
+
+    QTest::newRow("xls names the group") << qqf::SaveFormat::Xls << true << false << u"组"_s;
+    QTest::newRow("xlsx names the file") << qqf::SaveFormat::Xlsx << true << false << u"组.xlsx"_s;
+    QTest::newRow("vcf names the file") << qqf::SaveFormat::Vcf << true << false << u"组.vcf"_s;
+    QTest::newRow("xlsx, no folder") << qqf::SaveFormat::Xlsx << false << false << QString();
+    QTest::newRow("vcf, no folder") << qqf::SaveFormat::Vcf << false << false << QString();
+    // The bar has moved when the folder goes.
+    QTest::newRow("vcf, folder gone") << qqf::SaveFormat::Vcf << true << true << QString();
+}
+
+// Step two with a chosen format: the group's file with that extension, the
+// completion message, and the progress bar back where it was when nothing
+// was saved.
+void TestFormats::commandWritesChosenFormat()
+{
+    QFETCH(qqf::SaveFormat, format);
+    QFETCH(bool, folderThere);
+    QFETCH(bool, folderGoes);
+    QFETCH(QString, named);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"QQ好友"_s);
+    QVERIFY(!folderThere || QDir().mkpath(folder));
+
+    qqf::MemoryClipboard clipboard;
+    qqf::StaticPageBrowser browser(clipboard, Head + u"张三111@qq.com"_s);
+    qqf::MemoryStatusBar status;
+    qqf::MemoryProgressBar progress;
+    progress.setValue(39);
+    qqf::CollectingMessageBox messages;
+    RecordingPump events;
+    QList<float> shown;
+    if (folderGoes) {
+        events.onFirstRound = [&] {
+            shown << progress.value();
+            QDir(folder).removeRecursively();
+        };
+    }
+    qqf::PlainTextBox heading;
+    qqf::PlainTextBox name;
+    qqf::ExtractionCommand command(
+            { browser, status, progress, clipboard, messages, events, qqf::systemAnsiCodec(), heading, name });
+    command.setFriendsFolder(folder);
+    command.setSaveFormat(format);
+    const qqf::ExtractionResult result = command.run();
+
+    QCOMPARE(result.filePath, QDir(folder).filePath(u"组"_s + qqf::FormatExtension(format)));
+    QCOMPARE(messages.messages().size(), 1);
+    if (!folderThere || folderGoes) {
+        QCOMPARE(int(result.outcome), int(qqf::ExtractionOutcome::NotSaved));
+        QCOMPARE(shown, folderGoes ? QList<float> { 100.0f } : QList<float> {});
+        QCOMPARE(progress.value(), 39.0f);
+        QCOMPARE(status.statusText(), u"提取好友"_s);
+        return;
+    }
+    QCOMPARE(int(result.outcome), int(qqf::ExtractionOutcome::Saved));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList { u"组"_s + qqf::FormatExtension(format) });
+    QVERIFY2(messages.messages().first().text.startsWith(u"提取完毕！以好友分组名称“"_s + named
+                                                         + u"”保存到了“"_s),
+             qPrintable(messages.messages().first().text));
+    QCOMPARE(progress.value(), 0.0f);
+    QCOMPARE(status.statusText(), u"准备提取"_s);
 }
 
 QTEST_GUILESS_MAIN(TestFormats)
