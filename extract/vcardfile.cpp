@@ -1,9 +1,13 @@
 #include "vcardfile.h"
 
+#include "texts.h"
 #include "wholefile.h"
 #include "writeprogress.h"
 
 #include <QIODevice>
+#include <QStringEncoder>
+
+#include <initializer_list>
 
 namespace qqf {
 namespace {
@@ -50,35 +54,38 @@ void appendEscaped(QString &out, QStringView value)
 class CardWriter
 {
 public:
-    explicit CardWriter(QIODevice &device) : m_device(device) { m_out.reserve(WriteBlock + 1024); }
-
-    // One content line: "NAME:value", folded, with CR LF.
-    void line(QStringView name, QStringView value, bool escape = true)
+    explicit CardWriter(QIODevice &device)
+        : m_device(device), m_encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
     {
-        m_text.clear();
+        m_out.reserve(WriteBlock + 1024);
+    }
+
+    // A line that needs neither escaping nor folding.
+    void plainLine(QByteArrayView line)
+    {
+        m_out.append(line.data(), line.size());
+        m_out.append("\r\n", 2);
+    }
+
+    // "NAME:" and the values, each escaped, folded, with CR LF.
+    void line(QStringView name, std::initializer_list<QStringView> values)
+    {
+        m_text.resize(0);
         m_text += name;
         m_text += u':';
-        if (escape)
+        for (QStringView value : values)
             appendEscaped(m_text, value);
-        else
-            m_text += value;
-        const QByteArray bytes = m_text.toUtf8();
-        qsizetype at = 0;
-        qsizetype room = MaxLineBytes;
-        while (bytes.size() - at > room) {
-            // Back up to the first byte of a character, never into one.
-            qsizetype cut = at + room;
-            while (cut > at && (uchar(bytes[cut]) & 0xC0) == 0x80)
-                --cut;
-            m_out.append(bytes.constData() + at, cut - at);
-            m_out.append("\r\n ", 3);
-            at = cut;
-            room = MaxLineBytes - 1; // the leading space counts
-        }
-        m_out.append(bytes.constData() + at, bytes.size() - at);
-        m_out.append("\r\n", 2);
-        if (m_out.size() >= WriteBlock)
-            flush();
+        writeFolded();
+    }
+
+    // A value escaped already, part by part: N.
+    void rawLine(QStringView name, QStringView value)
+    {
+        m_text.resize(0);
+        m_text += name;
+        m_text += u':';
+        m_text += value;
+        writeFolded();
     }
 
     bool finish()
@@ -90,15 +97,42 @@ public:
     bool ok() const { return m_ok; }
 
 private:
+    void writeFolded()
+    {
+        const qsizetype room = m_encoder.requiredSpace(m_text.size());
+        if (m_bytes.size() < room)
+            m_bytes.resize(room);
+        const char *const bytes = m_bytes.constData();
+        const qsizetype size = m_encoder.appendToBuffer(m_bytes.data(), m_text) - bytes;
+        qsizetype at = 0;
+        qsizetype width = MaxLineBytes;
+        while (size - at > width) {
+            // Back up to the first byte of a character, never into one.
+            qsizetype cut = at + width;
+            while (cut > at && (uchar(bytes[cut]) & 0xC0) == 0x80)
+                --cut;
+            m_out.append(bytes + at, cut - at);
+            m_out.append("\r\n ", 3);
+            at = cut;
+            width = MaxLineBytes - 1; // the leading space counts
+        }
+        m_out.append(bytes + at, size - at);
+        m_out.append("\r\n", 2);
+        if (m_out.size() >= WriteBlock)
+            flush();
+    }
+
     void flush()
     {
         if (m_ok && !m_out.isEmpty() && m_device.write(m_out) != m_out.size())
             m_ok = false;
-        m_out.clear();
+        m_out.resize(0);
     }
 
     QIODevice &m_device;
+    QStringEncoder m_encoder;
     QString m_text;
+    QByteArray m_bytes;
     QByteArray m_out;
     bool m_ok = true;
 };
@@ -109,7 +143,6 @@ bool WriteVCardsTo(const std::vector<Friend> &friends, QStringView groupName, QI
                    WriteProgress &progress)
 {
     CardWriter cards(device);
-    QString name;
     QString structured;
     const qint64 total = qint64(friends.size());
     for (qint64 i = 0; i < total && cards.ok(); ++i) {
@@ -117,18 +150,18 @@ bool WriteVCardsTo(const std::vector<Friend> &friends, QStringView groupName, QI
         const QStringView shown = entry.nickname.isEmpty() ? entry.number : entry.nickname;
         // The whole name as the family name: a nickname has no given name to
         // split off.
-        structured.clear();
+        structured.resize(0);
         appendEscaped(structured, shown);
         structured += u";;;;";
 
-        cards.line(u"BEGIN", u"VCARD", false);
-        cards.line(u"VERSION", u"3.0", false);
-        cards.line(u"FN", shown);
-        cards.line(u"N", structured, false);
-        cards.line(u"EMAIL;TYPE=INTERNET", FriendAddress(entry));
+        cards.plainLine("BEGIN:VCARD");
+        cards.plainLine("VERSION:3.0");
+        cards.line(u"FN", { shown });
+        cards.rawLine(u"N", structured);
+        cards.line(u"EMAIL;TYPE=INTERNET", { entry.number, texts::MailSuffix });
         if (!groupName.isEmpty())
-            cards.line(u"CATEGORIES", groupName);
-        cards.line(u"END", u"VCARD", false);
+            cards.line(u"CATEGORIES", { groupName });
+        cards.plainLine("END:VCARD");
         progress.update(i + 1, total);
     }
     const bool written = cards.finish();
