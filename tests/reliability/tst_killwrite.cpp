@@ -25,13 +25,12 @@ namespace {
 using qqf::test::readAll;
 using qqf::test::writeFile;
 
-constexpr int Friends = 50000;
 
-QByteArray page(const QString &nickname)
+QByteArray page(const QString &nickname, int friends)
 {
     QString text = u"工具新建组通讯录QQ网友(1)同学姓名↓邮箱↓\r\n"_s;
-    text.reserve(Friends * 24);
-    for (int i = 0; i < Friends; ++i)
+    text.reserve(friends * 24);
+    for (int i = 0; i < friends; ++i)
         text += nickname + QString::number(i) + u" "_s + QString::number(100000 + i) + u"@qq.com\r\n"_s;
     return text.toUtf8();
 }
@@ -62,9 +61,13 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill_data()
     QTest::addColumn<QStringList>("formatArguments");
     QTest::addColumn<QString>("extension");
     QTest::addColumn<int>("killCount");
-    QTest::newRow("xls") << QStringList {} << u".xls"_s << 200;
-    QTest::newRow("xlsx") << QStringList { u"--format"_s, u"xlsx"_s } << u".xlsx"_s << 60;
-    QTest::newRow("vcf") << QStringList { u"--format"_s, u"vcf"_s } << u".vcf"_s << 60;
+    QTest::addColumn<int>("friends");
+    // Workbooks and cards take longer a friend (the workbook is compressed):
+    // fewer friends keep a row within the test function's time limit under
+    // the sanitizers too.
+    QTest::newRow("xls") << QStringList {} << u".xls"_s << 200 << 50000;
+    QTest::newRow("xlsx") << QStringList { u"--format"_s, u"xlsx"_s } << u".xlsx"_s << 60 << 15000;
+    QTest::newRow("vcf") << QStringList { u"--format"_s, u"vcf"_s } << u".vcf"_s << 60 << 25000;
 }
 
 void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
@@ -72,6 +75,8 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
     QFETCH(QStringList, formatArguments);
     QFETCH(QString, extension);
     QFETCH(int, killCount);
+    QFETCH(int, friends);
+    const int Friends = friends;
     const int Kills = killCount;
     using qqf::test::extractProgram;
     using qqf::test::runChild;
@@ -83,8 +88,8 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
     const QString groupFileName = u"同学"_s + extension;
     const QString groupFile = folder + u'/' + groupFileName;
     const QStringList pages { dir.filePath(u"a.txt"_s), dir.filePath(u"b.txt"_s) };
-    QVERIFY(writeFile(pages[0], page(u"好友"_s)));
-    QVERIFY(writeFile(pages[1], page(u"朋友"_s)));
+    QVERIFY(writeFile(pages[0], page(u"好友"_s, Friends)));
+    QVERIFY(writeFile(pages[1], page(u"朋友"_s, Friends)));
     const QString noList = dir.filePath(u"none.txt"_s);
     QVERIFY(writeFile(noList, "hello"));
 
