@@ -35,6 +35,25 @@ std::u16string dwordText(std::string_view bytes)
 
 enum class Outcome { started, notAvailable };
 
+std::u16string quoted(const std::u16string &path)
+{
+    return u'"' + path + u'"';
+}
+
+// The first place holds a command line, which may well be a bare path below
+// "C:\Program Files\...". Unquoted, a path with a space in it
+// lets the system try every prefix before a space as a program first
+// ("C:\Program.exe"), so a value that names one program file as a whole is
+// quoted. Anything else is a command line with quoting and arguments of its
+// own and is started as it stands.
+std::u16string firstPlaceCommandLine(const std::u16string &value, const FileProbe &files)
+{
+    if (value.find(u' ') == std::u16string::npos || value.front() == u'"'
+        || !files.isOrdinaryFile(value))
+        return value;
+    return quoted(value);
+}
+
 Outcome startFromPlaces(const SysInfoServices &services, const SysInfoPlaces &places)
 {
     std::u16string text;
@@ -42,10 +61,11 @@ Outcome startFromPlaces(const SysInfoServices &services, const SysInfoPlaces &pl
     switch (GetKeyValue(services.registry, first.root, first.keyPath, first.valueName, text,
                         services.decoder)) {
     case KeyValueRead::read:
-        // The command line is started as it stands; a start that fails is the
-        // end, the second place is not a fallback for a broken first one.
-        return services.launcher.startCommandLine(text) ? Outcome::started
-                                                        : Outcome::notAvailable;
+        // A start that fails is the end: the second place is not a fallback
+        // for a broken first one.
+        return services.launcher.startCommandLine(firstPlaceCommandLine(text, services.files))
+                ? Outcome::started
+                : Outcome::notAvailable;
     case KeyValueRead::raised:
         return Outcome::notAvailable;
     case KeyValueRead::notRead:
@@ -61,7 +81,9 @@ Outcome startFromPlaces(const SysInfoServices &services, const SysInfoPlaces &pl
     const std::u16string program = text + std::u16string(SysInfoProgramFile);
     if (!services.files.isOrdinaryFile(program))
         return Outcome::notAvailable;
-    return services.launcher.startCommandLine(program) ? Outcome::started : Outcome::notAvailable;
+    // Started quoted, for the same reason as the first place's program.
+    return services.launcher.startCommandLine(quoted(program)) ? Outcome::started
+                                                               : Outcome::notAvailable;
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 
 #include "apptexts.h"
 #include "desktop.h"
+#include "friendsfolder.h"
 #include "settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace qqf::menu {
 
@@ -18,11 +20,25 @@ void Quit(Desktop &desktop)
     desktop.quitNow();
 }
 
+QString HelpFilePath(const QString &applicationFolder)
+{
+    // Beside the program first: a build folder or a copied folder of its own,
+    // wherever the program was started from.
+    const QString besideProgram = QDir(applicationFolder).filePath(texts::HelpFileName.toString());
+    if (QFileInfo(besideProgram).isFile())
+        return besideProgram;
+    const QString dataFolder = InstalledDataFolder(applicationFolder);
+    if (!dataFolder.isEmpty()) {
+        const QString installed = QDir(dataFolder).filePath(texts::HelpFileName.toString());
+        if (QFileInfo(installed).isFile())
+            return installed;
+    }
+    return besideProgram;
+}
+
 void OpenHelp(Desktop &desktop, const QString &applicationFolder)
 {
-    // The help text beside the program, wherever the program was started from.
-    desktop.openTextFile(
-            QDir::toNativeSeparators(QDir(applicationFolder).filePath(texts::HelpFileName.toString())));
+    desktop.openTextFile(QDir::toNativeSeparators(HelpFilePath(applicationFolder)));
 }
 
 void OpenQqPage(Desktop &desktop)

@@ -14,8 +14,13 @@ namespace menu {
 void OpenFriendsFolder(Desktop &desktop, const QString &friendsFolder);
 // "退出": ends the process at once.
 void Quit(Desktop &desktop);
-// "帮助内容": the help text that ships beside the program.
+// "帮助内容": the help text, beside the program or in its installed data folder.
 void OpenHelp(Desktop &desktop, const QString &applicationFolder);
+// The help text "帮助内容" opens: "readme.txt" beside the program when it is
+// there, else the one in the installed data folder (<prefix>/share/qqfriends
+// for a program in <prefix>/bin) when that is there, else the one beside the
+// program, so that the editor names the missing file.
+QString HelpFilePath(const QString &applicationFolder);
 // "QQ相关": the QQ page of the maker's second site.
 void OpenQqPage(Desktop &desktop);
 // "官方网站": the maker's home page.

@@ -93,7 +93,11 @@ ExtractionResult ExtractionCommand::extractList(QString pageText)
     result.outcome = ExtractionOutcome::Saved;
     m_host.progressBar.setValue(100);
     m_host.statusBar.setStatusText(texts::StatusExtracted.toString());
-    show(result, completionMessage(fileName, m_friendsFolder), texts::CompletionTitle.toString());
+    QString completion = completionMessage(fileName, m_friendsFolder);
+    if (written.replacedCharacters > 0)
+        completion += texts::ReplacedCharactersHead % QString::number(written.replacedCharacters)
+                % texts::ReplacedCharactersTail;
+    show(result, completion, texts::CompletionTitle.toString());
     m_host.browser.stop();
     m_host.statusBar.setStatusText(texts::StatusReady.toString());
     m_host.progressBar.setValue(0);

@@ -146,6 +146,8 @@ class PieceEncoder
 public:
     explicit PieceEncoder(const AnsiCodec &codec) : m_encoder(codec.encoder()) { }
 
+    qsizetype replacedCount() const { return m_encoder->replacedCount(); }
+
     QByteArrayView encode(QStringView piece, bool last)
     {
         if (!last && !piece.isEmpty() && piece.back().isHighSurrogate()) {
@@ -346,12 +348,14 @@ QString reasonFor(const QSaveFile &file, const QFileInfo &target, Stage stage)
 } // namespace
 
 bool WriteFriendListTo(const FriendList &list, QIODevice &device, const AnsiCodec &codec,
-                       EventPump &events, WriteChunks chunks)
+                       EventPump &events, WriteChunks chunks, qsizetype *replacedCharacters)
 {
     LineRewriter lines(device, events, qMax<qsizetype>(1, chunks.writeBlock));
     PieceEncoder encoder(codec);
     FileTextSource(list, qMax<qsizetype>(1, chunks.textPiece)).forEachPiece(
             [&](QStringView piece, bool last) { lines.feed(encoder.encode(piece, last)); });
+    if (replacedCharacters)
+        *replacedCharacters = encoder.replacedCount();
     return lines.finish();
 }
 
@@ -369,14 +373,15 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
     if (!file.open(QIODevice::WriteOnly))
         return { false, reasonFor(file, target, Stage::Open) };
 
-    if (!WriteFriendListTo(list, file, codec, events)) {
+    qsizetype replaced = 0;
+    if (!WriteFriendListTo(list, file, codec, events, {}, &replaced)) {
         const WriteResult failed { false, reasonFor(file, target, Stage::Write) };
         file.cancelWriting();
         return failed;
     }
     if (!file.commit())
         return { false, reasonFor(file, target, Stage::Replace) };
-    return { true, {} };
+    return { true, {}, replaced };
 }
 
 } // namespace qqf

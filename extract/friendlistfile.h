@@ -16,6 +16,8 @@ struct WriteResult
     bool saved = false;
     // Why the file was not saved, in the user's language, when it was not.
     QString reason;
+    // Characters the ANSI code page could not hold, written as '?'.
+    qsizetype replacedCharacters = 0;
 };
 
 // Writes the records as the friend-list file: the record texts joined by the
@@ -38,8 +40,10 @@ struct WriteChunks
 };
 
 // The bytes that WriteFriendList puts in the file, written to `device` (open
-// for writing) instead. False when the device refused a write.
+// for writing) instead. False when the device refused a write. Where given,
+// `replacedCharacters` gets the number of characters the code page lacked.
 bool WriteFriendListTo(const FriendList &list, QIODevice &device, const AnsiCodec &codec,
-                       EventPump &events, WriteChunks chunks = {});
+                       EventPump &events, WriteChunks chunks = {},
+                       qsizetype *replacedCharacters = nullptr);
 
 } // namespace qqf

@@ -4,6 +4,8 @@
 #include "safefilename.h"
 #include "texts.h"
 
+#include "qqfriends_config.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -25,6 +27,17 @@ bool ensureWritableFolder(const QString &folder)
 
 } // namespace
 
+QString InstalledDataFolder(const QString &applicationFolder)
+{
+    // Relative, so that the package's prefix (/usr) need not be the build's
+    // (/usr/local). A build without an install layout has none.
+    const QString relative = QStringLiteral(QQFRIENDS_DATA_FROM_BINDIR);
+    if (relative.isEmpty())
+        return {};
+    const QString data = QDir::cleanPath(QDir(applicationFolder).filePath(relative));
+    return QFileInfo(data).isDir() ? data : QString();
+}
+
 bool IsWritableFolder(const QString &folder)
 {
     // Permission bits don't tell the whole story (ACLs, read-only media): try it.
@@ -35,9 +48,15 @@ bool IsWritableFolder(const QString &folder)
 QString EnsureFriendsFolder(const AppFolders &folders)
 {
     const QString besideProgram = friendsFolderIn(folders.applicationFolder());
+    const QString inDocuments = friendsFolderIn(folders.documentsFolder());
+    // An installed program's folder (/usr/bin) belongs to the system and its
+    // package manager, even where this user could write to it (root).
+    if (!InstalledDataFolder(folders.applicationFolder()).isEmpty()) {
+        ensureWritableFolder(inDocuments);
+        return inDocuments;
+    }
     if (ensureWritableFolder(besideProgram))
         return besideProgram;
-    const QString inDocuments = friendsFolderIn(folders.documentsFolder());
     if (ensureWritableFolder(inDocuments))
         return inDocuments;
     return besideProgram;

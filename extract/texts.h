@@ -38,6 +38,10 @@ inline constexpr QStringView CheckboxHint = u"不要勾选复选框。请取消�
 inline constexpr QStringView NoGroupName =
         u"没有找到好友分组的名称，好友列表没有保存。"
         u"请点击右侧“QQ好友”下面的分组名称重新调出好友列表，然后再次点击“第二步：提取好友”按钮！";
+// Added to the completion message when the ANSI code page lacked characters.
+inline constexpr QStringView ReplacedCharactersHead = u"\r注意：有 ";
+inline constexpr QStringView ReplacedCharactersTail =
+        u" 个字符无法用本机的 ANSI 编码写入文件，已替换为“?”。";
 inline constexpr QStringView NotSavedHead = u"好友列表没有保存到“";
 inline constexpr QStringView NotSavedMiddle = u"”。\r原因：";
 

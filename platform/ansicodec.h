@@ -15,6 +15,10 @@ class AnsiEncoder
 public:
     virtual ~AnsiEncoder() = default;
     virtual QByteArray encode(QStringView text) = 0;
+    // How many characters so far had no form in the code page and were
+    // written as its default character ('?'). GB18030 has a form for every
+    // character, so only other code pages replace any.
+    virtual qsizetype replacedCount() const { return 0; }
 };
 
 // The system's ANSI code page: the system code page on Windows (GB18030 where

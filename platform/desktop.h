@@ -17,7 +17,7 @@ public:
     virtual bool openFolder(const QString &folder) = 0;
     // Opens a text file in the system's text editor (Notepad on Windows).
     virtual bool openTextFile(const QString &file) = 0;
-    // Opens a web address with the default handler; on Windows ShellExecuteA
+    // Opens a web address with the default handler; on Windows ShellExecuteW
     // with no owner, no verb, no parameters, no directory and show command 0.
     // The result is not examined by any caller.
     virtual void openWebAddress(const QString &address) = 0;

@@ -10,7 +10,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev openssl
     xvfb xauth x11-utils fonts-wqy-microhei
-    libxlsxwriter-dev python3-openpyxl python3-vobject libreoffice-calc-nogui xdotool openbox
+    dpkg-dev lintian xdotool procps
+    libxlsxwriter-dev python3-openpyxl python3-vobject libreoffice-calc-nogui openbox
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the parts of qqfriends that need no Qt for 64-bit Windows with
-# mingw-w64 and runs their tests under Wine, in a Simplified-Chinese locale
-# (ANSI code page 936) and a fresh Wine prefix inside the build folder.
+# Cross-builds every target of qqfriends that needs no Qt, tests included, for
+# 64-bit Windows with mingw-w64 and runs the tests under Wine, in a
+# Simplified-Chinese locale (ANSI code page 936) and a fresh Wine prefix inside
+# the build folder. The Win32 code that sits on Qt gets a syntax check.
 #
 #   scripts/test-win32.sh [build-folder]      (default: build-mingw)
 #
@@ -15,6 +16,10 @@ set -euo pipefail
 run_tests() {
     local build_dir=$1 wine_dir=$1/wine
     wineboot --init >"$wine_dir/logs/wineboot.log" 2>&1
+    # Windows inside one Wine desktop: Wine itself then manages them as
+    # Windows does (maximize, restore), with no X window manager in between.
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$wine_dir/logs/wineboot.log" 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >>"$wine_dir/logs/wineboot.log" 2>&1
     wineserver --wait
     local passed=0 failed=0
     for program in "$build_dir"/tests/*_tests.exe; do
@@ -72,6 +77,34 @@ fi
 cmake -S "$source_dir" --preset mingw -B "$build_dir" >/dev/null
 cmake --build "$build_dir" -j2
 
+# --- the Win32 code on Qt: a syntax check --------------------------------
+# Debian has no Qt for mingw-w64, so the Qt glue of the Windows build can't be
+# built here. It is compiled as far as the syntax with the cross compiler
+# against this system's Qt headers (their Linux configuration aside); a real
+# build of it needs Windows (docs/windows-build.md).
+glue_checked=0
+glue_failed=0
+qt_headers=$(qtpaths6 --query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)
+if [[ -f $qt_headers/QtWidgets/QWidget ]]; then
+    for source in platform/win32/windowframe_win32.cpp platform/win32/desktop_win32.cpp \
+        platform/win32/ansicodec_win32.cpp app/systemdesktop_win32.cpp about/systemregistry_win32.cpp; do
+        if x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror \
+            -Wno-attributes -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
+            -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_KEYWORDS \
+            -I"$qt_headers" -I"$qt_headers/QtCore" -I"$qt_headers/QtGui" -I"$qt_headers/QtWidgets" \
+            -I"$source_dir/platform" -I"$source_dir/platform/win32" -I"$source_dir/platform/qt" \
+            -I"$source_dir/about" -I"$source_dir/app" "$source_dir/$source"; then
+            glue_checked=$((glue_checked + 1))
+        else
+            echo "syntax check failed: $source"
+            glue_failed=$((glue_failed + 1))
+        fi
+    done
+    echo "Qt glue for Win32: $glue_checked files pass the syntax check, $glue_failed fail"
+else
+    echo "Qt glue for Win32: not checked (no Qt headers in $qt_headers)"
+fi
+
 # --- Wine, Simplified Chinese, headless -----------------------------------
 wine_dir=$build_dir/wine
 locale_dir=$wine_dir/locale
@@ -101,6 +134,8 @@ else
     failed=1
     echo "the test run ended early; see $wine_dir/logs" >&2
 fi
+passed=$((passed + glue_checked))
+failed=$((failed + glue_failed))
 echo "took $(( $(date +%s) - started )) s"
 echo "$passed passed, $failed failed"
 [[ $failed == 0 && $passed != 0 ]]

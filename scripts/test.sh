@@ -3,7 +3,9 @@
 # the window tests on a virtual display (Xvfb), the end-to-end tests against
 # the stand-in mail service on 127.0.0.1, the Win32 layer cross-built with
 # mingw-w64 under Wine (label "win32"; QQFRIENDS_SKIP_WIN32=1 leaves it out),
-# a bounded fuzzing run (label "fuzz"), and then the whole suite once more
+# a bounded fuzzing run (label "fuzz"), the Debian package built, linted,
+# installed, used and purged (label "package"; QQFRIENDS_SKIP_PACKAGE=1 leaves
+# it out), and then the whole suite once more
 # built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (scripts/test-asan.sh; QQFRIENDS_SKIP_ASAN=1 leaves it out).
 #   scripts/test.sh [ctest arguments]
@@ -14,8 +16,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQQFRIENDS_WERRO
 cmake --build build -j"$(nproc)"
 
 ctest_args=(--test-dir build --output-on-failure --timeout 1800)
-if [[ ${QQFRIENDS_SKIP_WIN32:-0} == 1 ]]; then
-    ctest_args+=(--label-exclude win32)
+# One label regex: ctest does not combine several --label-exclude options.
+skip_labels=()
+[[ ${QQFRIENDS_SKIP_WIN32:-0} == 1 ]] && skip_labels+=(win32)
+[[ ${QQFRIENDS_SKIP_PACKAGE:-0} == 1 ]] && skip_labels+=(package)
+if ((${#skip_labels[@]})); then
+    ctest_args+=(--label-exclude "^($(IFS='|'; echo "${skip_labels[*]}"))\$")
 fi
 # One display for all: the tests share its clipboard, so they run one by one.
 status=0

@@ -35,12 +35,9 @@ void QtClipboard::clear()
 
 QString QtClipboard::text() const
 {
-    const QString text = QGuiApplication::clipboard()->text();
-#ifdef Q_OS_WIN
-    return text;
-#else
-    return toWindowsLineEnds(text);
-#endif
+    // On every system: Qt's Windows clipboard too gives LF-only text when
+    // another program put it there that way.
+    return toWindowsLineEnds(QGuiApplication::clipboard()->text());
 }
 
 bool QtClipboard::changedSinceClear() const

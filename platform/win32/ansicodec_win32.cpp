@@ -22,6 +22,7 @@ class Win32Encoder final : public AnsiEncoder
 public:
     explicit Win32Encoder(win32::AnsiConverter converter) : m_stream(converter) { }
     QByteArray encode(QStringView text) override { return toByteArray(m_stream.encode(utf16(text))); }
+    qsizetype replacedCount() const override { return qsizetype(m_stream.replacedCount()); }
 
 private:
     win32::AnsiStreamEncoder m_stream;

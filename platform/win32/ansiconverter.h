@@ -5,6 +5,7 @@
 // same bytes for every GBK character, and characters GBK lacks, emoji among
 // them, are kept instead of turning into '?'.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -26,11 +27,15 @@ public:
     // is put together from code page 936 and the four-byte ranges.
     bool composesGb18030() const { return m_composeGb18030; }
 
-    // A whole text; a lone surrogate becomes '?'.
-    std::string encode(std::u16string_view text) const;
+    // A whole text. A character the code page has no form for becomes the
+    // code page's default character ('?'), never a look-alike, and is added to
+    // `replaced`; so is a lone surrogate.
+    std::string encode(std::u16string_view text, std::size_t *replaced = nullptr) const;
     std::u16string decode(std::string_view bytes) const;
 
 private:
+    std::string encodeCounting(std::u16string_view text, std::size_t &replaced) const;
+
     unsigned m_codePage;
     bool m_composeGb18030 = false;
 };
@@ -42,10 +47,13 @@ class AnsiStreamEncoder
 public:
     explicit AnsiStreamEncoder(AnsiConverter converter) : m_converter(converter) { }
     std::string encode(std::u16string_view piece);
+    // The characters replaced so far, over all pieces.
+    std::size_t replacedCount() const { return m_replaced; }
 
 private:
     AnsiConverter m_converter;
     char16_t m_pendingHigh = 0;
+    std::size_t m_replaced = 0;
 };
 
 } // namespace qqf::win32

@@ -1,10 +1,9 @@
 #include "desktop_win32.h"
 
-#include "ansicodec.h"
-#include "explorercommand.h"
 #include "fileprobe.h"
 #include "processstart.h"
 #include "shellopen.h"
+#include "systemprograms.h"
 
 #include <QDir>
 
@@ -35,18 +34,17 @@ bool Win32Desktop::startCommandLine(const QString &commandLine)
 
 bool Win32Desktop::openFolder(const QString &folder)
 {
-    return win32::startCommandLine(win32::explorerCommandLine(nativePath(folder)));
+    return win32::openFolderInExplorer(nativePath(folder));
 }
 
 bool Win32Desktop::openTextFile(const QString &file)
 {
-    return win32::startCommandLine(u"notepad.exe \"" + nativePath(file) + u'"');
+    return win32::openFileInNotepad(nativePath(file));
 }
 
 void Win32Desktop::openWebAddress(const QString &address)
 {
-    const QByteArray bytes = systemAnsiCodec().encode(address);
-    win32::openWebAddress(std::string(bytes.constData(), std::size_t(bytes.size())));
+    win32::openWebAddress(utf16(address));
 }
 
 bool Win32Desktop::isOrdinaryFile(const QString &path) const

@@ -1,14 +1,16 @@
 #include "shellopen.h"
 
+#include "widetext.h"
+
 #include <windows.h>
 
 #include <shellapi.h>
 
 namespace qqf::win32 {
 
-void openWebAddress(const std::string &addressAnsi)
+void openWebAddress(const std::u16string &address)
 {
-    ShellExecuteA(nullptr, nullptr, addressAnsi.c_str(), nullptr, nullptr, 0);
+    ShellExecuteW(nullptr, nullptr, wide(address), nullptr, nullptr, 0);
 }
 
 } // namespace qqf::win32

@@ -4,9 +4,10 @@
 
 namespace qqf::win32 {
 
-// Hands an address (bytes of the ANSI code page) to its default handler:
-// ShellExecuteA with no owner, verb, parameters or folder, and show command 0.
-// Whether a handler opened is not examined.
-void openWebAddress(const std::string &addressAnsi);
+// Hands an address to its default handler: ShellExecuteW with no owner, verb,
+// parameters or folder, and show command 0. The address goes over as UTF-16,
+// so no character of it is lost to the ANSI code page on the way. Whether a
+// handler opened is not examined.
+void openWebAddress(const std::u16string &address);
 
 } // namespace qqf::win32

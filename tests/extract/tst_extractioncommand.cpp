@@ -156,6 +156,38 @@ const QString FocusHint =
 const QString CheckboxHint = u"不要勾选复选框。请取消勾选后再次点击“提取好友”按钮！"_s;
 
 
+// A code page that holds Latin-1 alone, as a non-Chinese Windows would have
+// one: anything else is written as '?' and counted.
+class Latin1Encoder final : public qqf::AnsiEncoder
+{
+public:
+    QByteArray encode(QStringView text) override
+    {
+        QByteArray bytes;
+        for (const QChar c : text) {
+            if (c.unicode() > 0xFF)
+                ++m_replaced;
+            bytes += c.unicode() > 0xFF ? '?' : char(c.unicode());
+        }
+        return bytes;
+    }
+    qsizetype replacedCount() const override { return m_replaced; }
+
+private:
+    qsizetype m_replaced = 0;
+};
+
+class Latin1Codec final : public qqf::AnsiCodec
+{
+public:
+    std::unique_ptr<qqf::AnsiEncoder> encoder() const override
+    {
+        return std::make_unique<Latin1Encoder>();
+    }
+    QString decode(QByteArrayView bytes) const override { return QString::fromLatin1(bytes); }
+    QString name() const override { return u"ISO-8859-1"_s; }
+};
+
 } // namespace
 
 class TestExtractionCommand : public QObject
@@ -173,6 +205,7 @@ private Q_SLOTS:
     void hostileGroupNameStaysInFolder();
     void secondRunWhileWritingIsHeldBack();
     void repeatedExtractionReplacesFile();
+    void replacedCharactersAreReported();
 
 private:
     ExtractionOutcome run() { return m_command->run().outcome; }
@@ -335,6 +368,29 @@ void TestExtractionCommand::repeatedExtractionReplacesFile()
     m_browser->pageText = u"工具新建组通讯录QQ网友(1)我的好友姓名↓邮箱↓a1"_s;
     QCOMPARE(run(), ExtractionOutcome::Saved);
     QCOMPARE(readAll(m_folder + u"/我的好友.xls"_s), QByteArray("a\t1\r\n"));
+}
+
+void TestExtractionCommand::replacedCharactersAreReported()
+{
+    // Four characters of the two nicknames have no form in the code page.
+    const Latin1Codec latin1;
+    qqf::ExtractionCommand command(qqf::ExtractionHost {
+            *m_browser, *m_status, *m_progress, *m_clipboard, *m_messages, m_events, latin1,
+            m_heading, m_name });
+    command.setFriendsFolder(m_folder);
+    m_browser->pageText = ListPage;
+    QCOMPARE(command.run().outcome, ExtractionOutcome::Saved);
+    const QStringList messages = m_log.lines.filter(u"message"_s);
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first(),
+             u"message [提示] "_s + completion(u"我的好友"_s, m_folder)
+                     + u"\r注意：有 4 个字符无法用本机的 ANSI 编码写入文件，已替换为“?”。"_s);
+
+    // Where every character has its form, the message says nothing more.
+    m_log = {};
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    QCOMPARE(m_log.lines.filter(u"message"_s),
+             QStringList { u"message [提示] "_s + completion(u"我的好友"_s, m_folder) });
 }
 
 QTEST_GUILESS_MAIN(TestExtractionCommand)

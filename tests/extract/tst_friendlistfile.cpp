@@ -11,7 +11,9 @@
 #include <QTest>
 
 #include <csignal>
+#ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -128,6 +130,9 @@ void TestFriendListFile::failedWriteKeepsEarlierFile()
     for (int i = 0; i < 100000; ++i)
         page += u"好友"_s + QString::number(i) + u"x123456@qq.com\r\n"_s;
 
+#ifndef Q_OS_UNIX
+    QSKIP("a full disk is simulated with a file size limit, which needs POSIX");
+#else
     rlimit saved {};
     QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -143,6 +148,7 @@ void TestFriendListFile::failedWriteKeepsEarlierFile()
     QVERIFY2(result.reason.contains(u"磁盘可能已满"_s), qPrintable(result.reason));
     QCOMPARE(readAll(path), earlierBytes);
     QCOMPARE(entries(dir.path()), QStringList { u"组.xls"_s });
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestFriendListFile)

@@ -1,5 +1,6 @@
 // Serves the stand-in mail service until interrupted, for trying the program
-// against it by hand: point the program's mail home address at the printed URL.
+// against it by hand (and for the package test): point the program's mail home
+// address at the printed URL. Every request follows as a line "METHOD path".
 #include "mailstub.h"
 
 #include <QCoreApplication>
@@ -15,5 +16,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     out << stub.baseUrl() << Qt::endl;
+    QObject::connect(&stub, &qqf::test::MailStub::requestHandled, &stub,
+                     [&out](const qqf::test::StubRequest &request) {
+                         out << request.method << ' ' << request.path << Qt::endl;
+                     });
     return app.exec();
 }

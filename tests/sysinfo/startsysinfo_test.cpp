@@ -70,7 +70,15 @@ TEST_P(StartSysInfoOrder, StartsTheToolOrShowsTheMessage)
 
 const std::u16string tool = u"C:\\WINDOWS\\system32\\msinfo32.exe";
 const std::u16string place2Program = u"C:\\Program Files\\Common Files\\MSINFO\\MSINFO32.EXE";
+// Place 2's program is started quoted, so that the path is one program name
+// however many spaces it holds; the file check takes it as it stands.
+const std::u16string place2Command = u'"' + place2Program + u'"';
 const StoredValue place1Good{RegSz, "C:\\WINDOWS\\system32\\msinfo32.exe\0"s};
+// Where Windows registers the tool: a bare path with spaces.
+const std::u16string spacedTool =
+        u"C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo\\msinfo32.exe";
+const std::string place1Spaced =
+        "C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo\\msinfo32.exe";
 const StoredValue place2Good{RegSz, "C:\\Program Files\\Common Files\\MSINFO\0"s};
 
 const OrderCase orderCases[] = {
@@ -81,9 +89,9 @@ const OrderCase orderCases[] = {
     {"Place1MissingProgramShowsTheMessageAtOnce", place1Good, place2Good, {place2Program},
      {tool}, {}, true, false},
     {"Place2WhenPlace1IsMissing", std::nullopt, place2Good, {place2Program}, {},
-     {place2Program}, false, true},
+     {place2Command}, false, true},
     {"Place2WithoutTheFile", std::nullopt, place2Good, {}, {}, {}, true, true},
-    {"Place2FileThatFailsToStart", std::nullopt, place2Good, {place2Program}, {place2Program},
+    {"Place2FileThatFailsToStart", std::nullopt, place2Good, {place2Program}, {place2Command},
      {}, true, true},
     {"BothMissing", std::nullopt, std::nullopt, {}, {}, {}, true, true},
     {"Place1EmptyValueRaisesWithoutTryingPlace2", StoredValue{RegSz, ""s}, place2Good,
@@ -94,9 +102,16 @@ const OrderCase orderCases[] = {
      StoredValue{RegExpandSz, "%SystemRoot%\\system32\\msinfo32.exe\0"s}, place2Good,
      {place2Program}, {}, {}, true, false},
     {"Place1TooLongCountsAsMissing", StoredValue{RegSz, std::string(1100, 'x') + '\0'},
-     place2Good, {place2Program}, {}, {place2Program}, false, true},
+     place2Good, {place2Program}, {}, {place2Command}, false, true},
     {"Place2ChineseFolder", std::nullopt, StoredValue{RegSz, "D:\\\xCF\xB5\xCD\xB3\0"s},
-     {u"D:\\系统\\MSINFO32.EXE"}, {}, {u"D:\\系统\\MSINFO32.EXE"}, false, true},
+     {u"D:\\系统\\MSINFO32.EXE"}, {}, {u"\"D:\\系统\\MSINFO32.EXE\""}, false, true},
+    {"Place1ProgramPathWithSpacesIsStartedQuoted", StoredValue{RegSz, place1Spaced}, std::nullopt,
+     {spacedTool}, {}, {u'"' + spacedTool + u'"'}, false, false},
+    {"Place1AlreadyQuotedStaysAsItIs", StoredValue{RegSz, "\"" + place1Spaced + "\" /s"},
+     std::nullopt, {spacedTool}, {}, {u'"' + spacedTool + u"\" /s"}, false, false},
+    {"Place1CommandLineWithArgumentsStaysAsItIs",
+     StoredValue{RegSz, "C:\\WINDOWS\\system32\\msinfo32.exe /report x.txt\0"s}, std::nullopt,
+     {tool}, {}, {tool + u" /report x.txt"}, false, false},
     {"Place1DwordIsStartedAsItsText", StoredValue{RegDword, "\x01\x00\x00\x00"s},
      std::nullopt, {}, {u"&h000001"}, {}, true, false},
 };

@@ -28,6 +28,62 @@ TEST(AnsiConverter, OtherCodePagesAreUsedAsTheyAre)
     EXPECT_EQ(western.decode("caf\xE9"), u"caf\u00e9");
 }
 
+struct ReplacementCase
+{
+    const char *name;
+    unsigned codePage;
+    std::u16string text;
+    std::string bytes;
+    std::size_t replaced;
+};
+
+// Failures name the row, not its bytes.
+void PrintTo(const ReplacementCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class AnsiReplacement : public testing::TestWithParam<ReplacementCase>
+{
+};
+
+TEST_P(AnsiReplacement, WritesQuestionMarksNotLookAlikesAndCountsThem)
+{
+    const ReplacementCase &c = GetParam();
+    std::size_t replaced = 0;
+    EXPECT_EQ(win32::AnsiConverter(c.codePage).encode(c.text, &replaced), c.bytes);
+    EXPECT_EQ(replaced, c.replaced);
+}
+
+const ReplacementCase replacementCases[] = {
+    {"WesternKeepsItsOwn", 1252, u"caf\u00e9", "caf\xE9", 0},
+    // A best fit would write "o" and "8": a different name, unnoticed.
+    {"WesternHasNoDoubleAcute", 1252, u"\u0151", "?", 1},
+    {"WesternHasNoInfinity", 1252, u"a\u221eb", "a?b", 1},
+    {"WesternHasNoChinese", 1252, u"好友x", "??x", 2},
+    {"WesternHasNoEmoji", 1252, u"\U0001F600", "?", 1},
+    {"JapaneseHasKanjiButNotHangul", 932, u"\u597d\uac00", "\x8D\x44?", 1},
+    {"Gb18030HasEverything", 936, u"\u0151\u221e\U0001F600好",
+     "\x81\x30\x93\x32\xA1\xDE\x94\x39\xFC\x36\xBA\xC3", 0},
+    {"LoneSurrogateCounts", 936, u"a\xD83D" u"b", "a?b", 1},
+    {"LoneSurrogateCountsOnce", 1252, u"\xDE00", "?", 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, AnsiReplacement, testing::ValuesIn(replacementCases),
+                         [](const testing::TestParamInfo<ReplacementCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(AnsiStreamEncoder, CountsReplacementsOverAllPieces)
+{
+    win32::AnsiStreamEncoder encoder{win32::AnsiConverter(1252)};
+    std::string bytes = encoder.encode(u"a\u0151");
+    bytes += encoder.encode(u"b\u221e\xD83D");
+    bytes += encoder.encode(u"c");
+    EXPECT_EQ(bytes, "a?b??c");
+    EXPECT_EQ(encoder.replacedCount(), 3u);
+}
+
 struct RoundTripCase
 {
     const char *name;

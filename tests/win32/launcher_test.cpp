@@ -5,6 +5,7 @@
 #include "processstart.h"
 #include "shellopen.h"
 #include "sysinfo.h"
+#include "systemprograms.h"
 #include "win32registry.h"
 #include "win32sysinfoservices.h"
 #include "win32testsupport.h"
@@ -31,16 +32,90 @@ TEST(StartCommandLine, FailsWhenThereIsNothingToStart)
     EXPECT_FALSE(win32::startCommandLine(u16(temp.path()))) << "a folder is no program";
 }
 
-TEST(OpenWebAddress, PassesShowCommandZero)
+TEST(OpenWebAddress, PassesShowCommandZeroAndEveryCharacter)
 {
     // A program stands in for the address: the shell starts it with the show
-    // command it was given, which the program writes down.
+    // command it was given, which the program writes down. "ő" has no form
+    // in code page 936: through the ANSI call the path would name nothing.
     const TempFolder temp;
-    const std::wstring program = temp.makeFolder(L"好友") + L"\\page.exe";
+    const std::wstring program = temp.makeFolder(L"好友 ő") + L"\\page.exe";
     copyMarkProgram(program);
-    win32::openWebAddress(toAnsi(program));
+    win32::openWebAddress(u16(program));
     EXPECT_EQ(waitForMark(program), "flags=1 show=0\n");
 }
+
+// Copies of the mark program under a system program's name beside this test
+// program, where a search by the bare name looks first; removed afterwards.
+class Decoy
+{
+public:
+    explicit Decoy(const std::wstring &name) : m_path(programFolder() + L"\\" + name)
+    {
+        copyMarkProgram(m_path);
+    }
+    ~Decoy()
+    {
+        DeleteFileW(m_path.c_str());
+        DeleteFileW((m_path + L".mark").c_str());
+    }
+    Decoy(const Decoy &) = delete;
+    Decoy &operator=(const Decoy &) = delete;
+    const std::wstring &path() const { return m_path; }
+
+private:
+    std::wstring m_path;
+};
+
+TEST(SystemPrograms, LieInTheSystemFolders)
+{
+    ASSERT_FALSE(win32::windowsFolder().empty());
+    ASSERT_FALSE(win32::systemFolder().empty());
+    EXPECT_TRUE(win32::isOrdinaryFile(win32::windowsFolder() + u"\\explorer.exe"));
+    EXPECT_TRUE(win32::isOrdinaryFile(win32::systemFolder() + u"\\notepad.exe"));
+}
+
+struct SystemProgramCase
+{
+    const char *name;
+    const wchar_t *exeName;
+    bool (*open)(const std::u16string &);
+    bool opensFolder;
+};
+
+class SystemProgramStart : public testing::TestWithParam<SystemProgramCase>
+{
+};
+
+TEST_P(SystemProgramStart, StartsTheSystemsProgramNotOneBesideThisProgram)
+{
+    const SystemProgramCase &c = GetParam();
+    const TempFolder temp;
+    const std::wstring folder = temp.makeFolder(L"QQ好友");
+    const std::wstring target = c.opensFolder ? folder : folder + L"\\readme.txt";
+    if (!c.opensFolder)
+        CloseHandle(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    const Decoy decoy(c.exeName);
+    // The decoy is where it counts: a bare name would start it.
+    ASSERT_TRUE(win32::startCommandLine(u16(std::wstring(c.exeName) + L" \"" + target + L"\"")));
+    ASSERT_TRUE(waitForMark(decoy.path())) << "the decoy did not stand in the way";
+    DeleteFileW((decoy.path() + L".mark").c_str());
+
+    const std::set<DWORD> before = processesNamed(c.exeName);
+    EXPECT_TRUE(c.open(u16(target)));
+    EXPECT_FALSE(waitForMark(decoy.path(), std::chrono::seconds(3)));
+    endProcessesStartedSince(c.exeName, before);
+}
+
+const SystemProgramCase systemProgramCases[] = {
+    {"Explorer", L"explorer.exe", win32::openFolderInExplorer, true},
+    {"Notepad", L"notepad.exe", win32::openFileInNotepad, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SystemProgramStart, testing::ValuesIn(systemProgramCases),
+                         [](const testing::TestParamInfo<SystemProgramCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(IsOrdinaryFile, CountsPlainFilesOnly)
 {
@@ -178,13 +253,53 @@ TEST_F(StartSysInfoForReal, BothMissing)
     expectMessage();
 }
 
-TEST_F(StartSysInfoForReal, Place1ExpandStringIsAnEmptyCommandLine)
+TEST_F(StartSysInfoForReal, Place2PathWithASpaceStartsNoPrefixOfIt)
 {
-    m_place1.setString(L"PATH", REG_EXPAND_SZ, m_tool);
+    // Unquoted, the system would try "...\\共享.exe" before the folder
+    // "共享 工具": a decoy waits there.
+    const std::wstring folder = m_temp.makeFolder(L"共享 工具\\系统信息");
+    copyMarkProgram(folder + L"\\MSINFO32.EXE");
+    const std::wstring decoy = m_temp.path() + L"\\共享.exe";
+    copyMarkProgram(decoy);
+    m_place2.setString(L"MSINFO", REG_SZ, folder);
+    run();
+    EXPECT_EQ(waitForMark(folder + L"\\MSINFO32.EXE"), "flags=1 show=1\n");
+    EXPECT_FALSE(markExists(decoy));
+    EXPECT_TRUE(m_messages.texts.empty());
+}
+
+TEST_F(StartSysInfoForReal, Place1PathWithASpaceStartsNoPrefixOfIt)
+{
+    // As Windows registers the tool: a bare path, here with a space in it.
+    const std::wstring tool = m_temp.makeFolder(L"Common Files\\MSInfo") + L"\\msinfo32.exe";
+    copyMarkProgram(tool);
+    const std::wstring decoy = m_temp.path() + L"\\Common.exe";
+    copyMarkProgram(decoy);
+    m_place1.setString(L"PATH", REG_SZ, tool);
+    run();
+    EXPECT_EQ(waitForMark(tool), "flags=1 show=1\n");
+    EXPECT_FALSE(markExists(decoy));
+    EXPECT_TRUE(m_messages.texts.empty());
+}
+
+TEST_F(StartSysInfoForReal, Place1ExpandStringIsExpanded)
+{
+    const ScopedEnvironment tools(L"QQF_TEST_TOOLS", m_temp.path() + L"\\tools");
+    m_place1.setString(L"PATH", REG_EXPAND_SZ, L"%QQF_TEST_TOOLS%\\msinfo32.exe");
     m_place2.setString(L"MSINFO", REG_SZ, m_folder);
     run();
-    expectMessage();
-    EXPECT_FALSE(markExists(m_tool));
+    EXPECT_EQ(waitForMark(m_tool), "flags=1 show=1\n");
+    EXPECT_TRUE(m_messages.texts.empty());
+    EXPECT_FALSE(markExists(m_folder + L"\\MSINFO32.EXE"));
+}
+
+TEST_F(StartSysInfoForReal, Place2ExpandStringIsExpanded)
+{
+    const ScopedEnvironment tools(L"QQF_TEST_SHARED", m_temp.path() + L"\\共享工具");
+    m_place2.setString(L"MSINFO", REG_EXPAND_SZ, L"%QQF_TEST_SHARED%\\系统信息");
+    run();
+    EXPECT_EQ(waitForMark(m_folder + L"\\MSINFO32.EXE"), "flags=1 show=1\n");
+    EXPECT_TRUE(m_messages.texts.empty());
 }
 
 TEST_F(StartSysInfoForReal, Place1WithoutDataEndsAtOnce)

@@ -48,6 +48,8 @@ TEST_P(RegistryValues, ReadBackThroughGetKeyValue)
     const TestKey key(HKEY_CURRENT_USER, TestKeyPath);
     key.setRaw(c.storedName, c.type, c.rawBytes);
 
+    const ScopedEnvironment tools(L"QQF_TEST_TOOLS", L"D:\\共享 工具");
+    const ScopedEnvironment longer(L"QQF_TEST_LONG", std::wstring(600, L'y'));
     win32::Win32Registry system;
     CountingRegistry registry(system);
     const SystemAnsiDecoder decoder;
@@ -81,8 +83,15 @@ const StoredCase storedCases[] = {
      KeyValueRead::notRead, u""},
     {"ChineseLongerThanTheBufferIsNotRead", L"PATH", REG_SZ, utf16Bytes(longChinese), "PATH",
      KeyValueRead::notRead, u""},
-    {"ExpandStringReadsAsEmpty", L"PATH", REG_EXPAND_SZ,
-     utf16Bytes(u"%SystemRoot%\\system32\\msinfo32.exe"), "PATH", KeyValueRead::read, u""},
+    {"ExpandStringIsExpanded", L"PATH", REG_EXPAND_SZ,
+     utf16Bytes(u"%QQF_TEST_TOOLS%\\msinfo32.exe"), "PATH", KeyValueRead::read,
+     u"D:\\共享 工具\\msinfo32.exe"},
+    {"ExpandStringWithoutTerminator", L"MSINFO", REG_EXPAND_SZ,
+     utf16Bytes(u"%QQF_TEST_TOOLS%", false), "MSINFO", KeyValueRead::read, u"D:\\共享 工具"},
+    {"ExpandStringKeepsAnUnknownVariable", L"PATH", REG_EXPAND_SZ,
+     utf16Bytes(u"%QQF_NOT_SET%\\x.exe"), "PATH", KeyValueRead::read, u"%QQF_NOT_SET%\\x.exe"},
+    {"ExpandStringLongerOnceExpandedIsNotRead", L"PATH", REG_EXPAND_SZ,
+     utf16Bytes(u"%QQF_TEST_LONG%\\%QQF_TEST_LONG%"), "PATH", KeyValueRead::notRead, u""},
     {"Dword", L"Count", REG_DWORD, "\x0B\x2A\x01\x00"s, "Count", KeyValueRead::read,
      u"&h012A0B"},
     {"EmptyStringIsReadEmpty", L"PATH", REG_SZ, utf16Bytes(u""), "PATH", KeyValueRead::read,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tlhelp32.h>
+
 #include <atomic>
 #include <fstream>
 #include <stdexcept>
@@ -117,6 +119,49 @@ std::optional<std::string> waitForMark(const std::wstring &programPath,
     ReadFile(file, buffer, sizeof buffer, &read, nullptr);
     CloseHandle(file);
     return std::string(buffer, read);
+}
+
+std::set<DWORD> processesNamed(const std::wstring &exeName)
+{
+    std::set<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return ids;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        std::wstring name = entry.szExeFile;
+        name = name.substr(name.find_last_of(L'\\') + 1);
+        if (CompareStringOrdinal(name.c_str(), -1, exeName.c_str(), -1, TRUE) == CSTR_EQUAL)
+            ids.insert(entry.th32ProcessID);
+    }
+    CloseHandle(snapshot);
+    return ids;
+}
+
+void endProcessesStartedSince(const std::wstring &exeName, const std::set<DWORD> &before)
+{
+    for (const DWORD id : processesNamed(exeName)) {
+        if (before.count(id))
+            continue;
+        if (HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id)) {
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 5000);
+            CloseHandle(process);
+        }
+    }
+}
+
+ScopedEnvironment::ScopedEnvironment(std::wstring name, const std::wstring &value)
+    : m_name(std::move(name))
+{
+    SetEnvironmentVariableW(m_name.c_str(), value.c_str());
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    SetEnvironmentVariableW(m_name.c_str(), nullptr);
 }
 
 TestKey::TestKey(HKEY root, std::wstring path) : m_root(root), m_path(std::move(path))

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,26 @@ void copyMarkProgram(const std::wstring &target);
 std::optional<std::string> waitForMark(const std::wstring &programPath,
                                        std::chrono::milliseconds timeout = std::chrono::seconds(15));
 bool markExists(const std::wstring &programPath);
+
+// The ids of the running processes whose program file has this name
+// (case-insensitive, without folder).
+std::set<DWORD> processesNamed(const std::wstring &exeName);
+// Ends the processes of that name that are not in `before`: programs a test
+// started for real and does not want left behind.
+void endProcessesStartedSince(const std::wstring &exeName, const std::set<DWORD> &before);
+
+// Sets an environment variable of this process for the lifetime of the object.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(std::wstring name, const std::wstring &value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    std::wstring m_name;
+};
 
 // A registry key of the tests' own, removed with its values and subkeys.
 class TestKey

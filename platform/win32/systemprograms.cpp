@@ -1,0 +1,52 @@
+#include "systemprograms.h"
+
+#include "explorercommand.h"
+#include "processstart.h"
+#include "widetext.h"
+
+#include <windows.h>
+
+namespace qqf::win32 {
+namespace {
+
+template<typename Query>
+std::u16string folderFrom(Query query)
+{
+    std::wstring buffer(MAX_PATH, L'\0');
+    UINT length = query(buffer.data(), UINT(buffer.size()));
+    if (length >= buffer.size()) { // too small: the length needed, with the terminator
+        buffer.assign(length, L'\0');
+        length = query(buffer.data(), UINT(buffer.size()));
+    }
+    if (length == 0 || length >= buffer.size())
+        return {};
+    return fromWide(buffer.data(), length);
+}
+
+} // namespace
+
+std::u16string windowsFolder()
+{
+    // The shared folder: GetWindowsDirectory gives a private one per user on
+    // a terminal server, which holds no explorer.exe.
+    return folderFrom(GetSystemWindowsDirectoryW);
+}
+
+std::u16string systemFolder()
+{
+    return folderFrom(GetSystemDirectoryW);
+}
+
+bool openFolderInExplorer(const std::u16string &folder)
+{
+    const std::u16string windows = windowsFolder();
+    return !windows.empty() && startCommandLine(explorerCommandLine(windows, folder));
+}
+
+bool openFileInNotepad(const std::u16string &file)
+{
+    const std::u16string system = systemFolder();
+    return !system.empty() && startCommandLine(notepadCommandLine(system, file));
+}
+
+} // namespace qqf::win32
