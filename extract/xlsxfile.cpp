@@ -2,11 +2,11 @@
 
 #include "texts.h"
 #include "wholefile.h"
-#include "xlsxcheck.h"
 #include "writeprogress.h"
+#include "xlsxcheck.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <xlsxwriter.h>
 
@@ -96,7 +96,10 @@ public:
     {
         lxw_workbook_options options {};
         // Rows go to a temporary file as they are written, so memory stays
-        // flat however long the list; the temporary files go beside the file.
+        // flat however long the list. libxlsxwriter's temporary files go to
+        // the user's temporary folder: one a killed run could not remove is
+        // left there, not among the friend lists (and Windows' own default,
+        // the root of the drive, is not writable for most users).
         options.constant_memory = LXW_TRUE;
         options.tmpdir = m_tmpdir.data();
         Workbook workbook(workbook_new_opt(m_path.constData(), &options));
@@ -251,7 +254,7 @@ WriteResult WriteXlsxFile(const std::vector<Friend> &friends, QStringView groupN
 
     WorkbookJob job(friends, groupName.toString(), SheetNameFor(groupName),
                     fileSystemName(temporary.path()),
-                    fileSystemName(QFileInfo(filePath).absolutePath()));
+                    fileSystemName(QDir::tempPath()));
     // The workbook is built on a thread of its own, so that the window goes on
     // handling its events and shows the progress, also while the finished
     // sheet is compressed; the rows come to nine tenths of the work.
