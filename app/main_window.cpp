@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -76,6 +77,10 @@ QPushButton *makeButton(QWidget *parent, const char *name, QStringView caption, 
     auto *button = new QPushButton(caption.toString(), parent);
     button->setObjectName(QLatin1StringView(name));
     button->setGeometry(place);
+    // A click leaves the keyboard where it was, in the page with the frame the
+    // user works in; Tab still reaches the button, and Space or Enter press it.
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -277,7 +282,7 @@ void Form1::showEvent(QShowEvent *event)
 void Form1::closeEvent(QCloseEvent *event)
 {
     // A running extraction still needs the window; it closes when done.
-    if (m_extraction->isRunning()) {
+    if (m_stepTwoRunning) {
         m_closeWhenDone = true;
         event->ignore();
         return;
@@ -297,18 +302,36 @@ void Form1::onCommand4()
 
 void Form1::onCommand6()
 {
-    if (m_extraction->isRunning())
+    if (m_stepTwoRunning)
         return;
-    holdCommandsBack(true);
-    m_extraction->run();
-    holdCommandsBack(false);
+    {
+        // Also while the page hands the focus back, before the extraction runs.
+        const QScopedValueRollback running(m_stepTwoRunning, true);
+        // Pressed from the keyboard, the button holds the focus. Held back, it
+        // would pass it on as Tab does, and the page, entered as if by Tab, may
+        // focus its first link. The page takes it back first, as after a
+        // click, and the button gets it again when done, for the next Space or
+        // Enter.
+        const QPointer<QWidget> keyboardAt = focusWidget();
+        const bool onButton = keyboardAt == Command4 || keyboardAt == Command6;
+        if (onButton)
+            WebBrowser1->setFocus(Qt::OtherFocusReason);
+        holdCommandsBack(true);
+        // Tabbing out of the page left no frame focused, and the page may have
+        // moved the focus by itself: the copy is of the frame the user worked in.
+        WebBrowser1->focusWorkedFrame();
+        m_extraction->run();
+        holdCommandsBack(false);
+        if (onButton && keyboardAt)
+            keyboardAt->setFocus(Qt::OtherFocusReason);
+    }
     if (m_closeWhenDone)
         close();
 }
 
 void Form1::onImage2()
 {
-    if (!m_extraction->isRunning())
+    if (!m_stepTwoRunning)
         m_tracker->logout();
 }
 

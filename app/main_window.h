@@ -102,6 +102,7 @@ private:
     QString m_mailHomeUrl;
     bool m_shown = false;
     bool m_closeWhenDone = false;
+    bool m_stepTwoRunning = false;
 };
 
 } // namespace qqf

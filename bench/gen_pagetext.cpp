@@ -48,20 +48,28 @@ int main(int argc, char *argv[])
     std::uint64_t friends = 0;
     std::uint32_t state = 12345;
     const std::string headingTemplate = "收件箱\r\n工具新建组通讯录QQ网友(0000000000)我的好友姓名↓邮箱↓\r\n";
-    while (headingTemplate.size() + body.size() < target) {
+    // Never past the target: a page of 1024 MiB is still within the tool's
+    // limit of 1 GiB.
+    std::string line;
+    for (;;) {
         state = state * 1664525u + 1013904223u;
         const std::string number = std::to_string(10000 + (state >> 3) % 2999990000u);
         const char *nickname = Nicknames[(state >> 24) % NicknameCount];
-        body += *nickname ? std::string(nickname) : number;
+        line = *nickname ? std::string(nickname) : number;
         // Every other nickname carries a note, as people add them.
         if ((state >> 20) & 1)
-            body += Notes[(state >> 16) % NoteCount];
-        body += number;
-        body += "@qq.com\r\n";
+            line += Notes[(state >> 16) % NoteCount];
+        line += number;
+        line += "@qq.com\r\n";
+        // The last line end is dropped below.
+        if (headingTemplate.size() + body.size() + line.size() - 2 > target)
+            break;
+        body += line;
         ++friends;
     }
     // The copied text has no line end after the last friend.
-    body.resize(body.size() - 2);
+    if (!body.empty())
+        body.resize(body.size() - 2);
 
     std::FILE *out = std::fopen(argv[2], "wb");
     if (!out) {

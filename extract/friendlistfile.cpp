@@ -9,7 +9,15 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <optional>
 #include <cstring>
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace qqf {
 namespace {
@@ -25,7 +33,9 @@ constexpr qint64 LinesPerClockCheck = 64;
 // belongs to the line end; any other LF is part of the line), trims spaces from
 // both ends of each line and writes it back with CR LF. Space and CR are single
 // bytes that no multi-byte character of the code page contains, so this works
-// on the bytes directly.
+// on the bytes directly. A line streams through: spaces at its start are
+// skipped, spaces inside it are held back until something follows them, so a
+// line as long as the page costs no memory of its own.
 class LineRewriter
 {
 public:
@@ -46,18 +56,11 @@ public:
         }
         while (at < size && m_ok) {
             const void *cr = std::memchr(bytes.data() + at, '\r', size_t(size - at));
-            if (!cr) {
-                m_pending.append(bytes.sliced(at));
+            const qsizetype end = cr ? static_cast<const char *>(cr) - bytes.data() : size;
+            addToLine(bytes.sliced(at, end - at));
+            if (!cr)
                 return;
-            }
-            const qsizetype end = static_cast<const char *>(cr) - bytes.data();
-            if (m_pending.isEmpty()) {
-                writeLine(bytes.sliced(at, end - at));
-            } else {
-                m_pending.append(bytes.sliced(at, end - at));
-                writeLine(m_pending);
-                m_pending.truncate(0);
-            }
+            endLine();
             at = end + 1;
             if (at < size) {
                 if (bytes[at] == '\n')
@@ -71,43 +74,66 @@ public:
     // The text after the last line end makes a last line when it is not empty.
     bool finish()
     {
-        if (!m_pending.isEmpty())
-            writeLine(m_pending);
-        m_pending.clear();
+        if (m_lineHasBytes)
+            endLine();
         flush();
         return m_ok;
     }
 
 private:
-    void writeLine(QByteArrayView line)
+    void addToLine(QByteArrayView part)
     {
+        if (part.isEmpty())
+            return;
+        m_lineHasBytes = true;
         qsizetype begin = 0;
-        qsizetype end = line.size();
-        while (begin < end && line[begin] == ' ')
-            ++begin;
-        while (end > begin && line[end - 1] == ' ')
-            --end;
-        const qsizetype size = end - begin;
-        if (m_used + size + 2 > m_writeBlock)
-            flush();
-        if (size + 2 > m_writeBlock) {
-            // A line longer than a block goes out on its own.
-            write(line.sliced(begin, size));
-            write("\r\n");
-        } else {
-            // The block grows up to its full size only for a list that needs it.
-            if (m_used + size + 2 > m_out.size())
-                m_out.resize(qMin(m_writeBlock, qMax(2 * m_out.size(), m_used + size + 2)));
-            char *out = m_out.data() + m_used;
-            std::memcpy(out, line.data() + begin, size_t(size));
-            out[size] = '\r';
-            out[size + 1] = '\n';
-            m_used += size + 2;
+        qsizetype end = part.size();
+        if (m_atLineStart) {
+            while (begin < end && part[begin] == ' ')
+                ++begin;
+            if (begin == end)
+                return;
+            m_atLineStart = false;
         }
+        qsizetype trailing = 0;
+        while (end - trailing > begin && part[end - 1 - trailing] == ' ')
+            ++trailing;
+        if (end - trailing == begin) {
+            m_heldSpaces += trailing;
+            return;
+        }
+        for (; m_heldSpaces > 0; --m_heldSpaces)
+            put(" ");
+        put(part.sliced(begin, end - trailing - begin));
+        m_heldSpaces = trailing;
+    }
+
+    void endLine()
+    {
+        put("\r\n");
+        m_atLineStart = true;
+        m_lineHasBytes = false;
+        m_heldSpaces = 0;
         if (m_lines++ % LinesPerClockCheck == 0 && (m_lines == 1 || m_sinceEvents.elapsed() >= EventIntervalMs)) {
             m_events.processPendingEvents();
             m_sinceEvents.restart();
         }
+    }
+
+    void put(QByteArrayView bytes)
+    {
+        if (m_used + bytes.size() > m_writeBlock)
+            flush();
+        if (bytes.size() > m_writeBlock) {
+            // A part longer than a block goes out on its own.
+            write(bytes);
+            return;
+        }
+        // The block grows up to its full size only for a list that needs it.
+        if (m_used + bytes.size() > m_out.size())
+            m_out.resize(qMin(m_writeBlock, qMax(2 * m_out.size(), m_used + bytes.size())));
+        std::memcpy(m_out.data() + m_used, bytes.data(), size_t(bytes.size()));
+        m_used += bytes.size();
     }
 
     void flush()
@@ -125,11 +151,13 @@ private:
     QIODevice &m_file;
     EventPump &m_events;
     const qsizetype m_writeBlock;
-    QByteArray m_pending;
     QByteArray m_out;
     qsizetype m_used = 0;
     QElapsedTimer m_sinceEvents;
     qint64 m_lines = 0;
+    qint64 m_heldSpaces = 0;
+    bool m_atLineStart = true;
+    bool m_lineHasBytes = false;
     bool m_skipLf = false;
     bool m_ok = true;
 };
@@ -316,6 +344,30 @@ private:
 
 enum class Stage { Open, Write, Replace };
 
+constexpr QStringView SymlinkReason =
+        u"同名的文件是一个符号链接，为免写到链接所指的别处，没有写入。请删除或改名这个链接后再试。";
+
+const QString WriteFailure = u"写入文件时出错，磁盘可能已满。"_s;
+
+// Some file systems (network shares, those that allocate late) tell of a full
+// disk or a failed device only when the data is forced out; commit() forces
+// it out too but does not say when that fails. Gives the system's reason, or
+// nothing when the data is on the disk.
+std::optional<QString> syncFailure(QSaveFile &file)
+{
+    const int fd = file.handle();
+    if (fd < 0)
+        return std::nullopt;
+#if defined(Q_OS_WIN)
+    if (::_commit(fd) == 0)
+        return std::nullopt;
+#else
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP)
+        return std::nullopt;
+#endif
+    return WriteFailure % u"（" % QString::fromLocal8Bit(std::strerror(errno)) % u"）";
+}
+
 // QSaveFile names most failures to open as write errors; what the user needs
 // to hear is what stands in the way.
 QString openFailure(const QFileInfo &target)
@@ -337,7 +389,7 @@ QString reasonFor(const QSaveFile &file, const QFileInfo &target, Stage stage)
     } else if (file.error() == QFileDevice::RenameError || stage == Stage::Replace) {
         reason = u"无法替换原有的文件，它可能正被其他程序（如 Excel）打开。"_s;
     } else {
-        reason = u"写入文件时出错，磁盘可能已满。"_s;
+        reason = WriteFailure;
     }
     const QString detail = file.errorString();
     return detail.isEmpty() || file.error() == QFileDevice::NoError
@@ -364,20 +416,37 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
 {
     const QFileInfo target(filePath);
     if (!target.absoluteDir().exists()) {
-        return { false,
-                 u"文件夹“"_s % QDir::toNativeSeparators(target.absolutePath())
-                         % u"”不存在。"_s };
+        const QString folder = QDir::toNativeSeparators(target.absolutePath());
+        if (QFileInfo::exists(target.absolutePath()))
+            return { false, u"“"_s % folder % u"”不是文件夹，而是一个文件。"_s };
+        return { false, u"文件夹“"_s % folder % u"”不存在。"_s };
+    }
+    // A save would go through the link to wherever it points, perhaps far
+    // outside the folder.
+    if (target.isSymLink())
+        return { false, SymlinkReason.toString() };
+
+    // Unbuffered: every block reaches the system in write(), whose failure is
+    // seen there. Qt keeps the last block of a buffered file until commit(),
+    // which does not report it when it fails.
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return { false, reasonFor(file, target, Stage::Open) };
+    if (QFileInfo(filePath).isSymLink()) {
+        file.cancelWriting();
+        return { false, SymlinkReason.toString() };
     }
 
-    QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return { false, reasonFor(file, target, Stage::Open) };
-
     qsizetype replaced = 0;
-    if (!WriteFriendListTo(list, file, codec, events, {}, &replaced)) {
+    if (!WriteFriendListTo(list, file, codec, events, {}, &replaced) || !file.flush()
+        || file.error() != QFileDevice::NoError) {
         const WriteResult failed { false, reasonFor(file, target, Stage::Write) };
         file.cancelWriting();
         return failed;
+    }
+    if (const std::optional<QString> failed = syncFailure(file)) {
+        file.cancelWriting();
+        return { false, *failed };
     }
     if (!file.commit())
         return { false, reasonFor(file, target, Stage::Replace) };

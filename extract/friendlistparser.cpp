@@ -10,15 +10,117 @@
 namespace qqf {
 namespace {
 
-// An exact search for a short marker in a long text. Qt's general search
-// hashes or skips character by character; here a vectorised scan looks for
-// one character of the marker, the one least likely in ordinary text (the
-// highest code unit), and only its hits are compared in full. Long needles
-// (a heading that runs to the end of the page) go to Qt's own search.
+// The two-way string matching of Crochemore and Perrin: the needle is cut at
+// a critical factorisation, its right part is compared from the left and its
+// left part from the right, and a mismatch shifts by the part already matched
+// or by the needle's period. At most 2n comparisons for a text of n, and no
+// memory beyond a few numbers, however long the needle (a heading may run to
+// the end of the page).
+class TwoWaySearch
+{
+public:
+    explicit TwoWaySearch(QStringView needle) : m_needle(needle)
+    {
+        const char16_t *n = needle.utf16();
+        const qsizetype l = needle.size();
+        if (l == 0)
+            return;
+        qsizetype period = 0;
+        const qsizetype less = maximalSuffix(n, l, false, period);
+        qsizetype otherPeriod = 0;
+        const qsizetype greater = maximalSuffix(n, l, true, otherPeriod);
+        if (greater > less) {
+            m_split = greater;
+            m_period = otherPeriod;
+        } else {
+            m_split = less;
+            m_period = period;
+        }
+        // Is the needle periodic around the split? Then a full match shifts by
+        // the period and remembers what it has matched.
+        if (std::memcmp(n, n + m_period, size_t(m_split + 1) * sizeof(char16_t)) == 0) {
+            m_periodic = true;
+        } else {
+            m_periodic = false;
+            m_period = qMax(m_split + 1, l - m_split - 1) + 1;
+        }
+    }
+
+    qsizetype indexIn(QStringView text, qsizetype from) const
+    {
+        const qsizetype l = m_needle.size();
+        if (l == 0)
+            return from <= text.size() ? from : -1;
+        const char16_t *n = m_needle.utf16();
+        const char16_t *h = text.utf16();
+        const qsizetype last = text.size() - l;
+        qsizetype memory = 0;
+        for (qsizetype at = from; at <= last;) {
+            qsizetype k = qMax(m_split + 1, memory);
+            while (k < l && n[k] == h[at + k])
+                ++k;
+            if (k < l) {
+                at += k - m_split;
+                memory = 0;
+                continue;
+            }
+            k = m_split + 1;
+            while (k > memory && n[k - 1] == h[at + k - 1])
+                --k;
+            if (k <= memory)
+                return at;
+            at += m_period;
+            memory = m_periodic ? l - m_period : 0;
+        }
+        return -1;
+    }
+
+private:
+    // The start, less one, of the needle's maximal suffix under the order of
+    // code units or its reverse, and that suffix's period.
+    static qsizetype maximalSuffix(const char16_t *n, qsizetype l, bool reversed, qsizetype &period)
+    {
+        qsizetype suffix = -1;
+        qsizetype j = 0;
+        qsizetype k = 1;
+        period = 1;
+        while (j + k < l) {
+            const char16_t a = n[suffix + k];
+            const char16_t b = n[j + k];
+            if (a == b) {
+                if (k == period) {
+                    j += period;
+                    k = 1;
+                } else {
+                    ++k;
+                }
+            } else if (reversed ? a < b : a > b) {
+                j += k;
+                k = 1;
+                period = j - suffix;
+            } else {
+                suffix = j++;
+                k = period = 1;
+            }
+        }
+        return suffix;
+    }
+
+    QStringView m_needle;
+    qsizetype m_split = -1;
+    qsizetype m_period = 1;
+    bool m_periodic = false;
+};
+
+// An exact search. A short marker is found by a vectorised scan for one of
+// its characters, the one least likely in ordinary text (the highest code
+// unit), and only its hits are compared in full: at most 64 comparisons per
+// character of the text, so linear in the text whatever it holds. A longer
+// needle goes to the two-way search.
 class Finder
 {
 public:
-    explicit Finder(QStringView needle) : m_needle(needle)
+    explicit Finder(QStringView needle) : m_needle(needle), m_long(needle)
     {
         for (qsizetype i = 1; i < needle.size(); ++i) {
             if (needle[i] > needle[m_anchor])
@@ -30,7 +132,7 @@ public:
     qsizetype indexIn(QStringView text, qsizetype from) const
     {
         if (m_needle.isEmpty() || m_needle.size() > ShortNeedle)
-            return text.indexOf(m_needle, from);
+            return m_long.indexIn(text, from);
         const qsizetype lastStart = text.size() - m_needle.size();
         const QChar anchor = m_needle[m_anchor];
         for (qsizetype at = from + m_anchor; from <= lastStart; at = from + m_anchor) {
@@ -48,6 +150,7 @@ public:
 private:
     static constexpr qsizetype ShortNeedle = 64;
     QStringView m_needle;
+    TwoWaySearch m_long;
     qsizetype m_anchor = 0;
 };
 
@@ -80,23 +183,22 @@ qsizetype copyWithout(QStringView text, QStringView needle, QChar *out)
 }
 
 // The list text: the page text without the heading and then without the list
-// header. Shares the page text when there is nothing to remove.
-QString stripListHeader(const QString &pageText, QStringView groupHeading)
+// header. The removals work in the page text's own buffer, which is copied
+// only when someone else holds it too; a text with nothing to remove is
+// handed back as it is.
+QString stripListHeader(QString pageText, QStringView groupHeading)
 {
     const bool headingFound = !groupHeading.isEmpty() && Finder(groupHeading).indexIn(pageText, 0) >= 0;
     // Without a heading removed, no list header can form where none was.
     if (!headingFound && Finder(texts::ListHeaderMarker).indexIn(pageText, 0) < 0)
         return pageText;
-    QString listText(pageText.size(), Qt::Uninitialized);
-    PreferHugePages(listText.data(), size_t(listText.size()) * sizeof(QChar));
+    QChar *const buffer = pageText.data();
     qsizetype size = pageText.size();
     if (headingFound)
-        size = copyWithout(pageText, groupHeading, listText.data());
-    else
-        std::memcpy(listText.data(), pageText.constData(), size * sizeof(QChar));
-    size = copyWithout(QStringView(listText).first(size), texts::ListHeaderMarker, listText.data());
-    listText.resize(size);
-    return listText;
+        size = copyWithout(QStringView(buffer, size), groupHeading, buffer);
+    size = copyWithout(QStringView(buffer, size), texts::ListHeaderMarker, buffer);
+    pageText.truncate(size);
+    return pageText;
 }
 
 // Calls `piece` for every piece of the list text between the mail suffixes.
@@ -114,13 +216,24 @@ void forEachPiece(QStringView listText, Sink &&piece)
 
 QStringView beforeColumnHeader(QStringView text)
 {
-    const qsizetype header = text.indexOf(texts::ColumnHeaderMarker);
+    const qsizetype header = Finder(texts::ColumnHeaderMarker).indexIn(text, 0);
     return header < 0 ? text : text.first(header);
 }
 
 bool isAsciiDigit(QChar c)
 {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+// The length of the member count "(6)" at the start of `text`, or 0.
+qsizetype memberCountLength(QStringView text)
+{
+    if (!text.startsWith(u'('))
+        return 0;
+    qsizetype end = 1;
+    while (end < text.size() && isAsciiDigit(text[end]))
+        ++end;
+    return end > 1 && end < text.size() && text[end] == u')' ? end + 1 : 0;
 }
 
 } // namespace
@@ -130,27 +243,54 @@ QString FriendRecord::recordText() const
     return nickname % u'\t' % number;
 }
 
-std::optional<QString> CutGroupHeading(QStringView pageText)
+namespace {
+
+// Where the heading and the group name stand in the page text.
+std::optional<QStringView> headingIn(QStringView pageText)
 {
     const auto afterToolbar = betweenFirstAndSecond(pageText, texts::ListToolbarMarker);
     if (!afterToolbar || afterToolbar->isEmpty())
         return std::nullopt;
-    return beforeColumnHeader(*afterToolbar).toString();
+    return beforeColumnHeader(*afterToolbar);
 }
 
-QString StripListHeader(QString pageText, QStringView groupHeading)
-{
-    return stripListHeader(pageText, groupHeading);
-}
-
-std::optional<QString> CutGroupName(QStringView pageText)
+std::optional<QStringView> groupNameIn(QStringView pageText)
 {
     const auto afterMarker = betweenFirstAndSecond(pageText, texts::GroupNameMarker);
     if (!afterMarker || afterMarker->isEmpty())
         return std::nullopt;
-    const QStringView name = beforeColumnHeader(*afterMarker);
-    const qsizetype lastCut = name.lastIndexOf(texts::GroupNameCut);
-    return (lastCut < 0 ? name : name.sliced(lastCut + texts::GroupNameCut.size())).toString();
+    QStringView name = beforeColumnHeader(*afterMarker);
+    if (const qsizetype count = memberCountLength(name)) {
+        // After the member count the name stands whole, parentheses and all.
+        name = name.sliced(count);
+    } else {
+        const qsizetype lastCut = name.lastIndexOf(texts::GroupNameCut);
+        if (lastCut >= 0)
+            name = name.sliced(lastCut + texts::GroupNameCut.size());
+    }
+    // An empty name would make a file named only by its extension.
+    if (name.isEmpty())
+        return std::nullopt;
+    return name;
+}
+
+} // namespace
+
+std::optional<QString> CutGroupHeading(QStringView pageText)
+{
+    const auto heading = headingIn(pageText);
+    return heading ? std::optional<QString>(heading->toString()) : std::nullopt;
+}
+
+QString StripListHeader(QString pageText, QStringView groupHeading)
+{
+    return stripListHeader(std::move(pageText), groupHeading);
+}
+
+std::optional<QString> CutGroupName(QStringView pageText)
+{
+    const auto name = groupNameIn(pageText);
+    return name ? std::optional<QString>(name->toString()) : std::nullopt;
 }
 
 std::vector<QStringView> SplitAtMailSuffix(QStringView listText)
@@ -165,36 +305,120 @@ FriendRecord MakeFriendRecord(QStringView piece)
     qsizetype digits = 0;
     while (digits < piece.size() && isAsciiDigit(piece[piece.size() - 1 - digits]))
         ++digits;
-    // A number written twice is a friend whose nickname is the number itself:
-    // the first half belongs to the nickname.
-    if (digits > 0 && digits % 2 == 0) {
-        const QStringView number = piece.last(digits);
+    const qsizetype numberStart = piece.size() - digits;
+    const QStringView number = piece.last(digits);
+    if (digits == 0 || numberStart == 0 || piece[numberStart - 1] == u'\r'
+        || piece[numberStart - 1] == u'\n') {
+        // Alone on its line, a number written twice is a friend whose nickname
+        // is the number itself: the first half belongs to the nickname.
         const qsizetype half = digits / 2;
-        if (number.first(half) == number.last(half))
-            digits = half;
+        if (digits > 0 && digits % 2 == 0 && number.first(half) == number.last(half))
+            return { piece.first(numberStart + half), number.last(half) };
+        return { piece.first(numberStart), number };
     }
-    return { piece.first(piece.size() - digits), piece.last(digits) };
+    // A table's cells are copied with a TAB between them: the TAB before the
+    // number is the cell boundary, not part of the nickname.
+    if (piece[numberStart - 1] == u'\t')
+        return { piece.first(numberStart - 1), number };
+    return { piece.first(numberStart), number };
+}
+
+QStringView FriendRecords::piece(size_t index) const
+{
+    const qsizetype start = m_starts[index];
+    const qsizetype end = index + 1 < m_starts.size()
+            ? m_starts[index + 1] - texts::MailSuffix.size()
+            : m_text.size();
+    return m_text.sliced(start, end - start);
+}
+
+FriendRecord FriendRecords::operator[](size_t index) const
+{
+    return MakeFriendRecord(piece(index));
 }
 
 FriendList ParseFriendList(QString pageText, TextBox &groupHeading, TextBox &groupName)
 {
     FriendList list;
-    if (auto heading = CutGroupHeading(pageText))
-        groupHeading.setText(*heading);
-    // The name is cut from the page text as it came, before the header goes.
-    if (auto name = CutGroupName(pageText)) {
-        groupName.setText(*name);
+    // Heading and name are cut from the page text as it came, before the
+    // header goes. They may run to the end of the page and overlap (the name
+    // usually lies inside the heading): then one copy of the stretch they
+    // cover stands for both while the page text is cut, so that no more than
+    // two texts of the page's size are held at once.
+    const std::optional<QStringView> headingInPage = headingIn(pageText);
+    const std::optional<QStringView> nameInPage = groupNameIn(pageText);
+    QString cover;
+    QString headingText;
+    QString nameText;
+    QStringView heading;
+    QStringView name;
+    if (headingInPage && nameInPage && headingInPage->data() < nameInPage->data() + nameInPage->size()
+        && nameInPage->data() < headingInPage->data() + headingInPage->size()) {
+        const QChar *begin = std::min(headingInPage->data(), nameInPage->data());
+        const QChar *end = std::max(headingInPage->data() + headingInPage->size(),
+                                    nameInPage->data() + nameInPage->size());
+        cover = QString(begin, end - begin);
+        heading = QStringView(cover).sliced(headingInPage->data() - begin, headingInPage->size());
+        name = QStringView(cover).sliced(nameInPage->data() - begin, nameInPage->size());
+    } else {
+        if (headingInPage) {
+            headingText = headingInPage->toString();
+            heading = headingText;
+        }
+        if (nameInPage) {
+            nameText = nameInPage->toString();
+            name = nameText;
+        }
+    }
+
+    // A heading that can't be cut leaves the one from before, which is removed too.
+    const QString earlierHeading = headingInPage ? QString() : groupHeading.text();
+    list.listText = stripListHeader(std::move(pageText),
+                                    headingInPage ? heading : QStringView(earlierHeading));
+    // The heading's removal may have left most of the page's memory unused.
+    if (list.listText.size() < list.listText.capacity() / 2)
+        list.listText.squeeze();
+
+    if (!cover.isNull()) {
+        // One of the two is copied out of the cover, the other becomes the
+        // cover itself, cut down in place where it is the cover's beginning.
+        auto takeCover = [&cover](QStringView part) {
+            QString taken = std::move(cover);
+            if (part.size() != taken.size()) {
+                taken.truncate(part.size());
+                taken.squeeze();
+            }
+            return taken;
+        };
+        if (heading.data() == cover.constData() && heading.size() >= name.size()) {
+            nameText = name.toString();
+            headingText = takeCover(heading);
+        } else if (name.data() == cover.constData()) {
+            headingText = heading.toString();
+            nameText = takeCover(name);
+        } else {
+            nameText = name.toString();
+            headingText = takeCover(heading);
+        }
+    }
+    if (headingInPage)
+        groupHeading.setText(headingText);
+    if (nameInPage) {
+        groupName.setText(nameText);
         list.groupNameCut = true;
     }
-    list.listText = stripListHeader(pageText, groupHeading.text());
-    pageText = QString();
-    // Counted first, so the records are allocated once, at their final size.
+
+    const QStringView listText = list.listText;
+    FriendRecords &records = list.records;
+    records.m_text = listText;
+    // Counted first, so the starts are allocated once, at their final size.
     size_t count = 0;
-    forEachPiece(list.listText, [&count](QStringView) { ++count; });
-    list.records.reserve(count);
-    PreferHugePages(list.records.data(), count * sizeof(FriendRecord));
-    forEachPiece(list.listText,
-                 [&list](QStringView piece) { list.records.push_back(MakeFriendRecord(piece)); });
+    forEachPiece(listText, [&count](QStringView) { ++count; });
+    records.m_starts.reserve(count);
+    PreferHugePages(records.m_starts.data(), count * sizeof(qsizetype));
+    forEachPiece(listText, [&](QStringView piece) {
+        records.m_starts.push_back(piece.data() - listText.data());
+    });
     return list;
 }
 

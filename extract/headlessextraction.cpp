@@ -5,12 +5,53 @@
 #include "textbox.h"
 
 namespace qqf {
+namespace {
 
-ExtractionResult RunHeadlessExtraction(const QString &pageText, const QString &folder,
-                                       SaveFormat format)
+// A clipboard read once: the text goes to the one who reads it, so that the
+// command's copy of the page text is the only one and the parser may cut the
+// list in the text's own memory.
+class HandOverClipboard final : public Clipboard
 {
-    MemoryClipboard clipboard;
-    StaticPageBrowser browser(clipboard, pageText);
+public:
+    void clear() override { m_text.clear(); }
+    QString text() const override { return std::exchange(m_text, {}); }
+    bool waitForChange(std::chrono::milliseconds) override { return !m_text.isNull(); }
+    void setText(QString text) { m_text = std::move(text); }
+
+private:
+    mutable QString m_text;
+};
+
+// A document whose whole text is known; "copy" puts it on the clipboard.
+class HandOverPage final : public Browser
+{
+public:
+    HandOverPage(HandOverClipboard &clipboard, QString pageText)
+        : m_clipboard(clipboard), m_pageText(std::move(pageText))
+    {
+    }
+    void navigate(const QString &) override { }
+    void stop() override { }
+    QString locationUrl() const override { return {}; }
+    void execCommand(const QString &command) override
+    {
+        if (command == u"copy")
+            m_clipboard.setText(std::exchange(m_pageText, {}));
+    }
+    void setSilent(bool) override { }
+    const void *object() const override { return this; }
+
+private:
+    HandOverClipboard &m_clipboard;
+    QString m_pageText;
+};
+
+} // namespace
+
+ExtractionResult RunHeadlessExtraction(QString pageText, const QString &folder, SaveFormat format)
+{
+    HandOverClipboard clipboard;
+    HandOverPage browser(clipboard, std::move(pageText));
     MemoryStatusBar statusBar;
     MemoryProgressBar progressBar;
     CollectingMessageBox messages;

@@ -14,7 +14,15 @@ constexpr qsizetype MaxNameUtf8Bytes = 200;
 
 bool isForbidden(char16_t c)
 {
-    if (c < 0x20)
+    // Control characters: C0, DEL and C1.
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
+        return true;
+    // Invisible characters that make a name look like another one or turn
+    // the text around it (a name whose ".xls" reads as "slx."): zero-width
+    // characters and joiners, direction marks, embeddings, overrides and
+    // isolates, the line and paragraph separators.
+    if ((c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064)
+        || (c >= 0x2066 && c <= 0x2069) || c == 0x061C || c == 0x180E || c == 0xFEFF)
         return true;
     switch (c) {
     case u'\\': case u'/': case u':': case u'*': case u'?':
@@ -32,15 +40,22 @@ bool isDeviceName(QStringView name)
     QStringView stem = dot < 0 ? name : name.first(dot);
     while (!stem.isEmpty() && stem.back() == u' ')
         stem.chop(1);
-    static constexpr std::array<QStringView, 4> plain = { u"CON", u"PRN", u"AUX", u"NUL" };
+    static constexpr std::array<QStringView, 6> plain = { u"CON", u"PRN", u"AUX",
+                                                          u"NUL", u"CONIN$", u"CONOUT$" };
     for (QStringView device : plain) {
         if (stem.compare(device, Qt::CaseInsensitive) == 0)
             return true;
     }
-    if (stem.size() == 4 && stem[3] >= u'1' && stem[3] <= u'9') {
+    // COM1 to COM9 and LPT1 to LPT9, and with the superscript digits ¹ ² ³,
+    // which Windows takes for 1, 2 and 3 in these names.
+    if (stem.size() == 4) {
+        const char16_t digit = stem[3].unicode();
+        const bool numbered = (digit >= u'1' && digit <= u'9') || digit == u'¹' || digit == u'²'
+                || digit == u'³';
         const QStringView head = stem.first(3);
-        return head.compare(u"COM", Qt::CaseInsensitive) == 0
-                || head.compare(u"LPT", Qt::CaseInsensitive) == 0;
+        return numbered
+                && (head.compare(u"COM", Qt::CaseInsensitive) == 0
+                    || head.compare(u"LPT", Qt::CaseInsensitive) == 0);
     }
     return false;
 }
@@ -71,7 +86,9 @@ QString SafeFileName(QStringView groupName)
             name.append(groupName.sliced(i, 2));
             ++i;
         } else {
-            name.append(isForbidden(c) ? u'_' : QChar(c));
+            // A surrogate without its partner is no character at all.
+            const bool lone = QChar::isSurrogate(c);
+            name.append(isForbidden(c) || lone ? u'_' : QChar(c));
         }
         utf8 += bytes;
     }

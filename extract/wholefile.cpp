@@ -7,6 +7,15 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstring>
+
+#if defined(Q_OS_WIN)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace qqf {
 namespace {
 
@@ -35,6 +44,31 @@ QString openFailure(const QFileInfo &target)
 }
 
 const QString WriteFailure = u"写入文件时出错，磁盘可能已满。"_s;
+const QString SymlinkReason =
+        u"同名的文件是一个符号链接，为免写到链接所指的别处，没有写入。请删除或改名这个链接后再试。"_s;
+
+// Where a file of that name is a link, a save would go wherever it points.
+bool isLink(const QString &path)
+{
+    return QFileInfo(path).isSymLink();
+}
+
+// The data forced to the disk: some file systems tell of a full disk only
+// then. Gives the system's reason, or nothing when the data is on the disk.
+QString syncFailure(QFileDevice &file)
+{
+    const int fd = file.handle();
+    if (fd < 0)
+        return {};
+#if defined(Q_OS_WIN)
+    if (::_commit(fd) == 0)
+        return {};
+#else
+    if (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP)
+        return {};
+#endif
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 const QString ReplaceFailure = u"无法替换原有的文件，它可能正被其他程序（如 Excel）打开。"_s;
 
 } // namespace
@@ -45,13 +79,22 @@ WriteResult SaveWholeFile(const QString &filePath, const std::function<bool(QIOD
     if (!target.absoluteDir().exists())
         return folderMissing(target);
 
+    if (isLink(filePath))
+        return failed(SymlinkReason);
+
+    // Unbuffered: every block reaches the system in write(), whose failure is
+    // seen there; commit() does not report a failed last block.
     QSaveFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(openFailure(target), file.errorString());
-    if (!write(file) || file.error() != QFileDevice::NoError) {
+    if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError) {
         const QString detail = file.error() == QFileDevice::NoError ? QString() : file.errorString();
         file.cancelWriting();
         return failed(WriteFailure, detail);
+    }
+    if (const QString failure = syncFailure(file); !failure.isEmpty()) {
+        file.cancelWriting();
+        return failed(WriteFailure, failure);
     }
     if (!file.commit()) {
         return failed(file.error() == QFileDevice::RenameError || target.isDir() ? ReplaceFailure
@@ -70,6 +113,10 @@ TemporaryFileBeside::TemporaryFileBeside(const QString &target) : m_target(targe
     }
     if (info.isDir()) {
         m_failure = failed(openFailure(info));
+        return;
+    }
+    if (isLink(target)) {
+        m_failure = failed(SymlinkReason);
         return;
     }
     // Named as the program's other temporary files: the target's name and a

@@ -116,6 +116,14 @@ inline void checkRecords(const qqf::FriendList &list)
         for (QChar c : record.number)
             check(c >= u'0' && c <= u'9', "number holds a non-digit", record.number.toString());
         rebuilt += record.nickname;
+        // A TAB that ended the nickname (a table's cell boundary) is the one
+        // character that may stand between nickname and number.
+        if (record.nickname.data() + record.nickname.size() != record.number.data()) {
+            check(record.number.data() == record.nickname.data() + record.nickname.size() + 1
+                          && record.nickname.data()[record.nickname.size()] == u'\t',
+                  "nickname and number apart", record.nickname.toString());
+            rebuilt += u'\t';
+        }
         rebuilt += record.number;
     }
     check(rebuilt == list.listText, "records do not rebuild the list text");

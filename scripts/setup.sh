@@ -10,8 +10,8 @@ packages=(
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev openssl
     xvfb xauth x11-utils fonts-wqy-microhei
-    dpkg-dev lintian xdotool procps
-    libxlsxwriter-dev python3-openpyxl python3-vobject libreoffice-calc-nogui openbox
+    dpkg-dev lintian xdotool openbox procps
+    libxlsxwriter-dev python3-openpyxl python3-vobject libreoffice-calc-nogui
 )
 
 missing=()

@@ -1,115 +1,151 @@
 // qqfriends-extract: the step-two extraction for a page text saved in a file.
 
-#include "ansicodec.h"
 #include "appfolders.h"
-#include "extractioncommand.h"
+#include "commandline.h"
 #include "friendsfolder.h"
 #include "headlessextraction.h"
 #include "pagetextfile.h"
-#include "saveformat.h"
 #include "texts.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
+using namespace qqf::cli;
 
 namespace {
 
-enum ExitStatus { Written = 0, NotWritten = 1, BadInput = 2 };
-
-void print(std::FILE *stream, const QString &text)
+// A lone CR ends a line in the program's messages. Gives whether the text
+// reached the stream.
+bool print(std::FILE *stream, const QString &text)
 {
-    // A lone CR ends a line in the program's messages.
     QString lines = text;
     lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
-    std::fputs(lines.toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
+    const QByteArray bytes = lines.toLocal8Bit() + '\n';
+    return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size())
+            && std::fflush(stream) == 0;
+}
+
+int badUsage(const QString &error)
+{
+    print(stderr, error);
+    print(stderr, UsageHint());
+    return BadInput;
+}
+
+QList<Argument> programArguments(int argc, char *argv[])
+{
+    QList<Argument> arguments;
+#ifdef Q_OS_UNIX
+    // The bytes as given: a name that is not UTF-8 still opens.
+    for (int i = 1; i < argc; ++i) {
+        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        Argument argument;
+        argument.bytes = QByteArray(argv[i]);
+        argument.text = utf8.decode(argument.bytes);
+        argument.decodes = !utf8.hasError();
+        arguments.append(argument);
+    }
+#else
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    const QStringList texts = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < texts.size(); ++i)
+        arguments.append({ texts[i], {}, true });
+#endif
+    return arguments;
+}
+
+// Opens the input named on the command line; gives an error text when it
+// can't be read.
+QString openInput(QFile &input, const Argument &name, bool stdinClosed)
+{
+    if (name.text == u"-") {
+        if (stdinClosed)
+            return u"无法读取标准输入：它已关闭。"_s;
+        // Opened where it stands, so that input already read by others is not
+        // read again.
+        if (!input.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+            return u"无法读取标准输入："_s % input.errorString();
+        return {};
+    }
+#ifdef Q_OS_UNIX
+    if (!name.decodes) {
+        const int fd = ::open(name.bytes.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return u"无法读取输入文件“"_s % name.text % u"”："_s
+                    % QString::fromLocal8Bit(std::strerror(errno));
+        if (!input.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            return u"无法读取输入文件“"_s % name.text % u"”："_s % input.errorString();
+        }
+        return {};
+    }
+#endif
+    input.setFileName(name.text);
+    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return u"无法读取输入文件“"_s % name.text % u"”："_s % input.errorString();
+    return {};
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+#ifdef Q_OS_UNIX
+    // Before anything opens a file, which would then take descriptor 0.
+    const bool stdinClosed = ::fcntl(0, F_GETFD) < 0 && errno == EBADF;
+#else
+    const bool stdinClosed = false;
+#endif
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"qqfriends-extract"_s);
-    QCoreApplication::setApplicationVersion(
-            QString::number(QQFRIENDS_VERSION_MAJOR) % u'.' % QString::number(QQFRIENDS_VERSION_MINOR)
-            % u'.' % QString::number(QQFRIENDS_VERSION_PATCH));
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-            u"Cuts every friend's nickname and QQ number out of the saved text of a QQ Mail\n"
-            "friend-list page and writes them into a file named after the group: a tab-separated\n"
-            "text file .xls (the default), an Excel workbook .xlsx or vCard contacts .vcf.\n"
-            "FILE holds the page text in UTF-8 (byte-order mark optional) or UTF-16 with a\n"
-            "byte-order mark; '-' reads standard input.\n\n"
-            "Exit status: 0 file written (its path on standard output); 1 no list found, no\n"
-            "group name, or the file could not be written (the reason on standard error);\n"
-            "2 bad usage or input that does not decode."_s);
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption outOption(u"out"_s,
-                                       u"Write the file into FOLDER (default: the folder QQ好友 "
-                                       "beside the program)."_s,
-                                       u"FOLDER"_s);
-    parser.addOption(outOption);
-    const QCommandLineOption formatOption(u"format"_s,
-                                          u"The kind of file: xls (tab-separated text, the default), "
-                                          "xlsx (Excel workbook) or vcf (vCard contacts)."_s,
-                                          u"FORMAT"_s, u"xls"_s);
-    parser.addOption(formatOption);
-    parser.addPositionalArgument(u"FILE"_s, u"The page text, or - for standard input."_s);
-    parser.process(app);
-
-    const std::optional<qqf::SaveFormat> format = qqf::SaveFormatFromKey(parser.value(formatOption));
-    if (!format) {
-        print(stderr, u"未知的保存格式“"_s % parser.value(formatOption) % u"”：可用 xls、xlsx 或 vcf。"_s);
-        return BadInput;
-    }
-
-    const QStringList files = parser.positionalArguments();
-    if (files.size() != 1) {
-        print(stderr, u"需要且只需要一个输入文件。用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER] FILE"_s);
-        return BadInput;
-    }
+    const CommandLine line = ParseCommandLine(programArguments(argc, argv));
+    if (!line.error.isEmpty())
+        return badUsage(line.error);
+    if (line.action == CommandLine::Action::Help)
+        return print(stdout, HelpText().chopped(1)) ? Written : NotWritten;
+    if (line.action == CommandLine::Action::Version)
+        return print(stdout, VersionText()) ? Written : NotWritten;
 
     QFile input;
-    const bool opened = files.first() == u"-"
-            ? input.open(stdin, QIODevice::ReadOnly)
-            : (input.setFileName(files.first()), input.open(QIODevice::ReadOnly));
-    if (!opened) {
-        print(stderr, u"无法读取输入文件“"_s % files.first() % u"”："_s % input.errorString());
+    if (const QString error = openInput(input, line.input, stdinClosed); !error.isEmpty()) {
+        print(stderr, error);
         return BadInput;
     }
-    // A file is read through a mapping: no copy of its bytes on the heap.
-    const qint64 size = input.isSequential() ? 0 : input.size();
-    const uchar *mapped = size > 0 ? input.map(0, size) : nullptr;
-    const std::optional<QString> pageText = mapped
-            ? qqf::DecodePageText(QByteArrayView(mapped, size))
-            : qqf::DecodePageText(input.readAll());
-    if (mapped)
-        input.unmap(const_cast<uchar *>(mapped));
-    if (!pageText) {
-        print(stderr, u"输入不是有效的文本：需要 UTF-8 编码（可带字节序标记），或带字节序标记的 UTF-16 编码。"_s);
+    qqf::PageText page = qqf::ReadPageText(input);
+    input.close();
+    if (!page.error.isEmpty()) {
+        print(stderr, page.error);
         return BadInput;
     }
 
-    QString folder;
-    if (parser.isSet(outOption)) {
-        folder = QDir::cleanPath(QDir::current().absoluteFilePath(parser.value(outOption)));
-    } else {
-        folder = qqf::EnsureFriendsFolder(qqf::SystemAppFolders());
-    }
+    const QString folder = line.outFolder
+            ? QDir::cleanPath(QDir::current().absoluteFilePath(line.outFolder->text))
+            : qqf::EnsureFriendsFolder(qqf::SystemAppFolders());
 
-    const qqf::ExtractionResult result = qqf::RunHeadlessExtraction(*pageText, folder, *format);
+    const qqf::ExtractionResult result =
+            qqf::RunHeadlessExtraction(std::move(page.text), folder, line.format);
     switch (result.outcome) {
     case qqf::ExtractionOutcome::Saved:
-        print(stdout, QDir::toNativeSeparators(result.filePath));
+        if (!print(stdout, QDir::toNativeSeparators(result.filePath))) {
+            const QString why = QString::fromLocal8Bit(std::strerror(errno));
+            print(stderr, u"文件已写入“"_s % QDir::toNativeSeparators(result.filePath)
+                          % u"”，但无法把它的路径写到标准输出："_s % why);
+            return NotWritten;
+        }
         return Written;
     case qqf::ExtractionOutcome::NoList:
         print(stderr, u"文本中没有找到好友列表（没有“"_s % qqf::texts::ListToolbarMarker

@@ -1,9 +1,15 @@
 #include "webenginebrowser.h"
 
 #include "webenginepage.h"
+#include "workedframe.h"
 
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -15,6 +21,7 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent)
       m_profile(new QWebEngineProfile(this))
 {
     m_profile->scripts()->insert(m_frameChannel.script());
+    m_profile->scripts()->insert(workedframe::script());
     m_page = new WebEnginePage(m_profile, &m_frameChannel, this);
     setPage(m_page);
 
@@ -58,6 +65,33 @@ void WebEngineBrowser::execCommand(const QString &command)
         m_page->triggerAction(QWebEnginePage::Copy);
     else if (command == u"Unselect"_s)
         m_page->triggerAction(QWebEnginePage::Unselect);
+}
+
+bool WebEngineBrowser::focusWorkedFrame(std::chrono::milliseconds timeout)
+{
+    // The editing commands go to the page by another way than scripts do, so
+    // they are sent only once the page has answered.
+    struct Answer
+    {
+        bool given = false;
+        bool focused = false;
+        QPointer<QEventLoop> loop;
+    };
+    auto answer = std::make_shared<Answer>();
+    m_page->runJavaScript(workedframe::focusScript(), QWebEngineScript::ApplicationWorld,
+                          [answer](const QVariant &result) {
+                              answer->given = true;
+                              answer->focused = result.toBool();
+                              if (answer->loop)
+                                  answer->loop->quit();
+                          });
+    if (!answer->given) {
+        QEventLoop loop;
+        answer->loop = &loop;
+        QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return answer->focused;
 }
 
 void WebEngineBrowser::setSilent(bool silent)

@@ -5,6 +5,8 @@
 
 #include <QWebEngineView>
 
+#include <chrono>
+
 class QWebEngineProfile;
 
 namespace qqf {
@@ -31,6 +33,11 @@ public:
     void execCommand(const QString &command) override;
     void setSilent(bool silent) override;
     const void *object() const override { return static_cast<const QObject *>(this); }
+
+    // Gives the page's focus back to the frame the user last clicked or typed
+    // in, so that the editing commands act on it; waits up to `timeout` for
+    // the page to have done so. False when no such frame is known.
+    bool focusWorkedFrame(std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
     // What DocumentComplete passes for every frame's document.
     const void *frameObject() const { return &m_frameObject; }

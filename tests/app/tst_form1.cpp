@@ -192,6 +192,8 @@ void TestForm1::menus()
 
 void TestForm1::menuCommands()
 {
+    // Triggered from code: these commands touch neither the focus nor the page;
+    // menus opened by real clicks, and About chosen in them, are in tests/e2e.
     item(m_form.get(), "mnu_open")->trigger();
     item(m_form.get(), "mnu_helpcontent")->trigger();
     item(m_form.get(), "mnu_aboutQQ")->trigger();
@@ -242,6 +244,8 @@ void TestForm1::aboutTexts()
         QTRY_VERIFY(about->findChild<QPushButton *>(u"cmdOK"_s)->hasFocus());
 
         // A click on the address opens it with the scheme in front.
+        // Synthetic clicks: neither the label nor the button depends on focus or
+        // activation; real clicks on the About window are in tests/e2e.
         QLabel *address = about->findChild<QLabel *>(u"Label1"_s);
         QTest::mouseClick(address, Qt::LeftButton);
         QCOMPARE(m_log.lines.last(), u"web http://www.weihang.example"_s);
@@ -266,6 +270,8 @@ void TestForm1::aboutClosesOnEnterAndEsc()
     QVERIFY(QTest::qWaitForWindowExposed(about.data()));
     about->activateWindow();
     QTRY_VERIFY(about->findChild<QPushButton *>(u"cmdOK"_s)->hasFocus());
+    // Synthetic keys: this test has no window manager to give the window the
+    // keyboard; real Enter and Esc on the About window are in tests/e2e.
     QTest::keyClick(about.data(), Qt::Key(key));
     QTRY_VERIFY(about.isNull());
 }

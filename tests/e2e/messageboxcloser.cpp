@@ -1,5 +1,7 @@
 #include "messageboxcloser.h"
 
+#include "realinput.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -9,8 +11,9 @@ using namespace Qt::StringLiterals;
 
 namespace qqf::test {
 
-MessageBoxCloser::MessageBoxCloser(Look look, std::chrono::milliseconds bound)
+MessageBoxCloser::MessageBoxCloser(Look look, CloseBy closeBy, std::chrono::milliseconds bound)
     : m_look(std::move(look))
+    , m_closeBy(closeBy)
     , m_bound(bound)
 {
     m_timer.setInterval(std::chrono::milliseconds(20));
@@ -28,27 +31,38 @@ void MessageBoxCloser::stop()
 
 void MessageBoxCloser::poll()
 {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (std::chrono::milliseconds(m_age.elapsed()) > m_bound) {
         stop();
+        if (box) {
+            m_timedOut = true;
+            box->reject();
+        }
         return;
     }
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || box->objectName() != u"qqfMessageBox"_s || !box->isVisible())
         return;
-    // Looked at only once it is drawn, so that a screenshot shows it.
-    if (!box->windowHandle() || !box->windowHandle()->isExposed())
+    // The input sent to this box is still on its way.
+    if (box == m_closing)
+        return;
+    // Looked at only once it is drawn, so that a screenshot shows it, and
+    // once the window manager has given it the keyboard, as a person sees it.
+    if (!box->windowHandle() || !box->windowHandle()->isExposed()
+        || QApplication::activeWindow() != box)
         return;
     box->repaint();
     // The look may turn the event loop; this box must not be looked at twice.
     m_timer.stop();
     if (m_look)
         m_look(*box);
-    m_timer.start();
+    m_closing = box;
     ++m_closed;
-    if (QAbstractButton *ok = box->button(QMessageBox::Ok))
-        ok->click();
-    else
-        box->reject();
+    if (m_closeBy == CloseBy::EnterKey) {
+        RealInput::key(u"Return"_s);
+    } else if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {
+        RealInput::click(RealInput::centreOf(ok));
+    }
+    m_timer.start();
 }
 
 } // namespace qqf::test

@@ -1,5 +1,7 @@
 #include "pagedriver.h"
 
+#include "realinput.h"
+
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -102,17 +104,14 @@ QString PageDriver::fieldValue(const QString &elementId) const
         .toString();
 }
 
-QWidget *PageDriver::input() const
+QPoint PageDriver::onScreen(QPoint point) const
 {
-    // The widget that Chromium draws into and takes its input from.
-    return m_view->focusProxy() ? m_view->focusProxy() : m_view;
+    return RealInput::onScreen(m_view, point);
 }
 
 void PageDriver::clickAt(QPoint point) const
 {
-    QWidget *target = input();
-    QTest::mouseMove(target, point);
-    QTest::mouseClick(target, Qt::LeftButton, {}, point);
+    RealInput::click(onScreen(point));
 }
 
 bool PageDriver::click(const QString &frameId, const QString &elementId) const
@@ -126,7 +125,7 @@ bool PageDriver::click(const QString &frameId, const QString &elementId) const
 
 void PageDriver::type(const QString &text) const
 {
-    QTest::keyClicks(input(), text);
+    RealInput::type(text);
 }
 
 } // namespace qqf::test

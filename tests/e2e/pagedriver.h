@@ -13,7 +13,8 @@ namespace qqf::test {
 
 // Works a web view as a user does: finds where an element is drawn and
 // clicks there, types on the keyboard. Scripts only look at the page; every
-// change to it comes from mouse and key events sent to the view's focus proxy.
+// change to it comes from real mouse and key events through the X server
+// (RealInput), which reach whatever is on the screen at that place.
 class PageDriver {
 public:
     static constexpr int TimeoutMs = 20000;
@@ -40,16 +41,16 @@ public:
     // The value of an input field of the top-level document.
     QString fieldValue(const QString &elementId) const;
 
+    // A point in the view's coordinates, on the screen.
+    QPoint onScreen(QPoint point) const;
     void clickAt(QPoint point) const;
     // Clicks the middle of the element; false when it is not there.
     bool click(const QString &frameId, const QString &elementId) const;
     // Key presses and releases, one character after the other, to whatever
-    // has the focus in the page.
+    // has the keyboard focus.
     void type(const QString &text) const;
 
 private:
-    QWidget *input() const;
-
     QWebEngineView *m_view;
 };
 

@@ -1,10 +1,21 @@
 // The window program from end to end: Form1 with the stand-in mail service in
-// its browser, worked as a user works it. Log in by typing into the form, open
-// the address book and a group by clicks in the frames, press the two step
-// buttons, read and close every message, and check the window and the written
-// file after each step. The test functions run in order on one window and
-// one stand-in, as one user's session does.
-#include "testhost.h"
+// its browser, worked as a user works it, with real input. The test runs on a
+// display of its own with a window manager (Xvfb and openbox), and every
+// click and key press goes through the X server (xdotool) to wherever it
+// lands on the screen, so that focus and activation move as they do for a
+// person: a click activates the window and may give a widget the keyboard, a
+// message box takes the keyboard while open and gives it back when closed.
+// Places are found as a person finds them, from what is on the screen: the
+// window where the X server has it, the controls at their place in it, the
+// page's elements where the page draws them. The test only reads the window's
+// state; it never calls a control or sends Qt events to one.
+//
+// Log in by typing into the form, open the address book and a group by clicks
+// in the frames, press the two step buttons by mouse and by keyboard, read and
+// close every message with its OK button or Enter, and check the window and
+// the written file after each step. The test functions run in order on one
+// window and one stand-in, as one user's session does.
+#include "aboutwindow.h"
 #include "appfolders.h"
 #include "desktop.h"
 #include "expectedfile.h"
@@ -12,7 +23,9 @@
 #include "main_window.h"
 #include "messageboxcloser.h"
 #include "pagedriver.h"
+#include "realinput.h"
 #include "screenshots.h"
+#include "testhost.h"
 #include "webenginebrowser.h"
 #include "webengineenvironment.h"
 
@@ -21,7 +34,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QMap>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -29,11 +45,15 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
 using qqf::test::MailStub;
 using qqf::test::PageDriver;
+using qqf::test::RealInput;
+using CloseBy = qqf::test::MessageBoxCloser::CloseBy;
 using qqf::test::Screenshots;
 
 namespace {
@@ -114,22 +134,38 @@ private Q_SLOTS:
     void stepOneAfterLoginGuides();
     void logoutPictureEndsTheSession();
     void loggingInAgainTakesTheNewSession();
-    void hintsUntilTheListIsCopied();
+    void focusHintAndItsRemedy();
+    void checkboxHint();
     void extractGroup_data();
     void extractGroup();
+    void stepTwoByKeyboard();
+    void otherCommandsLeaveThePageFocus();
     void extractingAgainReplacesTheFile();
 
 private:
     WindowState state() const;
     QString friendsFolder() const;
     QString mailFolderMessage(const QString &groupName) const;
-    void activate();
-    QList<Message> clickAndCloseMessages(QWidget *button, const QString &screenshot = {});
+    // Runs `input`, then lets the program handle it, looking at and closing
+    // every message box it shows, until `expected` boxes were closed and the
+    // program is idle again (or a while has passed when none is expected).
+    QList<Message> pressAndCloseMessages(const std::function<void()> &input, int expected,
+        CloseBy closeBy = CloseBy::OkClick, const QString &screenshot = {});
+    QList<Message> clickAndCloseMessages(QWidget *button, int expected = 1,
+        CloseBy closeBy = CloseBy::OkClick, const QString &screenshot = {});
     void logIn(const QString &uin, const QString &password);
     void openGroup(int groupId);
     bool nothingLoadsWithin(int ms);
     QString focusedFrame() const;
     QStringList friendListFiles() const;
+    void checkGroupFile(int groupId, const QString &fileGroupName);
+    // Presses Tab until the widget has the keyboard; false when it never does.
+    bool tabTo(QWidget *widget);
+    // Opens a menu of the menu bar by a click on its title, looks at it and
+    // closes it with Escape.
+    void openAndCloseMenu(QMenu *menu);
+    // Help > About by clicks; the About window once it has the keyboard.
+    QPointer<qqf::frmAbout> openAbout();
 
     MailStub m_stub;
     QTemporaryDir m_appFolder;
@@ -139,6 +175,7 @@ private:
     std::unique_ptr<PageDriver> m_page;
     Screenshots m_shots;
     bool m_screenshotSaved = true;
+    bool m_boxLeftOpen = false;
     qsizetype m_requestsAtLastMessage = 0;
     QPushButton *m_command4 = nullptr;
     QPushButton *m_command6 = nullptr;
@@ -182,8 +219,12 @@ void TstEndToEnd::initTestCase()
 
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
-    // Editing commands reach the page only while its window is active.
-    activate();
+    // The window manager gives a new window the keyboard, as on a desktop.
+    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    // Qt's idea of the window's place and the X server's agree, so places
+    // read from the controls are where the pointer lands.
+    QTRY_COMPARE_WITH_TIMEOUT(
+        RealInput::windowOrigin(m_form.get()), m_form->mapToGlobal(QPoint(0, 0)), TimeoutMs);
 }
 
 void TstEndToEnd::cleanupTestCase()
@@ -192,6 +233,7 @@ void TstEndToEnd::cleanupTestCase()
     m_form.reset();
     m_stub.stop();
     QVERIFY2(m_screenshotSaved, "a screenshot could not be saved");
+    QVERIFY2(!m_boxLeftOpen, "a message box was not closed by the test's input");
 }
 
 WindowState TstEndToEnd::state() const
@@ -217,28 +259,41 @@ QString TstEndToEnd::mailFolderMessage(const QString &groupName) const
           u"然后直接点击“第二步：提取好友”按钮！"_s;
 }
 
-void TstEndToEnd::activate()
-{
-    // Select-all and copy reach the page only while its window is active. Make
-    // sure of it before each step rather than rely on where the activation went
-    // when a message box closed; a user's click would activate it too.
-    m_form->raise();
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
-}
-
-QList<Message> TstEndToEnd::clickAndCloseMessages(QWidget *button, const QString &screenshot)
+QList<Message> TstEndToEnd::pressAndCloseMessages(
+    const std::function<void()> &input, int expected, CloseBy closeBy, const QString &screenshot)
 {
     QList<Message> shown;
-    qqf::test::MessageBoxCloser closer([&](QMessageBox &box) {
-        shown.append({ box.windowTitle(), box.text(), box.standardButtons(), state() });
-        m_requestsAtLastMessage = m_stub.requests().size();
-        if (!screenshot.isEmpty() && m_shots.enabled())
-            m_screenshotSaved &= m_shots.save(Screenshots::grabSettled(m_form.get()), screenshot);
-    });
-    QTest::mouseClick(button, Qt::LeftButton);
+    qqf::test::MessageBoxCloser closer(
+        [&](QMessageBox &box) {
+            shown.append({ box.windowTitle(), box.text(), box.standardButtons(), state() });
+            m_requestsAtLastMessage = m_stub.requests().size();
+            if (!screenshot.isEmpty() && m_shots.enabled())
+                m_screenshotSaved
+                    &= m_shots.save(Screenshots::grabSettled(m_form.get()), screenshot);
+        },
+        closeBy);
+    input();
+    // The input reaches the program through the X server; its handler runs,
+    // message boxes and all, inside these waits, and has ended when they
+    // see no box open.
+    if (expected > 0) {
+        (void)QTest::qWaitFor(
+            [&] { return closer.closed() >= expected && !QApplication::activeModalWidget(); },
+            TimeoutMs * 3);
+    }
+    // Time for a box that should not come, or one more than expected.
+    QTest::qWait(expected > 0 ? 300 : 1500);
+    (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, TimeoutMs);
     closer.stop();
+    m_boxLeftOpen |= closer.timedOut();
     return shown;
+}
+
+QList<Message> TstEndToEnd::clickAndCloseMessages(
+    QWidget *button, int expected, CloseBy closeBy, const QString &screenshot)
+{
+    return pressAndCloseMessages(
+        [button] { RealInput::click(RealInput::centreOf(button)); }, expected, closeBy, screenshot);
 }
 
 // Waits a little for a load that must not come; true when none came.
@@ -262,11 +317,67 @@ QStringList TstEndToEnd::friendListFiles() const
     return QDir(friendsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-// Types into the login form and sends it, then waits for the mail page.
+void TstEndToEnd::checkGroupFile(int groupId, const QString &fileGroupName)
+{
+    const auto expected = qqf::test::expectedFriendListFile(m_stub.group(groupId));
+    QVERIFY2(expected, "a nickname holds a character the test's table lacks");
+    const QString path = QDir(friendsFolder()).filePath(fileGroupName + u".xls"_s);
+    const QByteArray actual = readFile(path);
+    QVERIFY2(actual == *expected, firstDifference(actual, *expected).constData());
+}
+
+bool TstEndToEnd::tabTo(QWidget *widget)
+{
+    for (int presses = 0; presses < 40; ++presses) {
+        if (QApplication::focusWidget() == widget)
+            return true;
+        RealInput::key(u"Tab"_s);
+        // The page passes the focus on only once it has handled the key.
+        (void)QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; }, 150);
+    }
+    return QApplication::focusWidget() == widget;
+}
+
+void TstEndToEnd::openAndCloseMenu(QMenu *menu)
+{
+    QMenuBar *bar = m_form->menuBar();
+    RealInput::click(RealInput::onScreen(bar, bar->actionGeometry(menu->menuAction()).center()));
+    QTRY_VERIFY_WITH_TIMEOUT(menu->isVisible(), TimeoutMs);
+    RealInput::key(u"Escape"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!menu->isVisible(), TimeoutMs);
+}
+
+QPointer<qqf::frmAbout> TstEndToEnd::openAbout()
+{
+    QMenu *help = m_form->findChild<QMenu *>(u"mnu_help"_s);
+    QAction *about = m_form->findChild<QAction *>(u"mnu_about"_s);
+    if (!help || !about)
+        return {};
+    QMenuBar *bar = m_form->menuBar();
+    RealInput::click(RealInput::onScreen(bar, bar->actionGeometry(help->menuAction()).center()));
+    if (!QTest::qWaitFor([help] { return help->isVisible(); }, TimeoutMs))
+        return {};
+    RealInput::click(RealInput::onScreen(help, help->actionGeometry(about).center()));
+    if (!QTest::qWaitFor(
+            [this] { return m_form->aboutWindow() && m_form->aboutWindow()->isActiveWindow(); },
+            TimeoutMs))
+        return {};
+    QPointer<qqf::frmAbout> window = m_form->aboutWindow();
+    // The OK button has the keyboard, for Enter.
+    if (!QTest::qWaitFor(
+            [&window] {
+                return window && window->focusWidget()
+                    && window->focusWidget()->objectName() == u"cmdOK"_s;
+            },
+            TimeoutMs))
+        return {};
+    return window;
+}
+
+// Clicks into the login form and types, then sends it, and waits for the mail page.
 void TstEndToEnd::logIn(const QString &uin, const QString &password)
 {
     QVERIFY(m_page->waitForElement({}, u"uin"_s));
-    activate();
     QVERIFY(m_page->click({}, u"uin"_s));
     QTRY_COMPARE_WITH_TIMEOUT(
         m_page->evaluate(u"document.activeElement.id"_s).toString(), u"uin"_s, TimeoutMs);
@@ -298,8 +409,8 @@ void TstEndToEnd::logIn(const QString &uin, const QString &password)
     QVERIFY(m_page->waitForElement(u"leftFrame"_s, u"contacts"_s));
 }
 
-// Opens the address book from the left frame, then the group from the main
-// frame, both by clicks, checking the window after each.
+// Opens the address book from the left frame, then the group by its name in
+// the right frame, both by clicks, checking the window after each.
 void TstEndToEnd::openGroup(int groupId)
 {
     const QString sid = m_stub.sessionId();
@@ -307,7 +418,6 @@ void TstEndToEnd::openGroup(int groupId)
     const QString book = m_stub.url(u"/cgi-bin/contact_list?sid="_s + sid).toString();
     const QString list = m_stub.url(qqf::test::groupListAddress(sid, groupId)).toString();
     const QString groupLink = u"group"_s + QString::number(groupId);
-    activate();
 
     QVERIFY(m_page->waitForElement(u"leftFrame"_s, u"contacts"_s));
     QVERIFY(m_page->click(u"leftFrame"_s, u"contacts"_s));
@@ -373,7 +483,7 @@ void TstEndToEnd::stepOneAfterLoginGuides()
     const QString sid = m_stub.sessionId();
     const QUrl before = m_form->browser()->url();
     m_stub.clearRequests();
-    QCOMPARE(clickAndCloseMessages(m_command4),
+    QCOMPARE(clickAndCloseMessages(m_command4, 1, CloseBy::EnterKey),
         (QList<Message> { { ApplicationTitle, Guide, QMessageBox::Ok,
             { u"调出好友"_s, 0, Picture::Green, sid } } }));
     // The guide leads nowhere by itself.
@@ -389,7 +499,7 @@ void TstEndToEnd::logoutPictureEndsTheSession()
     QCOMPARE(m_form->sessionId(), sid);
     QVERIFY(!m_image2->isHidden());
     m_stub.clearRequests();
-    QTest::mouseClick(m_image2, Qt::LeftButton);
+    RealInput::click(RealInput::centreOf(m_image2));
 
     QTRY_VERIFY_WITH_TIMEOUT(!m_stub.requests().isEmpty(), TimeoutMs);
     const qqf::test::StubRequest logout = m_stub.requests().constFirst();
@@ -406,7 +516,7 @@ void TstEndToEnd::logoutPictureEndsTheSession()
 
     // The grey picture does nothing.
     m_stub.clearRequests();
-    QTest::mouseClick(m_image1, Qt::LeftButton);
+    RealInput::click(RealInput::centreOf(m_image1));
     QVERIFY(nothingLoadsWithin(1000));
     QCOMPARE(state(), (WindowState { u"请登录！"_s, 0, Picture::Grey, sid }));
 }
@@ -422,15 +532,17 @@ void TstEndToEnd::loggingInAgainTakesTheNewSession()
     QCOMPARE(m_form->sessionId(), m_stub.sessionId());
 }
 
-// Step two before the list has the focus, and with friends ticked: the two
-// hints, no file; then, the hints followed, the list is saved.
-void TstEndToEnd::hintsUntilTheListIsCopied()
+// Step two while the user last worked in the navigation: the focus hint, no
+// file, the same again when pressed right after the hint was closed; then, the
+// hint followed, one click in the list's heading and one on the button save it.
+void TstEndToEnd::focusHintAndItsRemedy()
 {
     const QString sid = m_stub.sessionId();
     openGroup(1001);
     if (QTest::currentTestFailed())
         return;
     const WindowState hinted { u"提取好友"_s, 39, Picture::Grey, sid };
+    const QList<Message> hint { { ApplicationTitle, FocusHint, QMessageBox::Ok, hinted } };
 
     // A click into the empty part of the navigation moves the focus there;
     // its text holds "全部" and not the list's toolbar words.
@@ -438,24 +550,42 @@ void TstEndToEnd::hintsUntilTheListIsCopied()
     QVERIFY(left);
     m_page->clickAt(QPointF(left->center().x(), left->bottom() - 30).toPoint());
     QTRY_COMPARE_WITH_TIMEOUT(focusedFrame(), u"leftFrame"_s, TimeoutMs);
-    activate();
-    QCOMPARE(clickAndCloseMessages(m_command6),
-        (QList<Message> { { ApplicationTitle, FocusHint, QMessageBox::Ok, hinted } }));
+    QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::EnterKey), hint);
+    QCOMPARE(state(), hinted);
+    QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::OkClick), hint);
     QCOMPARE(state(), hinted);
     QVERIFY(friendListFiles().isEmpty());
 
-    // As the hint says: a click right of the group name, in the list's heading.
+    // As the hint says: a click right of the group name, in the list's
+    // heading, then one on the button.
     const auto heading = m_page->elementRect(u"mainFrame"_s, u"heading"_s);
     QVERIFY(heading);
     m_page->clickAt(QPointF(heading->right() - 12, heading->center().y()).toPoint());
     QTRY_COMPARE_WITH_TIMEOUT(focusedFrame(), u"mainFrame"_s, TimeoutMs);
+    QCOMPARE(clickAndCloseMessages(m_command6),
+        (QList<Message> { { u"提示"_s, mailFolderMessage(u"我的好友"_s), QMessageBox::Ok,
+            { u"提取完成"_s, 100, Picture::Grey, sid } } }));
+    QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
+    QCOMPARE(friendListFiles(), QStringList { u"我的好友.xls"_s });
+    checkGroupFile(1001, u"我的好友"_s);
+}
 
-    // Ticked friends change the toolbar's words.
+// Ticked friends change the toolbar's words: the checkbox hint, and nothing
+// written; unticked, the list is saved again.
+void TstEndToEnd::checkboxHint()
+{
+    const QString sid = m_stub.sessionId();
+    const QString path = QDir(friendsFolder()).filePath(u"我的好友.xls"_s);
+    QVERIFY(QFile::remove(path));
+    const WindowState hinted { u"提取好友"_s, 39, Picture::Grey, sid };
+    openGroup(1001);
+    if (QTest::currentTestFailed())
+        return;
+
     const QString checked
         = u"document.getElementById('mainFrame').contentDocument.getElementById('selectAll').checked"_s;
     QVERIFY(m_page->click(u"mainFrame"_s, u"selectAll"_s));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(checked).toBool(), true, TimeoutMs);
-    activate();
     QCOMPARE(clickAndCloseMessages(m_command6),
         (QList<Message> { { ApplicationTitle, CheckboxHint, QMessageBox::Ok, hinted } }));
     QCOMPARE(state(), hinted);
@@ -463,30 +593,36 @@ void TstEndToEnd::hintsUntilTheListIsCopied()
 
     QVERIFY(m_page->click(u"mainFrame"_s, u"selectAll"_s));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(checked).toBool(), false, TimeoutMs);
-    activate();
-    QCOMPARE(clickAndCloseMessages(m_command6),
+    QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::EnterKey),
         (QList<Message> { { u"提示"_s, mailFolderMessage(u"我的好友"_s), QMessageBox::Ok,
             { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
-    QCOMPARE(friendListFiles(), QStringList { u"我的好友.xls"_s });
+    checkGroupFile(1001, u"我的好友"_s);
 }
 
+// The main flow, group after group: the address book, the group by its name,
+// step two by mouse. A completion closed with Enter is followed at once by
+// the next group.
 void TstEndToEnd::extractGroup_data()
 {
     QTest::addColumn<int>("groupId");
     QTest::addColumn<QString>("fileGroupName"); // the name in the message and the file's
+    QTest::addColumn<CloseBy>("closeBy");
     QTest::addColumn<bool>("takePictures"); // of the list and the message, for the README
 
-    QTest::newRow("Chinese, doubled number, digits, emoji") << 1001 << u"我的好友"_s << true;
-    QTest::newRow("slash in the group name") << 1002 << u"同事_朋友"_s << false;
-    QTest::newRow("5000 friends") << 1003 << u"五千好友"_s << false;
-    QTest::newRow("no friends") << 1004 << u"黑名单"_s << false;
+    QTest::newRow("Chinese, doubled number, digits, emoji")
+        << 1001 << u"我的好友"_s << CloseBy::EnterKey << true;
+    QTest::newRow("slash in the group name")
+        << 1002 << u"同事_朋友"_s << CloseBy::EnterKey << false;
+    QTest::newRow("5000 friends") << 1003 << u"五千好友"_s << CloseBy::OkClick << false;
+    QTest::newRow("no friends") << 1004 << u"黑名单"_s << CloseBy::EnterKey << false;
 }
 
 void TstEndToEnd::extractGroup()
 {
     QFETCH(int, groupId);
     QFETCH(QString, fileGroupName);
+    QFETCH(CloseBy, closeBy);
     QFETCH(bool, takePictures);
     const QString sid = m_stub.sessionId();
 
@@ -496,17 +632,84 @@ void TstEndToEnd::extractGroup()
     if (takePictures && m_shots.enabled())
         QVERIFY(m_shots.save(Screenshots::grabSettled(m_form.get()), u"group-list"_s));
 
-    activate();
-    QCOMPARE(clickAndCloseMessages(m_command6, takePictures ? u"completion"_s : QString()),
+    QCOMPARE(
+        clickAndCloseMessages(m_command6, 1, closeBy, takePictures ? u"completion"_s : QString()),
         (QList<Message> { { u"提示"_s, mailFolderMessage(fileGroupName), QMessageBox::Ok,
             { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
+    checkGroupFile(groupId, fileGroupName);
+}
 
-    const auto expected = qqf::test::expectedFriendListFile(m_stub.group(groupId));
-    QVERIFY2(expected, "a nickname holds a character the test's table lacks");
-    const QString path = QDir(friendsFolder()).filePath(fileGroupName + u".xls"_s);
-    const QByteArray actual = readFile(path);
-    QVERIFY2(actual == *expected, firstDifference(actual, *expected).constData());
+// Tab from the page to the button and Space: the list the user opened is
+// saved. The button keeps the keyboard, so Enter right after the message was
+// closed with Enter saves it again.
+void TstEndToEnd::stepTwoByKeyboard()
+{
+    const QString sid = m_stub.sessionId();
+    const QString path = QDir(friendsFolder()).filePath(u"同事_朋友.xls"_s);
+    QFile::remove(path);
+    QVERIFY(!QFile::exists(path));
+    openGroup(1002);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<Message> saved { { u"提示"_s, mailFolderMessage(u"同事_朋友"_s), QMessageBox::Ok,
+        { u"提取完成"_s, 100, Picture::Grey, sid } } };
+
+    QVERIFY(tabTo(m_command6));
+    QCOMPARE(
+        pressAndCloseMessages([] { RealInput::key(u"space"_s); }, 1, CloseBy::EnterKey), saved);
+    QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
+    checkGroupFile(1002, u"同事_朋友"_s);
+
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), m_command6, TimeoutMs);
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(
+        pressAndCloseMessages([] { RealInput::key(u"Return"_s); }, 1, CloseBy::EnterKey), saved);
+    checkGroupFile(1002, u"同事_朋友"_s);
+}
+
+// Step one, the menus and the About window with its buttons, all between
+// opening a group and step two: none of them moves the page's focus away
+// from the list, so the click on step two saves it.
+void TstEndToEnd::otherCommandsLeaveThePageFocus()
+{
+    const QString sid = m_stub.sessionId();
+    const QString path = QDir(friendsFolder()).filePath(u"黑名单.xls"_s);
+    QVERIFY(QFile::remove(path));
+    openGroup(1004);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(clickAndCloseMessages(m_command4, 1, CloseBy::EnterKey).size(), 1);
+    QCOMPARE(focusedFrame(), u"mainFrame"_s);
+    openAndCloseMenu(m_form->findChild<QMenu *>(u"Mnu_wenjian"_s));
+    openAndCloseMenu(m_form->findChild<QMenu *>(u"mnu_help"_s));
+    QCOMPARE(focusedFrame(), u"mainFrame"_s);
+
+    // Help > About: its system information button (whose message says the
+    // tool is missing here), then its OK button; opened again, Esc closes it,
+    // and again, Enter.
+    for (const QString &closing : { u"OK"_s, u"Escape"_s, u"Return"_s }) {
+        QPointer<qqf::frmAbout> window = openAbout();
+        QVERIFY(window);
+        if (closing == u"OK") {
+            auto *sysInfo = window->findChild<QPushButton *>(u"cmdSysInfo"_s);
+            QVERIFY(sysInfo);
+            QCOMPARE(clickAndCloseMessages(sysInfo, 1, CloseBy::EnterKey).size(), 1);
+            QVERIFY(window);
+            RealInput::click(RealInput::centreOf(window->findChild<QPushButton *>(u"cmdOK"_s)));
+        } else {
+            RealInput::key(closing);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!window, TimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->isActiveWindow(), TimeoutMs);
+        QCOMPARE(focusedFrame(), u"mainFrame"_s);
+    }
+
+    QCOMPARE(clickAndCloseMessages(m_command6),
+        (QList<Message> { { u"提示"_s, mailFolderMessage(u"黑名单"_s), QMessageBox::Ok,
+            { u"提取完成"_s, 100, Picture::Grey, sid } } }));
+    checkGroupFile(1004, u"黑名单"_s);
 }
 
 void TstEndToEnd::extractingAgainReplacesTheFile()
@@ -538,7 +741,6 @@ void TstEndToEnd::extractingAgainReplacesTheFile()
     openGroup(1001);
     if (QTest::currentTestFailed())
         return;
-    activate();
     QCOMPARE(clickAndCloseMessages(m_command6),
         (QList<Message> { { u"提示"_s, mailFolderMessage(u"我的好友"_s), QMessageBox::Ok,
             { u"提取完成"_s, 100, Picture::Grey, sid } } }));
@@ -564,6 +766,14 @@ void TstEndToEnd::extractingAgainReplacesTheFile()
 
 int main(int argc, char *argv[])
 {
+    // A display of its own with a window manager, so that input, focus and
+    // activation are those of a desktop.
+    qqf::test::VirtualDesktop desktop;
+    if (!desktop.start()) {
+        std::fprintf(stderr, "FAIL: no desktop for real input: %s\n", qPrintable(desktop.error()));
+        return 1;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
     qqf::prepareWebEngineEnvironment();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);

@@ -1,9 +1,14 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -18,6 +23,18 @@ QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
 {
     QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
     return encoder.encode(text);
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 struct Run
@@ -37,9 +54,17 @@ private Q_SLOTS:
     void inputs_data();
     void inputs();
     void standardInput();
+    void standardInputFromItsPosition();
+    void standardInputNotReadable_data();
+    void standardInputNotReadable();
+    void writeFailure_data();
     void writeFailure();
+    void pathOnFullStandardOutput();
+    void nonUtf8Names();
+    void badUsage_data();
     void badUsage();
     void help();
+    void version();
 
 private:
     Run extract(const QStringList &arguments, const QByteArray &input = {})
@@ -69,7 +94,37 @@ void TestExtractCli::inputs_data()
     QTest::newRow("LF line ends kept as they are")
             << u"工具新建组通讯录QQ网友(1)组姓名↓邮箱↓\na1@qq.com\n"_s.toUtf8() << 0
             << QByteArray("\na\t1@qq.com\r\n\n\t\r\n") << QString();
+    // A list drawn as a table is copied with a TAB between the cells: one TAB
+    // per line, every number whole, none halved.
+    QTest::newRow("list drawn as a table")
+            << u"工具新建组通讯录\nQQ网友(3)同学姓名↓邮箱↓\n小明2008\t87654321@qq.com\n老王\t88888888@qq.com\nAmy\t12341234@qq.com"_s
+                       .toUtf8()
+            << 0
+            << QByteArray("\n\xD0\xA1\xC3\xF7" "2008\t87654321@qq.com\r\n\n\xC0\xCF\xCD\xF5\t88888888@qq.com\r\n"
+                          "\nAmy\t12341234@qq.com\r\n\t\r\n")
+            << QString();
     QTest::newRow("not UTF-8") << QByteArray("\xC4\xE3\xBA\xC3") << 2 << QByteArray() << QString();
+    // Input that does not decode is never taken in part.
+    QTest::newRow("UTF-8 cut inside the last character")
+            << (Page + u"好"_s).toUtf8().chopped(1) << 2 << QByteArray()
+            << u"输入在一个 UTF-8 字符的中间结束，可能不完整。\n"_s;
+    QTest::newRow("UTF-8 encoded surrogate") << QByteArray(Page.toUtf8() + "\xED\xA0\x80") << 2
+                                            << QByteArray() << QString();
+    QTest::newRow("UTF-16 lone high surrogate")
+            << utf16(Page + QChar(0xD83D) + u"x"_s, QStringConverter::Utf16LE) << 2 << QByteArray()
+            << u"输入中第 %1 个 UTF-16 单元是不成对的代理项，不是有效的 UTF-16 文本。\n"_s.arg(Page.size() + 1);
+    QTest::newRow("UTF-16 lone low surrogate at the end")
+            << utf16(Page + QChar(0xDC00), QStringConverter::Utf16BE) << 2 << QByteArray() << QString();
+    QTest::newRow("UTF-16 odd number of bytes")
+            << QByteArray(utf16(Page, QStringConverter::Utf16LE) + 'x') << 2 << QByteArray()
+            << u"输入在一个 UTF-16 字符的中间结束（字节数是奇数），可能不完整。\n"_s;
+    QTest::newRow("UTF-32LE with mark")
+            << QByteArray(QStringEncoder(QStringConverter::Utf32LE, QStringConverter::Flag::WriteBom).encode(Page))
+            << 2 << QByteArray()
+            << u"输入是 UTF-32 编码（有 UTF-32 的字节序标记），无法读取：请存为 UTF-8 或 UTF-16。\n"_s;
+    QTest::newRow("UTF-32BE with mark")
+            << QByteArray(QStringEncoder(QStringConverter::Utf32BE, QStringConverter::Flag::WriteBom).encode(Page))
+            << 2 << QByteArray() << QString();
     QTest::newRow("focus hint")
             << u"收件箱\r\n全部\r\n"_s.toUtf8() << 1 << QByteArray()
             << u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！\n"_s;
@@ -128,26 +183,197 @@ void TestExtractCli::standardInput()
     QCOMPARE(result.readAll(), PageFile);
 }
 
-void TestExtractCli::writeFailure()
+// What a shell does: the standard input of a command in a group stands where
+// the commands before it left it.
+static Run runShell(const QString &script, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(u"/bin/sh"_s, QStringList { u"-c"_s, script, u"sh"_s } + arguments);
+    process.waitForFinished(30000);
+    return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
+}
+
+void TestExtractCli::standardInputFromItsPosition()
 {
     QTemporaryDir dir;
-    const Run run = extract({ u"--out"_s, dir.filePath(u"missing"_s), u"-"_s }, Page.toUtf8());
+    const QString pagePath = dir.filePath(u"page.txt"_s);
+    // Bytes before the page that a command before the tool reads.
+    const QByteArray skipped = u"QQ网友(9)别的组"_s.toUtf8();
+    QFile page(pagePath);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    page.write(skipped + Page.toUtf8());
+    page.close();
+
+    const Run run = runShell(
+            u"{ dd bs=1 count=\"$1\" of=/dev/null 2>/dev/null; \"$2\" --out \"$3\" -; } < \"$4\""_s,
+            { QString::number(skipped.size()), QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path(), pagePath });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(QString::fromLocal8Bit(run.out), dir.filePath(u"同学.xls"_s) + u'\n');
+    QCOMPARE(readAll(dir.filePath(u"同学.xls"_s)), PageFile);
+}
+
+void TestExtractCli::standardInputNotReadable_data()
+{
+    QTest::addColumn<QString>("redirect");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("a directory") << u"< /"_s << u"读取输入时出错："_s;
+    QTest::newRow("closed") << u"<&-"_s << u"无法读取标准输入：它已关闭。"_s;
+}
+
+void TestExtractCli::standardInputNotReadable()
+{
+    QFETCH(QString, redirect);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    const Run run = runShell(u"\"$1\" --out \"$2\" - "_s + redirect,
+                             { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path() });
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(error), run.err.constData());
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(QDir(dir.path()).isEmpty());
+}
+
+void TestExtractCli::writeFailure_data()
+{
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("missing folder") << u"missing"_s << u"原因：文件夹“%1”不存在。"_s;
+    QTest::newRow("a file, not a folder") << u"file.txt"_s << u"原因：“%1”不是文件夹，而是一个文件。"_s;
+}
+
+void TestExtractCli::writeFailure()
+{
+    QFETCH(QString, out);
+    QFETCH(QString, reason);
+
+    QTemporaryDir dir;
+    const QString outPath = dir.filePath(out);
+    if (out.endsWith(u".txt"_s))
+        QVERIFY(writeBytes(outPath, "not a folder"));
+    const Run run = extract({ u"--out"_s, outPath, u"-"_s }, Page.toUtf8());
     QCOMPARE(run.exitCode, 1);
-    QVERIFY(QString::fromUtf8(run.err).startsWith(u"好友列表没有保存到“"_s));
-    QVERIFY(!QFileInfo::exists(dir.filePath(u"missing"_s)));
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.startsWith(u"好友列表没有保存到“"_s + outPath + u"/同学.xls”。\n"_s), qPrintable(err));
+    QVERIFY2(err.contains(reason.arg(outPath)), qPrintable(err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             out.endsWith(u".txt"_s) ? QStringList { out } : QStringList {});
+}
+
+void TestExtractCli::pathOnFullStandardOutput()
+{
+    QTemporaryDir dir;
+    const QString pagePath = dir.filePath(u"page.txt"_s);
+    QVERIFY(writeBytes(pagePath, Page.toUtf8()));
+    const Run run = runShell(u"\"$1\" --out \"$2\" \"$3\" > /dev/full"_s,
+                             { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path(), pagePath });
+    // The file is there, but a script that reads the path would get nothing.
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(u"文件已写入“"_s + dir.filePath(u"同学.xls"_s)
+                                                   + u"”，但无法把它的路径写到标准输出："_s),
+             run.err.constData());
+}
+
+void TestExtractCli::nonUtf8Names()
+{
+    // Linux file names are bytes; "\xB5\xBC" is 导 in GBK, no UTF-8.
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray pageName = folder + "/page\xB5\xBC.txt";
+    {
+        const int fd = ::open(pageName.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        const QByteArray bytes = Page.toUtf8();
+        QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+        ::close(fd);
+    }
+    const QByteArray outName = folder + "/out\xB5\xBC";
+    QCOMPARE(::mkdir(outName.constData(), 0755), 0);
+    // QTemporaryDir can't name them to remove them.
+    const auto removeNames = qScopeGuard([&] {
+        ::unlink(pageName.constData());
+        ::rmdir(outName.constData());
+    });
+
+    // A page under such a name is read.
+    Run run = runShell(u"\"$1\" --out \"$2\" \"$(printf \"$3\"'/page\\265\\274.txt')\""_s,
+                       { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path(), dir.path() });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readAll(dir.filePath(u"同学.xls"_s)), PageFile);
+
+    // A folder under such a name can't be named in a file path: said so.
+    run = runShell(u"\"$1\" --out \"$(printf \"$2\"'/out\\265\\274')\" - < \"$(printf \"$2\"'/page\\265\\274.txt')\""_s,
+                   { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path() });
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(u"文件夹名称不是有效的 UTF-8，无法使用"_s), run.err.constData());
+}
+
+void TestExtractCli::badUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+
+    const QString page = u"page.txt"_s;
+    QTest::newRow("no input") << QStringList {} << u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s;
+    QTest::newRow("two inputs") << QStringList { page, page } << u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s;
+    QTest::newRow("--out without value") << QStringList { page, u"--out"_s } << u"选项“--out”缺少值 FOLDER。"_s;
+    QTest::newRow("--out= empty") << QStringList { u"--out="_s, page } << u"选项“--out”的值 FOLDER 不能为空。"_s;
+    QTest::newRow("--out empty") << QStringList { u"--out"_s, QString(), page } << u"选项“--out”的值 FOLDER 不能为空。"_s;
+    QTest::newRow("unknown short option") << QStringList { u"-x"_s, page } << u"未知的选项“-x”。"_s;
+    QTest::newRow("unknown long option") << QStringList { u"--bogus"_s, page } << u"未知的选项“--bogus”。"_s;
+    QTest::newRow("unknown option with value") << QStringList { u"--bogus=1"_s, page } << u"未知的选项“--bogus”。"_s;
+    QTest::newRow("value for a flag") << QStringList { u"--help=yes"_s } << u"选项“--help”不带值。"_s;
+    QTest::newRow("unknown format") << QStringList { u"--format"_s, u"csv"_s, page }
+                                    << u"未知的保存格式“csv”：可用 xls、xlsx 或 vcf。"_s;
+    QTest::newRow("format in capitals") << QStringList { u"--format=XLSX"_s, page }
+                                        << u"未知的保存格式“XLSX”：可用 xls、xlsx 或 vcf。"_s;
+    QTest::newRow("--format without value") << QStringList { page, u"--format"_s }
+                                            << u"选项“--format”缺少值 FORMAT。"_s;
+    QTest::newRow("missing input file") << QStringList { u"missing.txt"_s } << u"无法读取输入文件“missing.txt”："_s;
+    QTest::newRow("input is a folder") << QStringList { u"."_s } << u"无法读取输入文件“.”："_s;
 }
 
 void TestExtractCli::badUsage()
 {
-    QCOMPARE(extract({}).exitCode, 2);
-    QCOMPARE(extract({ u"/nonexistent/page.txt"_s }).exitCode, 2);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(writeBytes(dir.filePath(u"page.txt"_s), Page.toUtf8()));
+    QProcess process;
+    process.setWorkingDirectory(dir.path());
+    process.start(QStringLiteral(QQFRIENDS_EXTRACT_BIN), arguments);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 2);
+    QVERIFY(process.readAllStandardOutput().isEmpty());
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.startsWith(error), qPrintable(err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { u"page.txt"_s });
 }
 
 void TestExtractCli::help()
 {
-    const Run run = extract({ u"--help"_s });
+    for (const QString &option : { u"--help"_s, u"-h"_s }) {
+        const Run run = extract({ option });
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.err.isEmpty());
+        const QString text = QString::fromUtf8(run.out);
+        QVERIFY2(text.startsWith(u"Usage: qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER] FILE\n"_s),
+                 qPrintable(text));
+        for (const QString &part : { u"\n  --out FOLDER "_s, u"\n  --format FORMAT "_s, u"\n  -h, --help "_s,
+                                     u"\n  --version "_s,
+                                     u"\nExit status:\n  0  "_s, u"\n  1  "_s, u"\n  2  "_s, u"1 GiB"_s })
+            QVERIFY2(text.contains(part), qPrintable(part));
+    }
+}
+
+void TestExtractCli::version()
+{
+    const Run run = extract({ u"--version"_s });
     QCOMPARE(run.exitCode, 0);
-    QVERIFY(run.out.contains("--out"));
+    QCOMPARE(run.out, QByteArray("qqfriends-extract 2.8.0\n"));
 }
 
 QTEST_GUILESS_MAIN(TestExtractCli)

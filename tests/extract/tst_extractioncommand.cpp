@@ -200,7 +200,9 @@ private Q_SLOTS:
     void savesListInOrder();
     void markers_data();
     void markers();
+    void noGroupNameWritesNothing_data();
     void noGroupNameWritesNothing();
+    void mergingNamesAreToldApart();
     void failedWriteIsNotReportedAsSuccess();
     void hostileGroupNameStaysInFolder();
     void secondRunWhileWritingIsHeldBack();
@@ -304,15 +306,27 @@ void TestExtractionCommand::markers()
     QVERIFY(QDir(m_folder).isEmpty());
 }
 
+void TestExtractionCommand::noGroupNameWritesNothing_data()
+{
+    QTest::addColumn<QString>("pageText");
+
+    QTest::newRow("no name marker") << u"工具新建组通讯录姓名↓邮箱↓王五333@qq.com"_s;
+    // An empty name is no name, not a file named ".xls".
+    QTest::newRow("member count and no name") << u"工具新建组通讯录QQ网友(6)姓名↓邮箱↓王五333@qq.com"_s;
+    QTest::newRow("nothing after the last parenthesis")
+            << u"工具新建组通讯录QQ网友A(1)姓名↓邮箱↓王五333@qq.com"_s;
+}
+
 void TestExtractionCommand::noGroupNameWritesNothing()
 {
+    QFETCH(QString, pageText);
     // An earlier extraction left its name; this page has none of its own.
     m_browser->pageText = ListPage;
     QCOMPARE(run(), ExtractionOutcome::Saved);
     const QByteArray earlier = readAll(m_folder + u"/我的好友.xls"_s);
 
     m_log = {};
-    m_browser->pageText = u"工具新建组通讯录姓名↓邮箱↓王五333@qq.com"_s;
+    m_browser->pageText = pageText;
     QCOMPARE(run(), ExtractionOutcome::NoGroupName);
     QCOMPARE(readAll(m_folder + u"/我的好友.xls"_s), earlier);
     QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList { u"我的好友.xls"_s });
@@ -331,6 +345,8 @@ void TestExtractionCommand::failedWriteIsNotReportedAsSuccess()
     QCOMPARE(messages.size(), 1);
     QVERIFY2(messages.first().startsWith(u"message [] 好友列表没有保存到“"_s + QDir::toNativeSeparators(m_folder)),
              qPrintable(messages.first()));
+    QVERIFY2(messages.first().contains(u"”。\r原因：文件夹“"_s + QDir::toNativeSeparators(m_folder) + u"”不存在。"_s),
+             qPrintable(messages.first()));
     QVERIFY(!m_log.lines.contains(u"status 提取完成"_s));
     QVERIFY(!m_log.lines.contains(u"progress 100"_s));
     QCOMPARE(m_status->statusText(), u"提取好友"_s);
@@ -345,6 +361,20 @@ void TestExtractionCommand::hostileGroupNameStaysInFolder()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList { u"QQ好友"_s });
     QVERIFY(m_log.lines.contains(u"message [提示] "_s + completion(u".._.._x"_s, m_folder)));
+}
+
+void TestExtractionCommand::mergingNamesAreToldApart()
+{
+    // "a/b" and "a_b" share a file; each message names the file as written.
+    m_browser->pageText = u"工具新建组通讯录QQ网友(1)a/b姓名↓邮箱↓甲1@qq.com"_s;
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    QVERIFY(m_log.lines.contains(u"message [提示] "_s + completion(u"a_b"_s, m_folder)));
+    m_log = {};
+    m_browser->pageText = u"工具新建组通讯录QQ网友(1)a_b姓名↓邮箱↓乙2@qq.com"_s;
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    QVERIFY(m_log.lines.contains(u"message [提示] "_s + completion(u"a_b"_s, m_folder)));
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList { u"a_b.xls"_s });
+    QVERIFY(readAll(m_folder + u"/a_b.xls"_s).contains("\t2@qq.com"));
 }
 
 void TestExtractionCommand::secondRunWhileWritingIsHeldBack()

@@ -76,6 +76,18 @@ void TestFriendListFile::bytes_data()
             << Head + u"😀5@qq.com"_s << QByteArray("\x94\x39\xFC\x36\t5@qq.com\r\n\t\r\n");
     QTest::newRow("doubled number")
             << Head + u"1234512345@qq.com"_s << QByteArray("12345\t12345@qq.com\r\n\t\r\n");
+    // Lines longer than the pieces the writer works in (64 Ki characters):
+    // spaces are trimmed at the line's ends and kept inside, wherever a piece
+    // boundary falls.
+    const QString spaces(70000, u' ');
+    QTest::newRow("long line, spaces across pieces")
+            << Head + spaces + u"a"_s + spaces + u"b"_s + spaces + u"\r"_s + spaces + u"7@qq.com"_s
+            << QByteArray("a" + QByteArray(70000, ' ') + "b\r\n\t7@qq.com\r\n\t\r\n");
+    QTest::newRow("line of spaces only, longer than a piece")
+            << Head + spaces + spaces + u"\rx9"_s << QByteArray("\r\nx\t9\r\n");
+    QTest::newRow("long nickname, number after a TAB")
+            << Head + QString(200000, u'好') + u"\t87654321@qq.com"_s
+            << QByteArray(QByteArray("\xBA\xC3").repeated(200000) + "\t87654321@qq.com\r\n\t\r\n");
 }
 
 void TestFriendListFile::bytes()

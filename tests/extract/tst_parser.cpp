@@ -1,6 +1,7 @@
 #include "friendlistparser.h"
 #include "textbox.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -23,6 +24,7 @@ private Q_SLOTS:
     void parseFriendList();
     void keepsEarlierNamesWhenNoneCanBeCut();
     void beyondSixteenBitLimits();
+    void longHeadingRemovedLikeQtRemove();
 };
 
 void TestParser::makeFriendRecord_data()
@@ -36,7 +38,22 @@ void TestParser::makeFriendRecord_data()
     QTest::newRow("space before number kept") << u"Tom 12345"_s << u"Tom "_s << u"12345"_s;
     QTest::newRow("doubled number") << u"1234512345"_s << u"12345"_s << u"12345"_s;
     QTest::newRow("doubled one digit") << u"11"_s << u"1"_s << u"1"_s;
-    QTest::newRow("doubled after text") << u"x4545"_s << u"x45"_s << u"45"_s;
+    QTest::newRow("doubled after a line end") << u"\r\n1234512345"_s << u"\r\n12345"_s << u"12345"_s;
+    QTest::newRow("doubled after a lone LF") << u"a\n88"_s << u"a\n8"_s << u"8"_s;
+    // Only a number alone on its line is the nickname written out twice.
+    QTest::newRow("doubled after a nickname") << u"x4545"_s << u"x"_s << u"4545"_s;
+    QTest::newRow("doubled after a space") << u"Amy 12341234"_s << u"Amy "_s << u"12341234"_s;
+    QTest::newRow("doubled after a space, six digits") << u"x 520520"_s << u"x "_s << u"520520"_s;
+    // A table's cells come with a TAB between them: it ends the nickname.
+    QTest::newRow("TAB before number")
+            << u"小明2008\t87654321"_s << u"小明2008"_s << u"87654321"_s;
+    QTest::newRow("TAB before doubled number") << u"老王\t88888888"_s << u"老王"_s << u"88888888"_s;
+    QTest::newRow("TAB at start of piece") << u"\t1212"_s << u""_s << u"1212"_s;
+    QTest::newRow("only the last TAB goes") << u"a\t\t12"_s << u"a\t"_s << u"12"_s;
+    QTest::newRow("TAB inside nickname stays") << u"a\tb12"_s << u"a\tb"_s << u"12"_s;
+    QTest::newRow("TAB without number stays") << u"Tom\t"_s << u"Tom\t"_s << u""_s;
+    QTest::newRow("line of a table copy")
+            << u"\r\n李四\t22223333"_s << u"\r\n李四"_s << u"22223333"_s;
     QTest::newRow("odd length") << u"12312"_s << u""_s << u"12312"_s;
     QTest::newRow("halves differ") << u"12"_s << u""_s << u"12"_s;
     QTest::newRow("one digit") << u"x7"_s << u"x"_s << u"7"_s;
@@ -91,8 +108,23 @@ void TestParser::cutGroupName_data()
 
     QTest::newRow("after the last parenthesis")
             << u"xQQ网友A(1)B(2)C姓名↓邮箱↓y"_s << true << u"C"_s;
+    // An empty name is no name: no file named only ".xls".
     QTest::newRow("ends with parenthesis, empty name")
-            << u"QQ网友A(1)姓名↓邮箱↓"_s << true << u""_s;
+            << u"QQ网友A(1)姓名↓邮箱↓"_s << false << u""_s;
+    QTest::newRow("member count and nothing else") << u"QQ网友(6)姓名↓邮箱↓"_s << false << u""_s;
+    // After a member count the name keeps its own parentheses.
+    QTest::newRow("member count, name with parentheses")
+            << u"QQ网友(6)同学(初中)姓名↓邮箱↓"_s << true << u"同学(初中)"_s;
+    QTest::newRow("member count, parentheses inside the name")
+            << u"QQ网友(12)家人(亲戚)朋友姓名↓邮箱↓"_s << true << u"家人(亲戚)朋友"_s;
+    QTest::newRow("member count, name with closing parenthesis only")
+            << u"QQ网友(3)a)b姓名↓邮箱↓"_s << true << u"a)b"_s;
+    QTest::newRow("not a member count: letters")
+            << u"QQ网友(x)同学(初中)班姓名↓邮箱↓"_s << true << u"班"_s;
+    QTest::newRow("not a member count: empty parentheses")
+            << u"QQ网友()同学"_s << true << u"同学"_s;
+    QTest::newRow("not a member count: full-width parentheses")
+            << u"QQ网友（6）同学(初中)班"_s << true << u"班"_s;
     QTest::newRow("full-width parentheses are ordinary")
             << u"QQ网友A（1）B姓名↓邮箱↓"_s << true << u"A（1）B"_s;
     QTest::newRow("no column header, up to the end") << u"QQ网友(5)同学"_s << true << u"同学"_s;
@@ -161,6 +193,14 @@ void TestParser::parseFriendList_data()
     QTest::newRow("only toolbar, heading and header: no records")
             << u"工具新建组通讯录QQ网友(0)空组姓名↓邮箱↓"_s << QStringList {} << u"QQ网友(0)空组"_s
             << u"空组"_s;
+    // Heading and name share their text in places; each box gets its own.
+    QTest::newRow("name runs past a second toolbar")
+            << u"工具新建组通讯录QQ网友(1)ab工具新建组通讯录c姓名↓邮箱↓x1@qq.com"_s
+            << QStringList { u"工具新建组通讯录工具新建组通讯录c姓名↓邮箱↓x\t1"_s, u"\t"_s }
+            << u"QQ网友(1)ab"_s << u"ab工具新建组通讯录c"_s;
+    QTest::newRow("heading inside the name")
+            << u"QQ网友(1)ab工具新建组通讯录cd姓名↓邮箱↓y2@qq.com"_s
+            << QStringList { u"QQ网友(1)aby\t2"_s, u"\t"_s } << u"cd"_s << u"ab工具新建组通讯录cd"_s;
     QTest::newRow("no suffix: one record")
             << u"工具新建组通讯录QQ网友(1)组姓名↓邮箱↓张三"_s << QStringList { u"张三\t"_s }
             << u"QQ网友(1)组"_s << u"组"_s;
@@ -224,6 +264,36 @@ void TestParser::beyondSixteenBitLimits()
     QCOMPARE(list.records.front().number.toString(), u"97"_s);
     QCOMPARE(list.records[friends - 1].recordText(), u"f39999x\t139999"_s);
     QCOMPARE(list.records.back().recordText(), u"\t"_s);
+}
+
+void TestParser::longHeadingRemovedLikeQtRemove()
+{
+    // Headings longer than 64 characters take the two-way search. Texts of
+    // two letters with periodic headings are where such a search goes wrong,
+    // if anywhere: every removal must match QString::remove.
+    QRandomGenerator random(20261215);
+    auto randomText = [&random](qsizetype size, int letters) {
+        QString text;
+        for (qsizetype i = 0; i < size; ++i)
+            text += QChar(u'a' + random.bounded(letters));
+        return text;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const int letters = 1 + round % 3;
+        QString heading;
+        switch (round % 4) {
+        case 0: heading = randomText(65 + random.bounded(40), letters); break;
+        case 1: heading = randomText(1 + random.bounded(5), letters).repeated(70); break;
+        case 2: heading = randomText(70, letters) + u'b' + randomText(3, letters); break;
+        default: heading = QString(80, u'a') + u'b' + QString(80, u'a'); break;
+        }
+        QString page = randomText(random.bounded(300), letters);
+        for (int i = random.bounded(4); i > 0; --i)
+            page.insert(random.bounded(page.size() + 1), heading.first(heading.size() - random.bounded(2)));
+        QString expected = page;
+        expected.remove(heading).remove(u"工具新建组通讯录姓名↓邮箱↓"_s);
+        QCOMPARE(qqf::StripListHeader(page, heading), expected);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestParser)

@@ -45,6 +45,22 @@ void TestSafeFileName::names_data()
     QTest::newRow("printer port") << u"lpt9"_s << u"_lpt9"_s;
     QTest::newRow("not a device") << u"CONSOLE"_s << u"CONSOLE"_s;
     QTest::newRow("COM0 is not a device") << u"COM0"_s << u"COM0"_s;
+    QTest::newRow("COM superscript one") << u"COM¹"_s << u"_COM¹"_s;
+    QTest::newRow("COM superscript three, extension") << u"com³.txt"_s << u"_com³.txt"_s;
+    QTest::newRow("LPT superscript two") << u"Lpt²"_s << u"_Lpt²"_s;
+    QTest::newRow("console input") << u"CONIN$"_s << u"_CONIN$"_s;
+    QTest::newRow("console output, any case, extension") << u"conout$.log"_s << u"_conout$.log"_s;
+    QTest::newRow("superscript four is no device") << u"COM⁴"_s << u"COM⁴"_s;
+    QTest::newRow("CONIN without dollar is no device") << u"CONIN"_s << u"CONIN"_s;
+    QTest::newRow("DEL") << u"a\u007Fb"_s << u"a_b"_s;
+    QTest::newRow("C1 controls") << u"a\u0080b\u009Fc"_s << u"a_b_c"_s;
+    QTest::newRow("Latin-1 letters stay") << u"Zoë\u00A0Café"_s << u"Zoë\u00A0Café"_s;
+    QTest::newRow("right-to-left override") << u"abc\u202Eslx.exe"_s << u"abc_slx.exe"_s;
+    QTest::newRow("embeddings and overrides") << u"\u202Aa\u202Bb\u202Cc\u202Dd"_s << u"_a_b_c_d"_s;
+    QTest::newRow("isolates") << u"\u2066a\u2067b\u2068c\u2069"_s << u"_a_b_c_"_s;
+    QTest::newRow("zero-width characters") << u"a\u200Bb\u200Cc\u200Dd\u2060e\uFEFF"_s << u"a_b_c_d_e_"_s;
+    QTest::newRow("direction marks") << u"\u200Ea\u200F"_s << u"_a_"_s;
+    QTest::newRow("lone surrogates") << QString(u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00)) << u"a_b_"_s;
 }
 
 void TestSafeFileName::names()

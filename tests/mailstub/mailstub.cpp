@@ -255,6 +255,8 @@ QHttpServerResponse MailStub::contactList(const QHttpServerRequest &request)
     const StubGroup found = ok ? group(id) : StubGroup();
     if (query.queryItemValue(u"category"_s) != u"qq" || found.id == 0)
         return html(pages::messagePage(u"通讯录"_s, u"该分组不存在"_s), Status::NotFound);
+    if (query.queryItemValue(u"view"_s) == u"table")
+        return html(pages::groupTablePage(found));
     return html(pages::groupListPage(found));
 }
 

@@ -42,6 +42,7 @@ struct StubRequest {
 //   /cgi-bin/today?sid=S              first page of mainFrame
 //   /cgi-bin/contact_list?sid=S       address book, links to the groups
 //   /cgi-bin/contact_list?sid=S&category=qq&groupid=ID   a group's list
+//   ...&groupid=ID&view=table          the same list drawn as a table
 //   /cgi-bin/logout?sid=S&loc=...     ends the session, 302 to the login page
 //
 // Runs in the thread that starts it; that thread's event loop must turn.

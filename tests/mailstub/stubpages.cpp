@@ -49,6 +49,11 @@ QString groupListAddress(const QString &sid, int groupId)
     return withSid(ContactListPath, sid) % u"&category=qq&groupid="_s % QString::number(groupId);
 }
 
+QString groupTableAddress(const QString &sid, int groupId)
+{
+    return groupListAddress(sid, groupId) % u"&view=table"_s;
+}
+
 QString logoutAddress(const QString &sid)
 {
     return withSid(LogoutPath, sid) % u"&loc=frame_html,,,5"_s;
@@ -133,6 +138,25 @@ namespace pages {
                 % u"</span><span class=\"addr\">"_s % f.qqNumber % u"@qq.com</span></div>\n"_s;
         }
         return document(group.name, body, ListStyle % ListScript);
+    }
+
+    QString groupTablePage(const StubGroup &group)
+    {
+        QString body;
+        body.reserve(200 + 120 * group.friends.size());
+        body += u"<div id=\"toolbar\"><span id=\"tools\"><a href=\"#\">工具</a><a href=\"#\">新建组</a>"
+                "<a href=\"#\">通讯录</a></span></div>\n"
+                "<div id=\"heading\"><span>QQ网友</span><span>("_s
+            % QString::number(group.friends.size()) % u")</span><span id=\"groupName\">"_s
+            % esc(group.name)
+            % u"</span><span class=\"col\">姓名↓</span><span class=\"col\">邮箱↓</span></div>\n"
+              "<table id=\"friends\">"_s;
+        for (const StubFriend &f : group.friends) {
+            body += u"<tr><td class=\"nick\">"_s % esc(f.nickname) % u"</td><td class=\"addr\">"_s
+                % f.qqNumber % u"@qq.com</td></tr>"_s;
+        }
+        body += u"</table>"_s;
+        return document(group.name, body, ListStyle);
     }
 
     QString messagePage(const QString &title, const QString &text)

@@ -43,6 +43,9 @@ inline constexpr QStringView LogoutPath = u"/cgi-bin/logout";
 
 // Path and query of a group's list page.
 QString groupListAddress(const QString &sid, int groupId);
+// The same list drawn as an HTML table, one row per friend: the browser copies
+// each row as nickname, TAB, address ("小明2008<TAB>87654321@qq.com").
+QString groupTableAddress(const QString &sid, int groupId);
 // Path and query of the logout address the mail page links to.
 QString logoutAddress(const QString &sid);
 
@@ -61,6 +64,10 @@ namespace pages {
     QString addressBookPage(const QString &sid, const QList<StubGroup> &groups);
     // A group's friend list; its copied text is expectedCopiedText().
     QString groupListPage(const StubGroup &group);
+    // A group's friend list drawn as a table: the toolbar and heading as on
+    // groupListPage(), then a <table> with a nickname cell and an address cell
+    // per friend.
+    QString groupTablePage(const StubGroup &group);
     // A short page for refusals and unknown addresses.
     QString messagePage(const QString &title, const QString &text);
 

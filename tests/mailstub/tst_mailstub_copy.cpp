@@ -2,9 +2,15 @@
 // moving through the frames, and what select-all and copy put on the clipboard.
 #include "mailstub.h"
 
+#include "friendlistparser.h"
+#include "headlessextraction.h"
+#include "textbox.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -53,6 +59,7 @@ private Q_SLOTS:
     void bigGroupCopiesEveryFriend();
     void nicknamesKeepSpacesAndMarkup();
     void checkboxSwapsTheToolbarWords();
+    void tableCopyGivesOneTabPerFriend();
 
 private:
     bool load(const QUrl &url);
@@ -282,6 +289,55 @@ void TstMailStubCopy::checkboxSwapsTheToolbarWords()
     runJavaScript(u"document.getElementById('selectAll').click()"_s);
     QCOMPARE(runJavaScript(u"document.getElementById('selectAll').checked"_s).toBool(), false);
     QCOMPARE(copyPageText(), m_stub.expectedCopiedText(1001, ListCheckbox::Unticked));
+}
+
+// A list drawn as a table: the browser puts a TAB between a row's cells. The
+// parser ends the nickname at that TAB, keeps every number whole, and the file
+// the command-line tool writes has one TAB per friend's line.
+void TstMailStubCopy::tableCopyGivesOneTabPerFriend()
+{
+    QVERIFY(ensureSession());
+    const QList<qqf::test::StubGroup> defaults = m_stub.groups();
+    const qqf::test::StubGroup table { 1006, u"表格组"_s,
+        { { u"小明2008"_s, u"87654321"_s }, { u"老王"_s, u"88888888"_s }, { u"12345678"_s, u"12345678"_s },
+            { u"Amy"_s, u"12341234"_s }, { u"x"_s, u"520520"_s }, { u"张三"_s, u"10001"_s } } };
+    m_stub.setGroups({ table });
+    QVERIFY(load(m_stub.url(qqf::test::groupTableAddress(m_stub.sessionId(), table.id))));
+    const QString copied = copyPageText();
+    m_stub.setGroups(defaults);
+    QVERIFY2(copied.contains(u"小明2008\t87654321@qq.com"_s), qPrintable(copied));
+
+    qqf::PlainTextBox heading;
+    qqf::PlainTextBox name;
+    const qqf::FriendList list = qqf::ParseFriendList(copied, heading, name);
+    QCOMPARE(name.text(), u"表格组"_s);
+    QCOMPARE(list.records.size(), size_t(table.friends.size() + 1));
+    for (qsizetype i = 0; i < table.friends.size(); ++i) {
+        const qqf::FriendRecord record = list.records[size_t(i)];
+        const QString nickname = record.nickname.toString();
+        // Each friend's row starts on a line of its own.
+        QCOMPARE(nickname.sliced(nickname.lastIndexOf(u'\n') + 1), table.friends[i].nickname);
+        QCOMPARE(record.number.toString(), table.friends[i].qqNumber);
+        QCOMPARE(record.recordText().count(u'\t'), 1);
+    }
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const qqf::ExtractionResult result = qqf::RunHeadlessExtraction(copied, dir.path());
+    QCOMPARE(int(result.outcome), int(qqf::ExtractionOutcome::Saved));
+    QFile file(result.filePath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringDecoder gb18030("GB18030");
+    const QStringList lines = QString(gb18030.decode(file.readAll())).split(u"\r\n"_s);
+    QStringList friendLines;
+    for (const QString &line : lines) {
+        if (line.contains(u"@qq.com"_s))
+            friendLines.append(line.sliced(line.lastIndexOf(u'\n') + 1));
+    }
+    QStringList expected;
+    for (const qqf::test::StubFriend &f : table.friends)
+        expected.append(f.nickname + u'\t' + f.qqNumber + u"@qq.com"_s);
+    QCOMPARE(friendLines, expected);
 }
 
 int main(int argc, char *argv[])

@@ -305,6 +305,8 @@ void TestWebEngineBrowser::silentLeavesPageThatAsksBeforeUnload()
     m_browser->setSilent(true);
     QVERIFY(loadAndWait(u"asking.html"_s));
     // The browser asks before unloading only a page the user has touched.
+    // Synthetic click: the page only needs a user gesture, which an event to
+    // the view's input widget gives just as a real click does.
     QWidget *content = m_browser->focusProxy();
     QVERIFY(content);
     QTest::mouseClick(content, Qt::LeftButton, {}, QPoint(100, 100));

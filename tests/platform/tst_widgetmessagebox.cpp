@@ -29,6 +29,9 @@ struct Seen
 };
 
 // Shows the message and closes the box with its OK button once it is open.
+// The box's own event loop runs; the button is clicked from code because this
+// test has no window manager to give the box the keyboard. Every box of the
+// end-to-end tests (tests/e2e) is closed by a real click or Enter.
 Seen showAndClose(qqf::MessageBox &messageBox, const QString &text, const QString &title)
 {
     Seen seen;

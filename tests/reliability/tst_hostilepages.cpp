@@ -11,6 +11,10 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,9 +54,18 @@ class TestHostilePages : public QObject
 private Q_SLOTS:
     void groupNameLandsInsideFolder_data();
     void groupNameLandsInsideFolder();
+    void noGroupNameWritesNothing_data();
+    void noGroupNameWritesNothing();
     void pastSixteenBitCounters_data();
     void pastSixteenBitCounters();
     void hundredMegabytePage();
+    void inputChangesWhileRead_data();
+    void inputChangesWhileRead();
+    void inputOverTheLimit_data();
+    void inputOverTheLimit();
+    void craftedHeadingTakesLinearTime();
+    void peakMemoryPerPageShape_data();
+    void peakMemoryPerPageShape();
 };
 
 void TestHostilePages::groupNameLandsInsideFolder_data()
@@ -69,10 +82,20 @@ void TestHostilePages::groupNameLandsInsideFolder_data()
     QTest::newRow("stream name") << u"a:b"_s << u"a_b.xls"_s;
     QTest::newRow("300 ASCII characters") << QString(300, u'a') << QString(200, u'a') + u".xls"_s;
     QTest::newRow("300 Chinese characters") << QString(300, u'好') << QString(66, u'好') + u".xls"_s;
-    QTest::newRow("control characters") << u"\x01" "a\tb\r\nc\x7f"_s << u"_a_b__c\x7f.xls"_s;
+    QTest::newRow("control characters") << u"\x01" "a\tb\r\nc\x7f"_s << u"_a_b__c_.xls"_s;
+    QTest::newRow("C1 control") << u"a\u0085b"_s << u"a_b.xls"_s;
+    QTest::newRow("right-to-left override") << u"abc\u202Egpj.exe"_s << u"abc_gpj.exe.xls"_s;
+    QTest::newRow("zero-width space") << u"同\u200B学"_s << u"同_学.xls"_s;
+    QTest::newRow("device with superscript digit") << u"COM¹"_s << u"_COM¹.xls"_s;
+    QTest::newRow("console device") << u"conin$.txt"_s << u"_conin$.txt.xls"_s;
+    // After the member count the name keeps its parentheses.
+    QTest::newRow("parentheses in the name") << u"同学(初中)"_s << u"同学(初中).xls"_s;
+    QTest::newRow("parentheses inside the name") << u"家人(亲戚)朋友"_s << u"家人(亲戚)朋友.xls"_s;
+    // These two share a file; the README says which names merge.
+    QTest::newRow("slash merges with underscore") << u"a/b"_s << u"a_b.xls"_s;
+    QTest::newRow("underscore") << u"a_b"_s << u"a_b.xls"_s;
     QTest::newRow("trailing dot") << u"x."_s << u"x_.xls"_s;
     QTest::newRow("only dots") << u".."_s << u"__.xls"_s;
-    QTest::newRow("empty") << QString() << u".xls"_s;
 }
 
 void TestHostilePages::groupNameLandsInsideFolder()
@@ -94,6 +117,33 @@ void TestHostilePages::groupNameLandsInsideFolder()
     QCOMPARE(QString::fromUtf8(run.out), out + u'/' + fileName + u'\n');
     QCOMPARE(allFiles(dir.path()), (QStringList { u"a/b/QQ好友/"_s + fileName, u"page.txt"_s }));
     QCOMPARE(readAll(out + u'/' + fileName), QByteArray("\xD5\xC5\xC8\xFD\t111@qq.com\r\n\t\r\n"));
+}
+
+void TestHostilePages::noGroupNameWritesNothing_data()
+{
+    QTest::addColumn<QString>("nameText");
+
+    // Never a hidden file named ".xls".
+    QTest::newRow("member count and nothing after it") << u"QQ网友(6)"_s;
+    QTest::newRow("nothing after the last parenthesis") << u"QQ网友A(1)"_s;
+    QTest::newRow("no name marker") << QString();
+}
+
+void TestHostilePages::noGroupNameWritesNothing()
+{
+    QFETCH(QString, nameText);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString out = dir.filePath(u"QQ好友"_s);
+    QVERIFY(QDir().mkpath(out));
+    const QString pagePath = dir.filePath(u"page.txt"_s);
+    QVERIFY(writeFile(pagePath, (u"工具新建组通讯录"_s + nameText + Columns + u"张三111@qq.com"_s).toUtf8()));
+    const qqf::test::ChildRun run =
+            qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, out, pagePath });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(u"没有找到好友分组的名称，好友列表没有保存。"_s), run.err.constData());
+    QVERIFY(QDir(out).isEmpty());
 }
 
 void TestHostilePages::pastSixteenBitCounters_data()
@@ -193,6 +243,168 @@ void TestHostilePages::hundredMegabytePage()
 #ifndef __SANITIZE_ADDRESS__
     // The page text held a few times over, not many.
     QVERIFY2(run.maxRssKiB < 1536 * 1024, qPrintable(QString::number(run.maxRssKiB)));
+#endif
+}
+
+void TestHostilePages::inputChangesWhileRead_data()
+{
+    QTest::addColumn<QString>("change");
+
+    // Shrinks to 100 bytes and back to 256 MiB, again and again, so that
+    // it shrinks after the tool has found it large.
+    QTest::newRow("shrinks to 100 bytes") << u"shrink"_s;
+    QTest::newRow("shrinks to nothing") << u"empty"_s;
+    QTest::newRow("grows") << u"grow"_s;
+    QTest::newRow("is removed") << u"remove"_s;
+}
+
+void TestHostilePages::inputChangesWhileRead()
+{
+    QFETCH(QString, change);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pagePath = dir.filePath(u"page.txt"_s);
+    // A list at the start, then 256 MiB of zeros (a sparse file).
+    constexpr qint64 Large = qint64(256) << 20;
+    QByteArray head = (Head + u"组"_s + Columns + u"张三111@qq.com"_s).toUtf8();
+    head += QByteArray(100 - head.size(), ' ');
+    QVERIFY(writeFile(pagePath, head));
+    QVERIFY(QFile::resize(pagePath, Large));
+
+    // Changes the file again and again while the tool runs.
+    std::atomic<bool> done = false;
+    std::thread changer([&] {
+        QFile file(pagePath);
+        for (int round = 0; !done; ++round) {
+            QThread::msleep(20);
+            if (change == u"shrink")
+                QFile::resize(pagePath, round % 2 ? Large : 100);
+            else if (change == u"empty")
+                QFile::resize(pagePath, round % 2 ? Large : 0);
+            else if (change == u"remove")
+                QFile::remove(pagePath);
+            else if (file.isOpen() || file.open(QIODevice::Append))
+                file.write(QByteArray(1024 * 1024, 'x'));
+        }
+    });
+    const qqf::test::ChildRun run =
+            qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, dir.path(), pagePath });
+    done = true;
+    changer.join();
+
+    // Never a crash: the text as read, or an error.
+    QCOMPARE(run.signal, 0);
+    QVERIFY2(run.exitCode >= 0 && run.exitCode <= 2, qPrintable(QString::number(run.exitCode)));
+    if (run.exitCode != 0)
+        QVERIFY(!run.err.isEmpty());
+}
+
+void TestHostilePages::inputOverTheLimit_data()
+{
+    QTest::addColumn<QString>("input");
+
+    QTest::newRow("standard input from /dev/zero") << u"/dev/zero"_s;
+    QTest::newRow("a file one byte over 1 GiB") << u"file"_s;
+}
+
+void TestHostilePages::inputOverTheLimit()
+{
+    QFETCH(QString, input);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    qqf::test::ChildOptions options;
+    QString argument = u"-"_s;
+    if (input == u"file") {
+        argument = dir.filePath(u"page.txt"_s);
+        QVERIFY(writeFile(argument, (Head + u"组"_s + Columns).toUtf8()));
+        QVERIFY(QFile::resize(argument, (qint64(1) << 30) + 1));
+    } else {
+        options.stdinFile = input;
+    }
+    const qqf::test::ChildRun run = qqf::test::runChild(
+            qqf::test::extractProgram(), { u"--out"_s, dir.path(), argument }, options);
+    qInfo("peak RSS %ld KiB, %lld ms", run.maxRssKiB, qlonglong(run.elapsed.count() / 1000));
+    QCOMPARE(run.signal, 0);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(run.err),
+             u"输入超过了 1 GiB 的上限：页面文本最多 1 GiB，没有读完，也没有写入任何文件。\n"_s);
+    QCOMPARE(allFiles(dir.path()), input == u"file" ? QStringList { u"page.txt"_s } : QStringList {});
+}
+
+void TestHostilePages::craftedHeadingTakesLinearTime()
+{
+    // A heading of 1.6 million characters, searched for in a page of 6.4 MB
+    // that repeats its first part: a quadratic search takes hours here.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pagePath = dir.filePath(u"page.txt"_s);
+    QVERIFY(writeFile(pagePath, (Head + u"gx"_s + QString(1600000, u'a') + Columns
+                                 + QString(4800000, u'a')).toUtf8()));
+    const qqf::test::ChildRun run =
+            qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, dir.path(), pagePath });
+    qInfo("%lld ms", qlonglong(run.elapsed.count() / 1000));
+    QCOMPARE(run.exitCode, 0);
+    // About 0.1 s; a generous bound for a busy machine and the sanitizers.
+    QVERIFY2(run.elapsed < std::chrono::seconds(20), qPrintable(QString::number(run.elapsed.count())));
+}
+
+void TestHostilePages::peakMemoryPerPageShape_data()
+{
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("tail");
+
+    // Page texts of about 64 MiB made of one piece over and over.
+    const QByteArray list = (Head + u"组"_s + Columns).toUtf8();
+    QTest::newRow("only mail suffixes") << QByteArray("@qq.com") << list << QByteArray();
+    QTest::newRow("friends") << QByteArray("\xE5\xA5\xBD\xE5\x8F\x8B 12345671@qq.com\r\n") << list << QByteArray();
+    QTest::newRow("Chinese nickname") << QByteArray("\xE5\xA5\xBD") << list << QByteArray();
+    QTest::newRow("one long nickname") << QByteArray("a") << list << QByteArray();
+    QTest::newRow("digits") << QByteArray("7") << list << QByteArray();
+    QTest::newRow("line ends") << QByteArray("\r") << list << QByteArray();
+    QTest::newRow("spaces and line ends") << QByteArray("  \r\n") << list << QByteArray();
+    QTest::newRow("friends in table cells") << QByteArray("a\t1@qq.com\r\n") << list << QByteArray();
+    // The heading runs to the end: it is removed from the whole page.
+    QTest::newRow("heading to the end") << QByteArray("a") << (Head + u"gx"_s).toUtf8() << QByteArray();
+    // The heading ends at a second toolbar; the name runs on past it.
+    QTest::newRow("heading and name overlapping")
+            << QByteArray("a") << (Head + u"gx"_s).toUtf8() << u"工具新建组通讯录y"_s.toUtf8();
+    QTest::newRow("heading and name apart")
+            << QByteArray("a") << (u"QQ网友(1)"_s).toUtf8() << (u"工具新建组通讯录b"_s + Columns).toUtf8();
+}
+
+void TestHostilePages::peakMemoryPerPageShape()
+{
+    QFETCH(QByteArray, unit);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, tail);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pagePath = dir.filePath(u"page.txt"_s);
+    constexpr qint64 PageSize = 64 * 1024 * 1024;
+    {
+        QFile page(pagePath);
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write(head);
+        const QByteArray block = unit.repeated(1024 * 1024 / unit.size());
+        for (qint64 size = head.size(); size < PageSize; size += block.size())
+            QCOMPARE(page.write(block), block.size());
+        page.write(tail);
+    }
+    const qint64 pageSize = QFileInfo(pagePath).size();
+    const qqf::test::ChildRun run =
+            qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, dir.path(), pagePath });
+    const double ratio = double(run.maxRssKiB) * 1024 / double(pageSize);
+    qInfo("%lld bytes: peak RSS %ld KiB, %.2f x the page text, %lld ms", qlonglong(pageSize),
+          run.maxRssKiB, ratio, qlonglong(run.elapsed.count() / 1000));
+    QCOMPARE(run.signal, 0);
+    QVERIFY2(run.exitCode == 0 || run.exitCode == 1, run.err.constData());
+#ifndef __SANITIZE_ADDRESS__
+    // The benchmark's bound: the whole extraction in six times the page text.
+    QVERIFY2(ratio <= 6.0, qPrintable(QString::number(ratio)));
 #endif
 }
 

@@ -41,7 +41,9 @@ bool writingInto(const QString &folder)
     return false;
 }
 
-// Closes the program's message boxes and keeps their texts.
+// Closes the program's message boxes and keeps their texts. From code, as this
+// test has no window manager to give a box the keyboard; tests/e2e closes them
+// by real clicks and keys.
 class MessageBoxCloser final : public QObject
 {
 public:
@@ -121,6 +123,9 @@ void TestWindowReentrancy::commandsHeldBackWhileWriting()
     probe.start(0);
 
     MessageBoxCloser closer;
+    // Synthetic clicks: the second one must land while the file is written,
+    // which only a timer in this process can hit; step two by real clicks and
+    // keys, with the focus they move, is in tests/e2e.
     QTest::mouseClick(command6, Qt::LeftButton);
     probe.stop();
 

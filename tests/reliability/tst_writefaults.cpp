@@ -27,6 +27,7 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -40,7 +41,8 @@ enum class Fault {
     ReadOnlyFolder, // the folder is on a read-only mount
     GroupFileIsFolder, // a non-empty folder has the group file's name
     ImmutableGroupFile, // the earlier file may not be replaced
-    FullDisk, // a tiny file system runs full
+    FullDisk, // a tiny file system runs full in the middle of a long list
+    FullDiskSmallList, // a short list, all of it in the last block of a save
     FileSizeLimit, // the process may not write more than a little
 };
 
@@ -51,6 +53,25 @@ QString bigPage()
     for (int i = 0; i < 5000; ++i)
         page += u"同学"_s + QString::number(i) + u" "_s + QString::number(100000 + i) + u"@qq.com\r\n"_s;
     return page;
+}
+
+// 500 friends: about 12 KiB of file, less than one block of Qt's buffer.
+QString fiveHundredFriends()
+{
+    QString page = u"工具新建组通讯录QQ网友(2)同学姓名↓邮箱↓\r\n"_s;
+    for (int i = 0; i < 500; ++i)
+        page += u"同学"_s + QString::number(i) + u" "_s + QString::number(100000 + i) + u"@qq.com\r\n"_s;
+    return page;
+}
+
+// Fills the file system of `folder` until `left` bytes are free.
+bool fillUntilFree(const QString &folder, qint64 left)
+{
+    struct statvfs fs;
+    if (::statvfs(QFile::encodeName(folder).constData(), &fs) != 0)
+        return false;
+    const qint64 free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+    return free > left && writeFile(folder + u"/filler"_s, QByteArray(free - left, 'x'));
 }
 
 const QString SmallPage = u"工具新建组通讯录QQ网友(2)同学姓名↓邮箱↓\r\n张三111@qq.com\r\n"_s;
@@ -103,6 +124,9 @@ private Q_SLOTS:
     void cleanup();
     void cliKeepsEarlierFile_data();
     void cliKeepsEarlierFile();
+    void windowSaysWhyOnFullDisk();
+    void symlinkNotWrittenThrough_data();
+    void symlinkNotWrittenThrough();
     void folderGoneDuringWrite_data();
     void folderGoneDuringWrite();
 
@@ -160,7 +184,9 @@ void TestWriteFaults::cliKeepsEarlierFile_data()
         *row("group file name taken by a folder")
                 << Fault::GroupFileIsFolder << u"无法替换原有的文件"_s << format;
         *row("immutable group file") << Fault::ImmutableGroupFile << u"无法替换原有的文件"_s << format;
-        *row("disk full") << Fault::FullDisk << u"写入文件时出错，磁盘可能已满。"_s << format;
+        *row("disk full, long list") << Fault::FullDisk << u"写入文件时出错，磁盘可能已满。"_s << format;
+        *row("disk full, short list")
+                << Fault::FullDiskSmallList << u"写入文件时出错，磁盘可能已满。"_s << format;
         *row("file size limit") << Fault::FileSizeLimit << u"写入文件时出错，磁盘可能已满。"_s << format;
     }
 }
@@ -179,13 +205,13 @@ void TestWriteFaults::cliKeepsEarlierFile()
     QVERIFY(QDir().mkpath(folder));
     const QString groupFile = folder + u"/同学."_s + (format.isEmpty() ? u"xls"_s : format);
     const QString pagePath = dir.filePath(u"page.txt"_s);
-    QVERIFY(writeFile(pagePath, bigPage().toUtf8()));
+    QVERIFY(writeFile(pagePath, (fault == Fault::FullDiskSmallList ? fiveHundredFriends() : bigPage()).toUtf8()));
     // Mounts and attributes go before the folder is removed.
     const auto undo = qScopeGuard([this] { cleanup(); });
 
-    if (fault == Fault::FullDisk) {
+    if (fault == Fault::FullDisk || fault == Fault::FullDiskSmallList) {
         if (!m_ownMounts)
-            QSKIP("needs a mount namespace");
+            QSKIP("needs a mount namespace of its own to mount a small tmpfs: run as root");
         QVERIFY(mount(u"tmpfs"_s, folder, "tmpfs", 0, "size=64k"));
     }
     // The earlier file, as the tool wrote it.
@@ -200,6 +226,9 @@ void TestWriteFaults::cliKeepsEarlierFile()
                                     formatArguments + QStringList { u"--out"_s, folder, smallPath });
         QCOMPARE(first.exitCode, 0);
     }
+    // Room for two pages of the new file's 12 KiB.
+    if (fault == Fault::FullDiskSmallList)
+        QVERIFY(fillUntilFree(folder, 8 * 1024));
     const QByteArray earlier = fault == Fault::GroupFileIsFolder ? readAll(groupFile + u"/keep.txt"_s)
                                                                  : readAll(groupFile);
     const QStringList before = entries(folder);
@@ -208,7 +237,7 @@ void TestWriteFaults::cliKeepsEarlierFile()
     switch (fault) {
     case Fault::ReadOnlyFolder:
         if (!m_ownMounts)
-            QSKIP("needs a mount namespace");
+            QSKIP("needs a mount namespace of its own for a read-only bind mount: run as root");
         QVERIFY(mount(folder, folder, nullptr, MS_BIND));
         QVERIFY(mount({}, folder, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY));
         break;
@@ -220,6 +249,7 @@ void TestWriteFaults::cliKeepsEarlierFile()
     case Fault::FileSizeLimit:
         options.fileSizeLimit = 64 * 1024;
         break;
+    case Fault::FullDiskSmallList:
     case Fault::GroupFileIsFolder:
     case Fault::FullDisk:
         break;
@@ -245,6 +275,83 @@ void TestWriteFaults::cliKeepsEarlierFile()
     } else {
         QCOMPARE(readAll(groupFile), earlier);
     }
+}
+
+// The window's command on the same full file system: no "提取完毕", the reason
+// in its message, the earlier file whole.
+void TestWriteFaults::windowSaysWhyOnFullDisk()
+{
+    if (!m_ownMounts)
+        QSKIP("needs a mount namespace of its own to mount a small tmpfs: run as root");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"QQ好友"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const auto undo = qScopeGuard([this] { cleanup(); });
+    QVERIFY(mount(u"tmpfs"_s, folder, "tmpfs", 0, "size=64k"));
+    const QByteArray earlier("earlier\r\n");
+    QVERIFY(writeFile(folder + u"/同学.xls"_s, earlier));
+    QVERIFY(fillUntilFree(folder, 8 * 1024));
+
+    qqf::MemoryClipboard clipboard;
+    qqf::StaticPageBrowser browser(clipboard, fiveHundredFriends());
+    qqf::MemoryStatusBar status;
+    qqf::MemoryProgressBar progress;
+    qqf::CollectingMessageBox messages;
+    qqf::NoEventPump events;
+    qqf::PlainTextBox heading;
+    qqf::PlainTextBox name;
+    qqf::ExtractionCommand command(
+            { browser, status, progress, clipboard, messages, events, qqf::systemAnsiCodec(), heading, name });
+    command.setFriendsFolder(folder);
+    const qqf::ExtractionResult result = command.run();
+
+    QCOMPARE(int(result.outcome), int(qqf::ExtractionOutcome::NotSaved));
+    QCOMPARE(messages.messages().size(), 1);
+    const QString message = messages.messages().first().text;
+    QVERIFY2(!message.contains(u"提取完毕"_s), qPrintable(message));
+    QVERIFY2(message.contains(u"\r原因：写入文件时出错，磁盘可能已满。"_s), qPrintable(message));
+    QVERIFY(status.statusText() != u"提取完成"_s);
+    QCOMPARE(progress.value(), 0.0f);
+    QCOMPARE(readAll(folder + u"/同学.xls"_s), earlier);
+    QCOMPARE(entries(folder), (QStringList { u"filler"_s, u"同学.xls"_s }));
+}
+
+void TestWriteFaults::symlinkNotWrittenThrough_data()
+{
+    QTest::addColumn<bool>("dangling");
+
+    QTest::newRow("link to a file outside the folder") << false;
+    QTest::newRow("link to a missing file outside the folder") << true;
+}
+
+void TestWriteFaults::symlinkNotWrittenThrough()
+{
+    QFETCH(bool, dangling);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"QQ好友"_s);
+    QVERIFY(QDir().mkpath(folder));
+    const QString outside = dir.filePath(u"outside.txt"_s);
+    if (!dangling)
+        QVERIFY(writeFile(outside, "precious\n"));
+    const QString groupFile = folder + u"/同学.xls"_s;
+    QVERIFY(QFile::link(outside, groupFile));
+    const QString pagePath = dir.filePath(u"page.txt"_s);
+    QVERIFY(writeFile(pagePath, SmallPage.toUtf8()));
+
+    const qqf::test::ChildRun run =
+            qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, folder, pagePath });
+    QCOMPARE(run.exitCode, 1);
+    const QString err = QString::fromUtf8(run.err);
+    QVERIFY2(err.contains(u"符号链接"_s), qPrintable(err));
+    QCOMPARE(QFileInfo(groupFile).symLinkTarget(), outside);
+    if (dangling)
+        QVERIFY(!QFileInfo::exists(outside));
+    else
+        QCOMPARE(readAll(outside), QByteArray("precious\n"));
+    QCOMPARE(entries(folder), QStringList { u"同学.xls"_s });
 }
 
 void TestWriteFaults::folderGoneDuringWrite_data()
