@@ -80,8 +80,13 @@ void checkFileName(const QString &groupName)
     // An ordinary name is kept as it is.
     bool ordinary = groupName.size() <= 50 && !groupName.endsWith(u'.') && !groupName.endsWith(u' ')
             && !groupName.contains(u'.');
-    for (QChar c : groupName)
-        ordinary = ordinary && !isForbiddenInFileName(c) && !c.isSurrogate();
+    // Controls and invisible format characters may be replaced too.
+    for (QChar c : groupName) {
+        const QChar::Category category = c.category();
+        ordinary = ordinary && !isForbiddenInFileName(c) && !c.isSurrogate()
+                && category != QChar::Other_Control && category != QChar::Other_Format
+                && category != QChar::Separator_Line && category != QChar::Separator_Paragraph;
+    }
     const QStringView stem = QStringView(groupName).first(qMin<qsizetype>(3, groupName.size()));
     for (QStringView device : { u"CON", u"PRN", u"AUX", u"NUL", u"COM", u"LPT" })
         ordinary = ordinary && stem.compare(device, Qt::CaseInsensitive) != 0;
