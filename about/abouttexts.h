@@ -14,6 +14,7 @@ inline constexpr QStringView AboutSiteCaption = u"网站：";
 inline constexpr QStringView AboutDisclaimer = u"";
 inline constexpr QStringView AboutOk = u"确定";
 inline constexpr QStringView AboutSysInfo = u"系统信息(&S)...";
+inline constexpr QStringView AboutEnginePrefix = u"浏览器内核：Chromium ";
 inline constexpr QStringView WebScheme = u"http://";
 
 } // namespace qqf::texts

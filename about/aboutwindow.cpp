@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 namespace qqf {
 
@@ -155,6 +156,10 @@ void frmAbout::createControls()
     address->setPalette(palette);
     Label1 = address;
 
+    // The browser engine's age matters for the mail session it holds: name it.
+    lblEngine = makeLabel(this, "lblEngine", QRect(88, 138, 289, 16));
+    lblEngine->setWordWrap(false);
+
     // An engraved rule: a grey line over a white one.
     makeRule(this, "Line1_1", QRect(6, 155, 371, 1), QColor(128, 128, 128));
     makeRule(this, "Line1_0", QRect(7, 156, 370, 2), Qt::white);
@@ -170,7 +175,9 @@ void frmAbout::createControls()
     cmdSysInfo = new QPushButton(texts::AboutSysInfo.toString(), this);
     cmdSysInfo->setObjectName(u"cmdSysInfo"_s);
     cmdSysInfo->setGeometry(276, 197, 99, 23);
-    cmdSysInfo->setAutoDefault(false);
+    // Enter presses the focused button, as on any dialog; with the focus
+    // elsewhere it presses the default button.
+    cmdSysInfo->setAutoDefault(true);
     setTabOrder(cmdOK, cmdSysInfo);
 
     // Esc rejects the dialog, which closes it as the button does.
@@ -185,6 +192,8 @@ void frmAbout::load()
                         % QString::number(QQFRIENDS_VERSION_MINOR) % u'.'
                         % QString::number(QQFRIENDS_VERSION_PATCH));
     lblTitle->setText(texts::AboutTitlePrefix % texts::ApplicationTitle);
+    lblEngine->setText(texts::AboutEnginePrefix % QLatin1StringView(qWebEngineChromiumVersion())
+                       % u" (Qt WebEngine "_s % QLatin1StringView(qWebEngineVersion()) % u')');
     Image1->setPixmap(picIcon->pixmap());
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

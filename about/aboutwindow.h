@@ -38,6 +38,7 @@ private:
     QLabel *lblDescription = nullptr;
     QLabel *Label2 = nullptr;
     QLabel *Label1 = nullptr;
+    QLabel *lblEngine = nullptr;
     QLabel *lblDisclaimer = nullptr;
     QPushButton *cmdOK = nullptr;
     QPushButton *cmdSysInfo = nullptr;

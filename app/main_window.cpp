@@ -8,7 +8,8 @@
 #include "desktop.h"
 #include "extractioncommand.h"
 #include "friendsfolder.h"
-#include "lineedittextbox.h"
+#include "hiddentextbox.h"
+#include "mailservice.h"
 #include "menucommands.h"
 #include "saveformatmenu.h"
 #include "progressbarcontrol.h"
@@ -28,7 +29,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -94,11 +94,10 @@ ClickableLabel *makePicture(QWidget *parent, const char *name, const QString &re
     return picture;
 }
 
-QLineEdit *makeHiddenBox(QWidget *parent, const char *name)
+HiddenTextBox *makeHiddenBox(QWidget *parent, const char *name)
 {
-    auto *box = new QLineEdit(parent);
+    auto *box = new HiddenTextBox(parent);
     box->setObjectName(QLatin1StringView(name));
-    box->hide();
     return box;
 }
 
@@ -155,6 +154,11 @@ void Form1::createControls()
 
     WebBrowser1 = new WebEngineBrowser(central);
     WebBrowser1->setObjectName(u"WebBrowser1"_s);
+    // Only the mail service shows here; the desktop's browser opens the rest.
+    WebBrowser1->setServiceScope(
+            [scope = MailServiceScope(m_mailHomeUrl, settings::MailServiceDomains())](
+                    const QUrl &url) { return scope.contains(url); },
+            &m_desktop);
     layout->addWidget(WebBrowser1, 1);
     setCentralWidget(central);
 
@@ -170,6 +174,15 @@ void Form1::createControls()
     ProgressBar1->setTextVisible(false);
     StatusBar1->addWidget(ProgressBar1, 1);
     m_progress = std::make_unique<ProgressBarControl>(ProgressBar1);
+    // Downloads say what became of them at the right end, while there is news.
+    auto *downloads = new QLabel(StatusBar1);
+    downloads->setObjectName(u"downloadStatus"_s);
+    downloads->hide();
+    StatusBar1->addPermanentWidget(downloads);
+    connect(WebBrowser1, &WebEngineBrowser::downloadStatus, downloads, [downloads](const QString &text) {
+        downloads->setText(text);
+        downloads->setVisible(!text.isEmpty());
+    });
 
     Text1 = makeHiddenBox(central, "Text1");
     Text5 = makeHiddenBox(central, "Text5");
@@ -183,17 +196,14 @@ void Form1::createControls()
     m_clipboard = std::make_unique<QtClipboard>();
     m_messages = std::make_unique<WidgetMessageBox>(texts::ApplicationTitle.toString(), this);
     m_events = std::make_unique<QtEventPump>();
-    m_sessionIdBox = std::make_unique<LineEditTextBox>(Text1);
-    m_groupNameBox = std::make_unique<LineEditTextBox>(Text5);
-    m_groupHeadingBox = std::make_unique<LineEditTextBox>(Text6);
     m_pictures = std::make_unique<Pictures>(Image1, Image2);
     m_tracker = std::make_unique<SessionTracker>(*WebBrowser1, *m_statusPanel, *m_progress,
-                                                 *m_pictures, *m_sessionIdBox, m_mailHomeUrl);
+                                                 *m_pictures, *Text1, m_mailHomeUrl);
     m_browserEvents = std::make_unique<Events>(*m_tracker);
     WebBrowser1->setEvents(m_browserEvents.get());
     m_extraction = std::make_unique<ExtractionCommand>(ExtractionHost {
             *WebBrowser1, *m_statusPanel, *m_progress, *m_clipboard, *m_messages, *m_events,
-            systemAnsiCodec(), *m_groupHeadingBox, *m_groupNameBox });
+            systemAnsiCodec(), *Text6, *Text5 });
     // The browser hands over a big group's text in well under a second, but on
     // a busy machine it has taken more than two; the wait ends when it arrives.
     m_extraction->setClipboardTimeout(std::chrono::seconds(8));

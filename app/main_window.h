@@ -8,7 +8,6 @@
 #include <memory>
 
 class QAction;
-class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QPushButton;
@@ -19,7 +18,7 @@ class AppFolders;
 class ClickableLabel;
 class Desktop;
 class ExtractionCommand;
-class LineEditTextBox;
+class HiddenTextBox;
 class ProgressBarControl;
 class QtClipboard;
 class QtEventPump;
@@ -79,9 +78,9 @@ private:
     ClickableLabel *Image1 = nullptr;
     ClickableLabel *Image2 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
-    QLineEdit *Text1 = nullptr; // SessionId
-    QLineEdit *Text5 = nullptr; // GroupName
-    QLineEdit *Text6 = nullptr; // GroupHeading
+    HiddenTextBox *Text1 = nullptr; // SessionId
+    HiddenTextBox *Text5 = nullptr; // GroupName
+    HiddenTextBox *Text6 = nullptr; // GroupHeading
     QMenu *Mnu_wenjian = nullptr;
     QMenu *mnu_help = nullptr;
 
@@ -90,9 +89,6 @@ private:
     std::unique_ptr<QtClipboard> m_clipboard;
     std::unique_ptr<WidgetMessageBox> m_messages;
     std::unique_ptr<QtEventPump> m_events;
-    std::unique_ptr<LineEditTextBox> m_sessionIdBox;
-    std::unique_ptr<LineEditTextBox> m_groupNameBox;
-    std::unique_ptr<LineEditTextBox> m_groupHeadingBox;
     std::unique_ptr<Pictures> m_pictures;
     std::unique_ptr<SessionTracker> m_tracker;
     std::unique_ptr<Events> m_browserEvents;

@@ -10,6 +10,11 @@ QString MailHomeUrl()
     return forTests.isEmpty() ? QStringLiteral(QQFRIENDS_MAIL_HOME_URL) : forTests;
 }
 
+QStringList MailServiceDomains()
+{
+    return QStringLiteral(QQFRIENDS_MAIL_SERVICE_DOMAINS).split(u';', Qt::SkipEmptyParts);
+}
+
 QString MakerHomeUrl()
 {
     return QStringLiteral(QQFRIENDS_MAKER_HOME_URL);

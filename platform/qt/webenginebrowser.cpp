@@ -1,5 +1,6 @@
 #include "webenginebrowser.h"
 
+#include "browsersession.h"
 #include "webenginepage.h"
 #include "workedframe.h"
 
@@ -16,25 +17,32 @@ using namespace Qt::StringLiterals;
 namespace qqf {
 
 WebEngineBrowser::WebEngineBrowser(QWidget *parent)
-    : QWebEngineView(parent),
-      // No storage name: off the record, everything stays in memory.
-      m_profile(new QWebEngineProfile(this))
+    : QWebEngineView(parent), m_session(new BrowserSession(this))
 {
-    m_profile->scripts()->insert(m_frameChannel.script());
-    m_profile->scripts()->insert(workedframe::script());
-    m_page = new WebEnginePage(m_profile, &m_frameChannel, this);
+    m_session->profile()->scripts()->insert(m_frameChannel.script());
+    m_session->profile()->scripts()->insert(workedframe::script());
+    m_page = new WebEnginePage(m_session, &m_frameChannel, this);
     setPage(m_page);
 
     connect(m_page, &QWebEnginePage::loadStarted, this, &WebEngineBrowser::onLoadStarted);
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::onLoadFinished);
     connect(m_page, &WebEnginePage::frameLoaded, this, &WebEngineBrowser::onFrameLoaded);
+    // Downloads of this browser's windows, whichever started them.
+    connect(m_session, &BrowserSession::downloadStatus, this,
+            [this](QWebEnginePage *, const QString &text) { Q_EMIT downloadStatus(text); });
 }
 
 WebEngineBrowser::~WebEngineBrowser()
 {
-    // The page must go before its profile, which is deleted with the other
-    // children in an order of Qt's choosing.
+    // The page must go before its profile, which goes with the session; the
+    // session takes the windows that pages opened, and their pages, first.
     delete m_page;
+    delete m_session;
+}
+
+void WebEngineBrowser::setServiceScope(std::function<bool(const QUrl &)> inService, Desktop *desktop)
+{
+    m_session->setServiceScope(std::move(inService), desktop);
 }
 
 void WebEngineBrowser::navigate(const QString &address)
@@ -112,7 +120,8 @@ void WebEngineBrowser::onLoadFinished(bool ok)
     m_events->downloadComplete();
     // A load that failed, was stopped or was replaced by another left no
     // complete document.
-    if (ok) {
+    // The note on a refused certificate is the program's, not a document.
+    if (ok && !m_page->showsCertificateRefusal()) {
         const QUrl loaded = m_page->documentUrl();
         m_events->documentComplete(object(), (loaded.isEmpty() ? m_page->url() : loaded).toString());
     }

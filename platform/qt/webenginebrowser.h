@@ -8,14 +8,18 @@
 #include <chrono>
 
 class QWebEngineProfile;
+#include <functional>
 
 namespace qqf {
 
+class BrowserSession;
+class Desktop;
 class WebEnginePage;
 
 // The hosted web browser: a Qt WebEngine view behind the Browser interface.
 // It keeps nothing on disk: its profile is off the record, so no cookie, cache
-// entry or password outlives the run.
+// entry or password outlives the run. Windows that its pages open share its
+// session but report nothing to its events.
 class WebEngineBrowser final : public QWebEngineView, public Browser
 {
     Q_OBJECT
@@ -26,6 +30,10 @@ public:
 
     // Where the notifications go; the owner keeps `events` alive while set.
     void setEvents(BrowserEvents *events) { m_events = events; }
+    // Top-level documents come only from addresses `inService` accepts; web
+    // and mail addresses outside it open through `desktop` (kept alive by the
+    // owner), and the page stays where it was. Frames are left alone.
+    void setServiceScope(std::function<bool(const QUrl &)> inService, Desktop *desktop);
 
     void navigate(const QString &address) override;
     void stop() override;
@@ -42,6 +50,11 @@ public:
     // What DocumentComplete passes for every frame's document.
     const void *frameObject() const { return &m_frameObject; }
     WebEnginePage *webPage() const { return m_page; }
+    BrowserSession *session() const { return m_session; }
+
+Q_SIGNALS:
+    // What became of a download: a line for the status bar.
+    void downloadStatus(const QString &text);
 
 private:
     void onLoadStarted();
@@ -49,7 +62,7 @@ private:
     void onFrameLoaded(const QString &address);
 
     const FrameReportChannel m_frameChannel;
-    QWebEngineProfile *m_profile = nullptr;
+    BrowserSession *m_session = nullptr;
     WebEnginePage *m_page = nullptr;
     BrowserEvents *m_events = nullptr;
     // Only its address matters: the identity of "a frame" in DocumentComplete.

@@ -4,11 +4,19 @@
 
 namespace qqf {
 
+class BrowserSession;
 class FrameReportChannel;
 
 // Answers what a page may ask of the program: JavaScript dialogs, certificate
-// errors and new windows. When silent, no dialog reaches the user; a bad
-// certificate always stops the load; a new window loads in this page instead.
+// errors, new windows, and which top-level addresses it shows.
+// - When the session is silent, no dialog reaches the user.
+// - A bad certificate always stops the load; when it stopped the top-level
+//   document, a short page says so in its place.
+// - A top-level navigation outside the session's scope is handed to the
+//   desktop (or refused), and the page stays where it was; frames are left
+//   alone.
+// - A new window is a page of the same session, shown in a window of its own
+//   once its first address is known to stay.
 // Reports of the frame channel arrive as console messages and leave as
 // frameLoaded(); nothing else of the page's console goes anywhere.
 class WebEnginePage final : public QWebEnginePage
@@ -16,15 +24,19 @@ class WebEnginePage final : public QWebEnginePage
     Q_OBJECT
 
 public:
-    WebEnginePage(QWebEngineProfile *profile, const FrameReportChannel *frameChannel,
+    // `frameChannel` may be null: the page then reports no frames.
+    WebEnginePage(BrowserSession *session, const FrameReportChannel *frameChannel,
                   QObject *parent = nullptr);
 
-    void setSilent(bool silent) { m_silent = silent; }
-    bool isSilent() const { return m_silent; }
+    void setSilent(bool silent);
+    bool isSilent() const;
     // The address the top-level document was loaded from: the last main-frame
     // navigation the browser itself made, redirects followed. A page's script
     // can change url() within its document (history.replaceState) but not this.
     QUrl documentUrl() const { return m_documentUrl; }
+    // Whether the page shows the program's note on a refused certificate
+    // instead of a document of the site.
+    bool showsCertificateRefusal() const { return m_refusal == Refusal::Shown; }
 
 Q_SIGNALS:
     void frameLoaded(const QString &address);
@@ -40,9 +52,18 @@ protected:
                                   int lineNumber, const QString &sourceID) override;
 
 private:
+    enum class Refusal { None, Pending, Loading, Shown };
+
+    void onLoadFinished(bool ok);
+    void showInWindow();
+
+    BrowserSession *m_session;
     const FrameReportChannel *m_frameChannel;
     QUrl m_documentUrl;
-    bool m_silent = false;
+    QString m_refusedHost;
+    Refusal m_refusal = Refusal::None;
+    // A page made for a new window that has no window yet.
+    bool m_awaitingWindow = false;
 };
 
 } // namespace qqf

@@ -2,7 +2,9 @@
 #include "aboutwindow.h"
 #include "appfolders.h"
 #include "fakes.h"
+#include "hiddentextbox.h"
 #include "main_window.h"
+#include "realinput.h"
 #include "webenginebrowser.h"
 #include "webengineenvironment.h"
 
@@ -10,14 +12,20 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
+#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QtWebEngineCore/qtwebenginecoreglobal.h>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qqf::test;
@@ -53,9 +61,11 @@ private Q_SLOTS:
     void menuCommands();
     void aboutOnceAtMost();
     void aboutTexts();
-    void aboutClosesOnEnterAndEsc_data();
-    void aboutClosesOnEnterAndEsc();
+    void hiddenBoxesHoldAnyLength();
+    void aboutKeys_data();
+    void aboutKeys();
     void closingTheWindowClosesAbout();
+    void cleanupTestCase();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -63,6 +73,8 @@ private:
     Log m_log;
     std::unique_ptr<FakeDesktop> m_desktop;
     std::unique_ptr<qqf::Form1> m_form;
+    // Started when a test first needs it, ended with the last test.
+    std::unique_ptr<qqf::test::RealInput> m_input;
 };
 
 void TestForm1::init()
@@ -105,7 +117,7 @@ void TestForm1::startsAsDesigned()
         QVERIFY(picture->toolTip().isEmpty());
     }
     for (const char *name : { "Text1", "Text5", "Text6" }) {
-        auto *box = m_form->findChild<QLineEdit *>(QLatin1StringView(name));
+        auto *box = m_form->findChild<qqf::HiddenTextBox *>(QLatin1StringView(name));
         QVERIFY(box->isHidden());
         QVERIFY(box->text().isEmpty());
     }
@@ -238,6 +250,12 @@ void TestForm1::aboutTexts()
         QCOMPARE(about->findChild<QLabel *>(u"Label2"_s)->text(), u"网站："_s);
         QCOMPARE(about->findChild<QLabel *>(u"Label1"_s)->text(), u"www.weihang.example"_s);
         QCOMPARE(about->findChild<QPushButton *>(u"cmdSysInfo"_s)->text(), u"系统信息(&S)..."_s);
+        // The engine the mail session runs in, with its Chromium version.
+        const QString engine = about->findChild<QLabel *>(u"lblEngine"_s)->text();
+        QCOMPARE(engine, u"浏览器内核：Chromium "_s + QLatin1StringView(qWebEngineChromiumVersion())
+                         + u" (Qt WebEngine "_s + QLatin1StringView(qWebEngineVersion()) + u')');
+        QVERIFY2(engine.contains(QRegularExpression(u"Chromium \\d+\\.\\d+\\.\\d+\\.\\d+ "_s)),
+                 qPrintable(engine));
         QVERIFY(!about->findChild<QLabel *>(u"Image1"_s)->pixmap().isNull());
         QCOMPARE(about->size(), QSize(389, 237));
         QVERIFY(QTest::qWaitForWindowActive(about.data()));
@@ -255,25 +273,89 @@ void TestForm1::aboutTexts()
     }
 }
 
-void TestForm1::aboutClosesOnEnterAndEsc_data()
+void TestForm1::hiddenBoxesHoldAnyLength()
 {
-    QTest::addColumn<int>("key");
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Esc") << int(Qt::Key_Escape);
+    // Far past the 32,767 characters an edit control keeps, with the
+    // characters an edit or text document would change.
+    QString text = u"QQ网友(\u00a0\t\r\n"_s;
+    while (text.size() < 100000)
+        text += u"长标题 heading\u00a0"_s;
+    for (const char *name : { "Text1", "Text5", "Text6" }) {
+        auto *box = m_form->findChild<qqf::HiddenTextBox *>(QLatin1StringView(name));
+        QVERIFY(box);
+        static_cast<qqf::TextBox *>(box)->setText(text);
+        QCOMPARE(static_cast<qqf::TextBox *>(box)->text(), text);
+    }
 }
 
-void TestForm1::aboutClosesOnEnterAndEsc()
+void TestForm1::aboutKeys_data()
 {
-    QFETCH(int, key);
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("startsSysInfo");
+
+    QTest::newRow("Enter on 确定") << QStringList { u"Return"_s } << true << false;
+    QTest::newRow("Esc") << QStringList { u"Escape"_s } << true << false;
+    QTest::newRow("Enter on 系统信息") << QStringList { u"Tab"_s, u"Return"_s } << false << true;
+    QTest::newRow("Enter on the number pad on 系统信息")
+            << QStringList { u"Tab"_s, u"KP_Enter"_s } << false << true;
+    QTest::newRow("Space on 系统信息") << QStringList { u"Tab"_s, u"space"_s } << false << true;
+    QTest::newRow("Tab round to 确定, Enter")
+            << QStringList { u"Tab"_s, u"Tab"_s, u"Return"_s } << true << false;
+    QTest::newRow("Alt+S") << QStringList { u"alt+s"_s } << false << true;
+}
+
+void TestForm1::aboutKeys()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(bool, closes);
+    QFETCH(bool, startsSysInfo);
+
+    if (!m_input)
+        m_input = std::make_unique<qqf::test::RealInput>();
+    qqf::test::RealInput &input = *m_input;
+    QVERIFY2(input.problem().isEmpty(), qPrintable(input.problem()));
+    // Without a registry that names the tool, the launcher says it is not
+    // there; the box is read and closed here.
+    QStringList messages;
+    QTimer boxWatch;
+    connect(&boxWatch, &QTimer::timeout, this, [&messages] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            messages << box->text();
+            box->accept();
+        }
+    });
+    boxWatch.start(20);
+
     item(m_form.get(), "mnu_about")->trigger();
     QPointer<qqf::frmAbout> about = m_form->aboutWindow();
     QVERIFY(QTest::qWaitForWindowExposed(about.data()));
-    about->activateWindow();
-    QTRY_VERIFY(about->findChild<QPushButton *>(u"cmdOK"_s)->hasFocus());
-    // Synthetic keys: this test has no window manager to give the window the
-    // keyboard; real Enter and Esc on the About window are in tests/e2e.
-    QTest::keyClick(about.data(), Qt::Key(key));
-    QTRY_VERIFY(about.isNull());
+    QVERIFY(input.activate(about));
+    auto *ok = about->findChild<QPushButton *>(u"cmdOK"_s);
+    QTRY_VERIFY(ok->hasFocus());
+    for (const QString &key : std::as_const(keys))
+        QVERIFY(input.key(key));
+
+    // The launcher asks the desktop about the tool's file or says it is not
+    // available; either way it ran.
+    const auto sysInfoRan = [&] {
+        return !messages.isEmpty()
+                || std::any_of(m_log.lines.cbegin(), m_log.lines.cend(), [](const QString &line) {
+                       return line.startsWith(u"probe "_s) || line.startsWith(u"start "_s);
+                   });
+    };
+    if (closes) {
+        QTRY_VERIFY(about.isNull());
+    } else {
+        QTRY_VERIFY(sysInfoRan());
+        // Keys that reach nothing more are handled by now.
+        QTest::qWait(200);
+        QVERIFY(!about.isNull());
+        QVERIFY(about->isVisible());
+    }
+    QCOMPARE(sysInfoRan(), startsSysInfo);
+    if (about)
+        about->close();
 }
 
 void TestForm1::closingTheWindowClosesAbout()
@@ -284,6 +366,11 @@ void TestForm1::closingTheWindowClosesAbout()
     QVERIFY(QTest::qWaitForWindowExposed(about.data()));
     QVERIFY(m_form->close());
     QTRY_VERIFY(about.isNull());
+}
+
+void TestForm1::cleanupTestCase()
+{
+    m_input.reset();
 }
 
 int main(int argc, char *argv[])

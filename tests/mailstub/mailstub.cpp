@@ -169,6 +169,8 @@ void MailStub::addRoutes()
     server.route(WelcomePath.toString(), [this](Request r) { return welcomePage(r); });
     server.route(ContactListPath.toString(), [this](Request r) { return contactList(r); });
     server.route(LogoutPath.toString(), [this](Request r) { return logout(r); });
+    server.route(ReadMailPath.toString(), [this](Request r) { return readMail(r); });
+    server.route(AttachmentPath.toString(), [this](Request r) { return attachment(r); });
     server.afterRequest([this](QHttpServerResponse &&response, Request r) {
         record(r);
         return std::move(response);
@@ -266,6 +268,25 @@ QHttpServerResponse MailStub::logout(const QHttpServerRequest &request)
     if (hasSession(request))
         m_sid.clear();
     return redirect(LoginPagePath.toString() % u"?s=logout"_s);
+}
+
+QHttpServerResponse MailStub::readMail(const QHttpServerRequest &request)
+{
+    if (!hasSession(request))
+        return toLoginPage(u"sid");
+    return html(pages::mailPage(m_sid, m_port));
+}
+
+QHttpServerResponse MailStub::attachment(const QHttpServerRequest &request)
+{
+    if (!hasSession(request))
+        return toLoginPage(u"sid");
+    const QString name = request.query().queryItemValue(u"name"_s, QUrl::FullyDecoded);
+    QHttpServerResponse response(
+        QByteArrayLiteral("application/octet-stream"), attachmentBytes(name), Status::Ok);
+    response.setHeader(QByteArrayLiteral("Content-Disposition"),
+        "attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(name));
+    return response;
 }
 
 } // namespace qqf::test

@@ -44,6 +44,8 @@ struct StubRequest {
 //   /cgi-bin/contact_list?sid=S&category=qq&groupid=ID   a group's list
 //   ...&groupid=ID&view=table          the same list drawn as a table
 //   /cgi-bin/logout?sid=S&loc=...     ends the session, 302 to the login page
+//   /cgi-bin/readmail?sid=S           a mail with links out and an attachment
+//   /cgi-bin/attachment?sid=S&name=N  the attachment N, to be saved
 //
 // Runs in the thread that starts it; that thread's event loop must turn.
 class MailStub : public QObject {
@@ -95,6 +97,8 @@ private:
     QHttpServerResponse welcomePage(const QHttpServerRequest &request);
     QHttpServerResponse contactList(const QHttpServerRequest &request);
     QHttpServerResponse logout(const QHttpServerRequest &request);
+    QHttpServerResponse readMail(const QHttpServerRequest &request);
+    QHttpServerResponse attachment(const QHttpServerRequest &request);
 
     std::unique_ptr<QHttpServer> m_server;
     quint16 m_port = 0;

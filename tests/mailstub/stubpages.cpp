@@ -1,6 +1,7 @@
 #include "stubpages.h"
 
 #include <QStringBuilder>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -159,12 +160,47 @@ namespace pages {
         return document(group.name, body, ListStyle);
     }
 
+    QString mailPage(const QString &sid, quint16 port)
+    {
+        const QString outside = u"http://"_s % OutsideHost % u':' % QString::number(port);
+        const QString subdomain = u"http://"_s % SubdomainHost % u':' % QString::number(port);
+        const QString link = u"<p><a id=\"%1\" href=\"%2\" target=\"%3\">%4</a></p>\n"_s;
+        const QString body = u"<h1>一封邮件</h1>\n"_s
+            % link.arg(u"outsideLink"_s, esc(outside % u"/news?from=mail"_s), u"_blank"_s,
+                u"新闻（新窗口）"_s)
+            % link.arg(u"outsideTopLink"_s, esc(outside % u"/news?from=top"_s), u"_top"_s,
+                u"新闻（本窗口）"_s)
+            % u"<p><button id=\"outsideScript\" onclick=\"window.open('"_s % outside
+            % u"/popup')\">打开窗口</button></p>\n"_s
+            % link.arg(u"subdomainLink"_s, esc(subdomain % withSid(ContactListPath, sid)),
+                u"_blank"_s, u"通讯录（新窗口）"_s)
+            % link.arg(u"subdomainTopLink"_s, esc(subdomain % withSid(ReadMailPath, sid)),
+                u"_top"_s, u"这封邮件（本窗口）"_s)
+            % link.arg(u"attachment"_s, esc(attachmentAddress(sid, u"附件 1.txt"_s)), u"_self"_s,
+                u"附件 1.txt"_s);
+        return document(u"邮件"_s, body);
+    }
+
     QString messagePage(const QString &title, const QString &text)
     {
         return document(title, u"<p id=\"message\">"_s % esc(text) % u"</p>"_s);
     }
 
 } // namespace pages
+
+QByteArray attachmentBytes(const QString &name)
+{
+    QByteArray bytes = "attachment " + name.toUtf8() + "\n";
+    while (bytes.size() < 300000)
+        bytes += QByteArray::number(bytes.size()) + ' ';
+    return bytes;
+}
+
+QString attachmentAddress(const QString &sid, const QString &name)
+{
+    return withSid(AttachmentPath, sid) % u"&name="_s
+        % QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
 
 QString expectedCopiedText(const StubGroup &group, ListCheckbox checkbox)
 {

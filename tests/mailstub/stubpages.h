@@ -40,6 +40,16 @@ inline constexpr QStringView NavigationPath = u"/cgi-bin/folderlist";
 inline constexpr QStringView WelcomePath = u"/cgi-bin/today";
 inline constexpr QStringView ContactListPath = u"/cgi-bin/contact_list";
 inline constexpr QStringView LogoutPath = u"/cgi-bin/logout";
+// A mail with links out of the service and into it, and an attachment.
+inline constexpr QStringView ReadMailPath = u"/cgi-bin/readmail";
+inline constexpr QStringView AttachmentPath = u"/cgi-bin/attachment";
+
+// The hosts the mail links to: one outside the mail service, one a subdomain
+// of its qq.com domain. Both keep the stand-in's port: a test that maps every
+// host to 127.0.0.1 (Chromium's --host-resolver-rules) sees any request that
+// reaches them.
+inline constexpr QStringView OutsideHost = u"www.example.com";
+inline constexpr QStringView SubdomainHost = u"res.mail.qq.com";
 
 // Path and query of a group's list page.
 QString groupListAddress(const QString &sid, int groupId);
@@ -68,10 +78,21 @@ namespace pages {
     // groupListPage(), then a <table> with a nickname cell and an address cell
     // per friend.
     QString groupTablePage(const StubGroup &group);
+    // A mail (ReadMailPath?sid=<sid>), its links built on `port`: to
+    // OutsideHost "/news" in a new window (#outsideLink) and in the same one
+    // (#outsideTopLink); a button whose script opens OutsideHost "/popup"
+    // (#outsideScript); to SubdomainHost in a new window (#subdomainLink, the
+    // address book) and in the same one (#subdomainTopLink, this mail again);
+    // and the attachment "附件 1.txt" (#attachment).
+    QString mailPage(const QString &sid, quint16 port);
     // A short page for refusals and unknown addresses.
     QString messagePage(const QString &title, const QString &text);
 
 } // namespace pages
+
+// The bytes of an attachment, and its path and query.
+QByteArray attachmentBytes(const QString &name);
+QString attachmentAddress(const QString &sid, const QString &name);
 
 // The copied text of groupListPage(group), built from the group's data in the
 // format above.

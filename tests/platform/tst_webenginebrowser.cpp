@@ -1,6 +1,9 @@
 // The real browser on local pages: which documents it reports, in which order
-// and with which object; dialogs, new windows and the copy of the page text.
+// and with which object; dialogs, windows that pages open, and the copy of
+// the page text.
 
+#include "browsersession.h"
+#include "popupwindow.h"
 #include "qtclipboard.h"
 #include "webenginebrowser.h"
 #include "webengineenvironment.h"
@@ -11,7 +14,9 @@
 #include <QPushButton>
 #include <QFile>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -102,8 +107,9 @@ private Q_SLOTS:
     void silentPageDialogs_data();
     void silentPageDialogs();
     void silentLeavesPageThatAsksBeforeUnload();
-    void newWindowLoadsInSameBrowser_data();
-    void newWindowLoadsInSameBrowser();
+    void newWindowOpensOwnWindow_data();
+    void newWindowOpensOwnWindow();
+    void windowsGoWithTheBrowser();
     void copiesPageTextAndUnselects();
     void stopEndsAPendingLoad();
 
@@ -121,6 +127,7 @@ private:
 
 void TestWebEngineBrowser::initTestCase()
 {
+    qRegisterMetaType<QWidget *>();
     QLoggingCategory::setFilterRules(u"js=true"_s);
     g_previousHandler = qInstallMessageHandler(captureConsole);
 }
@@ -316,7 +323,7 @@ void TestWebEngineBrowser::silentLeavesPageThatAsksBeforeUnload()
     QCOMPARE(watch.seen, 0);
 }
 
-void TestWebEngineBrowser::newWindowLoadsInSameBrowser_data()
+void TestWebEngineBrowser::newWindowOpensOwnWindow_data()
 {
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QString>("query");
@@ -325,29 +332,67 @@ void TestWebEngineBrowser::newWindowLoadsInSameBrowser_data()
                                  << u"?from=open"_s;
     QTest::newRow("link with target _blank")
             << u"document.getElementById('blank').click();"_s << u"?from=link"_s;
+    QTest::newRow("empty window sent on by its opener")
+            << u"var w = window.open(''); w.location.href = 'target.html?from=script';"_s
+            << u"?from=script"_s;
 }
 
-void TestWebEngineBrowser::newWindowLoadsInSameBrowser()
+// A click on the link by script: the page's own code follows links this way
+// too, and what is tested is where the page lands, not how the click came.
+void TestWebEngineBrowser::newWindowOpensOwnWindow()
 {
     QFETCH(QString, opener);
     QFETCH(QString, query);
 
     QVERIFY(!writePage(u"opener.html"_s,
-                       uR"(<a id="blank" href="target.html?from=link" target="_blank">new</a>)"_s)
+                       uR"(<a id="blank" href="target.html?from=link" target="_blank">new</a>
+                       <script>document.cookie = 'shared=yes';</script>)"_s)
                      .isEmpty());
-    const QUrl target = writePage(u"target.html"_s, u"<p>target</p>"_s);
+    const QUrl target = writePage(u"target.html"_s, u"<title>目标</title><p>target</p>"_s);
     QVERIFY(!target.isEmpty());
-    const auto windowsBefore = QApplication::topLevelWidgets().size();
 
     QVERIFY(loadAndWait(u"opener.html"_s));
+    const QStringList before = m_recorder->log;
+    m_browser->setSilent(true);
+    QSignalSpy opened(m_browser->session(), &qqf::BrowserSession::windowOpened);
     m_browser->page()->runJavaScript(opener);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, LoadTimeout);
+    auto *window = qobject_cast<qqf::PopupWindow *>(m_browser->session()->windows().value(0));
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
     const QString expected = target.toString() + query;
-    QTRY_VERIFY2_WITH_TIMEOUT(m_recorder->hasTop(expected),
-                              qPrintable(m_recorder->log.join(u'\n')), LoadTimeout);
-    QCOMPARE(m_browser->locationUrl(), expected);
-    QCOMPARE(QApplication::topLevelWidgets().size(), windowsBefore);
-    // The stand-in page for the new window is gone.
-    QTRY_VERIFY(m_browser->page()->findChildren<QWebEnginePage *>().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(window->page()->url().toString(), expected, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), u"目标"_s, LoadTimeout);
+
+    // The opener stays where it was and hears nothing of the new window.
+    QVERIFY(roundTrip());
+    QCOMPARE(m_browser->locationUrl(), QUrl::fromLocalFile(m_dir->filePath(u"opener.html"_s)).toString());
+    QCOMPARE(m_recorder->log, before);
+    // Same session: profile, silence, what the opener's pages keep.
+    QCOMPARE(window->page()->profile(), m_browser->page()->profile());
+    QVERIFY(window->page()->isSilent());
+    QCOMPARE(m_browser->session()->windows(), QList<QWidget *> { window });
+
+    // The page closes its own window.
+    QPointer<qqf::PopupWindow> guard(window);
+    window->page()->runJavaScript(u"window.close();"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), LoadTimeout);
+    QVERIFY(m_browser->session()->windows().isEmpty());
+}
+
+void TestWebEngineBrowser::windowsGoWithTheBrowser()
+{
+    QVERIFY(!writePage(u"opener.html"_s, u"<p>opener</p>"_s).isEmpty());
+    QVERIFY(!writePage(u"target.html"_s, u"<p>target</p>"_s).isEmpty());
+    QVERIFY(loadAndWait(u"opener.html"_s));
+    QSignalSpy opened(m_browser->session(), &qqf::BrowserSession::windowOpened);
+    m_browser->page()->runJavaScript(u"window.open('target.html');"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, LoadTimeout);
+    QPointer<QWidget> window = m_browser->session()->windows().value(0);
+    QVERIFY(window);
+    // The windows' pages go before the profile they share.
+    m_browser.reset();
+    QVERIFY(window.isNull());
 }
 
 void TestWebEngineBrowser::copiesPageTextAndUnselects()

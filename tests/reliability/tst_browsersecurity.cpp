@@ -1,5 +1,5 @@
 // The hosted browser against hostile or broken pages, served on 127.0.0.1: a
-// bad certificate stops the load; page scripts cannot make the program take a
+// bad certificate stops the load, and a note says so; page scripts cannot make the program take a
 // session id; nothing of the mail session is kept on disk; the session id does
 // not reach the program's output.
 //
@@ -25,6 +25,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebEngineCertificateError>
+
+#include <memory>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qqf::test;
@@ -138,6 +141,26 @@ void addSessionPages(LocalPageServer &server, const QString &sid)
     server.setPage(u"/cgi-bin/done"_s, { "", "text/plain" });
 }
 
+// The top-level documents the browser reports complete.
+class DocumentRecorder final : public qqf::BrowserEvents
+{
+public:
+    void documentComplete(const void *, const QString &address) override { documents << address; }
+    void downloadBegin() override { }
+    void downloadComplete() override { }
+    QStringList documents;
+};
+
+// The page's text as the user reads it.
+QString pageText(qqf::WebEngineBrowser &browser)
+{
+    auto text = std::make_shared<std::optional<QString>>();
+    browser.page()->toPlainText([text](const QString &plain) { *text = plain; });
+    if (!QTest::qWaitFor([&] { return text->has_value(); }, Timeout))
+        return {};
+    return text->value_or(QString());
+}
+
 } // namespace
 
 class TestBrowserSecurity : public QObject
@@ -175,6 +198,8 @@ void TestBrowserSecurity::badCertificateStopsTheLoad()
     QVERIFY(server.startTls(certificate, key));
 
     qqf::WebEngineBrowser browser;
+    DocumentRecorder recorder;
+    browser.setEvents(&recorder);
     browser.resize(800, 600);
     browser.show();
     QStringList certificateErrors;
@@ -193,14 +218,26 @@ void TestBrowserSecurity::badCertificateStopsTheLoad()
     QVERIFY(certificateErrors.first().startsWith(server.baseUrl()));
     QCOMPARE(loads.first().first().toBool(), false);
     QVERIFY2(server.requests().isEmpty(), qPrintable(server.requests().join(u' ')));
-    bool answered = false;
+
+    // In its place the user reads why, in Chinese; it is the program's note,
+    // not a document of the site, and no document completes for it.
+    QTRY_VERIFY_WITH_TIMEOUT(browser.webPage()->showsCertificateRefusal(), Timeout);
     QString text;
-    browser.page()->toPlainText([&](const QString &plain) {
-        text = plain;
-        answered = true;
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(answered, Timeout);
+    QTRY_VERIFY_WITH_TIMEOUT((text = pageText(browser)).contains(u"证书不受信任"_s), Timeout);
+    QVERIFY2(text.contains(u"127.0.0.1 出示的证书不受信任，程序没有连接这个网站，也没有向它发送任何内容。"_s),
+             qPrintable(text));
     QVERIFY2(!text.contains(u"页面内容"_s), qPrintable(text));
+    QVERIFY(recorder.documents.isEmpty());
+    QVERIFY(server.requests().isEmpty());
+
+    // The next page of a good server shows as usual, and the note is gone.
+    LocalPageServer plain;
+    plain.setPage(u"/next"_s, { html(u"<p>下一页</p>"_s) });
+    QVERIFY(plain.start());
+    browser.navigate(plain.baseUrl() + u"/next"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.documents, QStringList { plain.baseUrl() + u"/next"_s }, Timeout);
+    QVERIFY(!browser.webPage()->showsCertificateRefusal());
+    QTRY_VERIFY_WITH_TIMEOUT(pageText(browser).contains(u"下一页"_s), Timeout);
 }
 
 void TestBrowserSecurity::pageScriptsCannotSetSessionId()

@@ -1,0 +1,181 @@
+#include "browsersession.h"
+
+#include "desktop.h"
+#include "popupwindow.h"
+#include "webenginepage.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QWebEngineDownloadRequest>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+using namespace Qt::StringLiterals;
+
+namespace qqf {
+namespace {
+
+QString askWithFileDialog(QWidget *parent, const QString &suggested)
+{
+    return QFileDialog::getSaveFileName(parent, u"保存文件"_s, suggested);
+}
+
+QString downloadsFolder()
+{
+    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    return downloads.isEmpty() ? QDir::homePath() : downloads;
+}
+
+QString percent(qint64 part, qint64 whole)
+{
+    return QString::number(whole > 0 ? part * 100 / whole : 0) + u'%';
+}
+
+} // namespace
+
+BrowserSession::BrowserSession(QObject *parent)
+    : QObject(parent),
+      // No storage name: off the record, everything stays in memory.
+      m_profile(new QWebEngineProfile(this)),
+      m_saveQuestion(askWithFileDialog)
+{
+    connect(m_profile, &QWebEngineProfile::downloadRequested, this,
+            &BrowserSession::onDownloadRequested);
+}
+
+BrowserSession::~BrowserSession()
+{
+    // Every page must go before the profile: the windows with theirs, then
+    // the pages that never got a window.
+    for (const QPointer<QWidget> &window : std::as_const(m_windows))
+        delete window.data();
+    qDeleteAll(findChildren<QWebEnginePage *>(Qt::FindDirectChildrenOnly));
+    delete m_profile;
+}
+
+void BrowserSession::setServiceScope(AddressTest inService, Desktop *desktop)
+{
+    m_inService = std::move(inService);
+    m_desktop = desktop;
+}
+
+BrowserSession::Route BrowserSession::route(const QUrl &url) const
+{
+    if (!m_inService)
+        return Route::Show;
+    const QString scheme = url.scheme();
+    // An empty page, or a frame's inline document.
+    if (scheme == u"about"_s)
+        return Route::Show;
+    // A blob belongs to the page that made it; its address holds that page's.
+    const QUrl origin = scheme == u"blob"_s ? QUrl(url.path()) : url;
+    const QString originScheme = origin.scheme();
+    const bool web = originScheme == u"http"_s || originScheme == u"https"_s;
+    if (web && m_inService(origin))
+        return Route::Show;
+    // Web and mail addresses are the desktop's to open; anything else a page
+    // asks for (local files, data, other schemes) nobody opens.
+    if (origin == url && (web || scheme == u"mailto"_s))
+        return Route::HandOver;
+    return Route::Refuse;
+}
+
+void BrowserSession::handOver(const QUrl &url)
+{
+    // Encoded, the address is plain ASCII on its way to the desktop.
+    if (m_desktop)
+        m_desktop->openWebAddress(url.toString(QUrl::FullyEncoded));
+}
+
+void BrowserSession::openWindow(WebEnginePage *page)
+{
+    auto *window = new PopupWindow(page);
+    m_windows.removeAll(nullptr);
+    m_windows.append(window);
+    connect(this, &BrowserSession::downloadStatus, window,
+            [window](QWebEnginePage *from, const QString &text) {
+                if (from == window->page())
+                    window->statusBar()->showMessage(text);
+            });
+    window->show();
+    Q_EMIT windowOpened(window);
+}
+
+QList<QWidget *> BrowserSession::windows() const
+{
+    QList<QWidget *> open;
+    for (const QPointer<QWidget> &window : m_windows) {
+        if (window)
+            open.append(window);
+    }
+    return open;
+}
+
+void BrowserSession::onDownloadRequested(QWebEngineDownloadRequest *download)
+{
+    // Nothing is saved that the user did not place: the request is decided
+    // here, and one left undecided is cancelled by Qt WebEngine.
+    QWebEnginePage *page = download->page();
+    const QWebEngineView *view = page ? QWebEngineView::forPage(page) : nullptr;
+    QWidget *parent = view ? view->window() : nullptr;
+    const QString name = download->downloadFileName();
+    const QString path =
+            m_saveQuestion(parent, QDir(downloadsFolder()).filePath(QFileInfo(name).fileName()));
+    if (path.isEmpty()) {
+        download->cancel();
+        Q_EMIT downloadStatus(page, u"没有下载“"_s + name + u"”：未选择保存位置。"_s);
+        return;
+    }
+    const QFileInfo target(path);
+    // Qt WebEngine cancels a download whose folder it cannot make, and calls
+    // that a cancel; it is a failure, and the user hears so.
+    if (!QDir().mkpath(target.absolutePath())) {
+        download->cancel();
+        Q_EMIT downloadStatus(page, u"下载“"_s + target.fileName() + u"”失败：无法在 "_s
+                                            + QDir::toNativeSeparators(target.absolutePath())
+                                            + u" 中保存文件。"_s);
+        return;
+    }
+    download->setDownloadDirectory(target.absolutePath());
+    download->setDownloadFileName(target.fileName());
+    download->accept();
+    follow(download);
+}
+
+void BrowserSession::follow(QWebEngineDownloadRequest *download)
+{
+    const QPointer<QWebEnginePage> page = download->page();
+    const auto report = [this, page, download] {
+        const QString name = download->downloadFileName();
+        const QString path = QDir::toNativeSeparators(
+                QDir(download->downloadDirectory()).filePath(download->downloadFileName()));
+        QString text;
+        switch (download->state()) {
+        case QWebEngineDownloadRequest::DownloadRequested:
+        case QWebEngineDownloadRequest::DownloadInProgress:
+            text = u"正在下载“"_s + name + u"”："_s
+                    + (download->totalBytes() > 0
+                               ? percent(download->receivedBytes(), download->totalBytes())
+                               : QString::number(download->receivedBytes() / 1024) + u" KB"_s);
+            break;
+        case QWebEngineDownloadRequest::DownloadCompleted:
+            text = u"已下载“"_s + name + u"”，保存在 "_s + path;
+            break;
+        case QWebEngineDownloadRequest::DownloadCancelled:
+            text = u"已取消下载“"_s + name + u"”。"_s;
+            break;
+        case QWebEngineDownloadRequest::DownloadInterrupted:
+            text = u"下载“"_s + name + u"”失败："_s + download->interruptReasonString();
+            break;
+        }
+        Q_EMIT downloadStatus(page, text);
+    };
+    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this, report);
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this, report);
+    report();
+}
+
+} // namespace qqf

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <functional>
+
+class QWebEngineDownloadRequest;
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWidget;
+
+namespace qqf {
+
+class Desktop;
+class WebEnginePage;
+
+// What every page of one browser shares: the profile (off the record, so
+// cookies and cache stay in memory), the silence of dialogs, which top-level
+// addresses the pages show themselves, the windows that pages open, and the
+// downloads they start. The windows and their pages go with the session,
+// before the profile.
+class BrowserSession final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Where a top-level navigation goes.
+    enum class Route {
+        Show, // the page loads it
+        HandOver, // the desktop's browser (or mail program) opens it instead
+        Refuse, // nobody opens it
+    };
+    using AddressTest = std::function<bool(const QUrl &)>;
+    // Asks where to save a download; `suggested` is the path offered first.
+    // An empty answer saves nothing.
+    using SaveQuestion = std::function<QString(QWidget *parent, const QString &suggested)>;
+
+    explicit BrowserSession(QObject *parent = nullptr);
+    ~BrowserSession() override;
+
+    QWebEngineProfile *profile() const { return m_profile; }
+
+    bool isSilent() const { return m_silent; }
+    void setSilent(bool silent) { m_silent = silent; }
+
+    // Pages show the top-level addresses that `inService` accepts (and blank
+    // pages); web and mail addresses outside it go to `desktop`, the rest
+    // nowhere. Without a test every address is shown.
+    void setServiceScope(AddressTest inService, Desktop *desktop);
+    Route route(const QUrl &url) const;
+    void handOver(const QUrl &url);
+
+    // Shows a page that a page asked for in a window of its own.
+    void openWindow(WebEnginePage *page);
+    // The windows open now, oldest first.
+    QList<QWidget *> windows() const;
+
+    void setSaveQuestion(SaveQuestion question) { m_saveQuestion = std::move(question); }
+
+Q_SIGNALS:
+    void windowOpened(QWidget *window);
+    // What became of a download, for a status line; `page` started it.
+    void downloadStatus(QWebEnginePage *page, const QString &text);
+
+private:
+    void onDownloadRequested(QWebEngineDownloadRequest *download);
+    void follow(QWebEngineDownloadRequest *download);
+
+    QWebEngineProfile *m_profile = nullptr;
+    AddressTest m_inService;
+    Desktop *m_desktop = nullptr;
+    SaveQuestion m_saveQuestion;
+    QList<QPointer<QWidget>> m_windows;
+    bool m_silent = false;
+};
+
+} // namespace qqf

@@ -1,0 +1,472 @@
+// The window with the stand-in mail service, worked with real mouse clicks
+// (xdotool under openbox): which links of a mail stay in the window, open a
+// window of their own or go to the desktop's browser; attachments that ask
+// where to go; and a list whose heading is longer than an edit control holds.
+//
+// Every host resolves to 127.0.0.1 (Chromium's --host-resolver-rules), so a
+// page of another host that the window should never load would reach the
+// stand-in and show in its requests. HOME points into a temporary folder, for
+// the Downloads folder.
+
+#include "browsersession.h"
+#include "fakes.h"
+#include "hiddentextbox.h"
+#include "mailstub.h"
+#include "main_window.h"
+#include "popupwindow.h"
+#include "qtclipboard.h"
+#include "realinput.h"
+#include "testfiles.h"
+#include "testhost.h"
+#include "webenginebrowser.h"
+#include "webengineenvironment.h"
+#include "webenginepage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace qqf::test;
+
+namespace {
+
+constexpr int Timeout = 30000;
+
+QString g_home;
+
+QVariant evaluate(QWebEngineView *view, const QString &script)
+{
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    view->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+    if (!QTest::qWaitFor([&] { return answer->has_value(); }, Timeout))
+        return {};
+    return **answer;
+}
+
+// The middle of an element of the mail frame (or of the top document), in the
+// view's coordinates; nothing while it is not drawn.
+std::optional<QPoint> elementCenter(QWebEngineView *view, const QString &frameId, const QString &id)
+{
+    const QVariantList box = evaluate(view, uR"((function () {
+        var doc = document, dx = 0, dy = 0;
+        if ('%1') {
+            var frame = document.getElementById('%1');
+            if (!frame || !frame.contentDocument) return null;
+            var f = frame.getBoundingClientRect();
+            dx = f.left + frame.clientLeft; dy = f.top + frame.clientTop;
+            doc = frame.contentDocument;
+        }
+        var e = '%2' ? doc.getElementById('%2') : document.getElementById('%1');
+        if (!e) return null;
+        var r = e.getBoundingClientRect();
+        if (r.width == 0 || doc.readyState != 'complete') return null;
+        return [dx + r.left + r.width / 2, dy + r.top + r.height / 2];
+    })())"_s.arg(frameId, id)).toList();
+    if (box.size() != 2)
+        return std::nullopt;
+    return QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble()));
+}
+
+// Closes the program's message boxes and keeps their texts.
+class MessageBoxCloser final : public QObject
+{
+public:
+    MessageBoxCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box && box->objectName() == u"qqfMessageBox"_s) {
+                texts << box->text();
+                box->accept();
+            }
+        });
+        m_timer.start(20);
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestForm1Pages : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void linksInAMail_data();
+    void linksInAMail();
+    void attachmentAsksWhereToSave_data();
+    void attachmentAsksWhereToSave();
+    void attachmentOffersTheDownloadsFolder();
+    void longHeadingKeptWhole();
+
+private:
+    // Logs in (once), shows the mail frame page and opens the mail in it.
+    bool openMail();
+    bool clickInPage(const QString &frameId, const QString &id);
+    bool stubWasAskedFor(const QString &path) const;
+    QString downloadStatus() const;
+
+    MailStub m_stub;
+    QTemporaryDir m_appFolder;
+    std::unique_ptr<TempAppFolders> m_folders;
+    Log m_log;
+    std::unique_ptr<FakeDesktop> m_desktop;
+    std::unique_ptr<qqf::Form1> m_form;
+    std::unique_ptr<RealInput> m_input;
+};
+
+void TestForm1Pages::initTestCase()
+{
+    QVERIFY(m_appFolder.isValid());
+    QVERIFY(m_stub.start());
+    qputenv("QQFRIENDS_MAIL_HOME_URL", m_stub.baseUrl().toUtf8());
+    m_input = std::make_unique<RealInput>();
+    QVERIFY2(m_input->problem().isEmpty(), qPrintable(m_input->problem()));
+    m_folders = std::make_unique<TempAppFolders>(m_appFolder.path());
+    m_desktop = std::make_unique<FakeDesktop>(m_log);
+    m_form = std::make_unique<qqf::Form1>(*m_desktop, *m_folders);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+
+    // Logging in is the end-to-end test's business; here the form is sent
+    // by script.
+    QWebEngineView *view = m_form->browser();
+    QTRY_VERIFY_WITH_TIMEOUT(elementCenter(view, {}, u"uin"_s).has_value(), Timeout);
+    evaluate(view, u"document.getElementById('uin').value = '10001';"
+                   "document.getElementById('loginform').submit();"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_stub.sessionId().isEmpty(), Timeout);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->sessionId(), m_stub.sessionId(), Timeout);
+}
+
+void TestForm1Pages::cleanupTestCase()
+{
+    m_form.reset();
+    m_input.reset();
+}
+
+void TestForm1Pages::init()
+{
+    m_log.lines.clear();
+}
+
+void TestForm1Pages::cleanup()
+{
+    for (QWidget *window : m_form->browser()->session()->windows())
+        delete window;
+}
+
+bool TestForm1Pages::openMail()
+{
+    QWebEngineView *view = m_form->browser();
+    const QString sid = m_stub.sessionId();
+    QSignalSpy loads(view->page(), &QWebEnginePage::loadFinished);
+    m_form->browser()->navigate(m_stub.baseUrl() + u"/cgi-bin/frame_html?sid="_s + sid + u"&r=1"_s);
+    if (!QTest::qWaitFor([&] { return !loads.isEmpty(); }, Timeout)
+        || !QTest::qWaitFor([&] { return elementCenter(view, u"mainFrame"_s, {}).has_value(); },
+                            Timeout))
+        return false;
+    evaluate(view, u"document.getElementById('mainFrame').src = '/cgi-bin/readmail?sid=%1';"_s.arg(sid));
+    const bool shown = QTest::qWaitFor(
+            [&] { return elementCenter(view, u"mainFrame"_s, u"attachment"_s).has_value(); }, Timeout);
+    m_stub.clearRequests();
+    m_log.lines.clear();
+    return shown;
+}
+
+bool TestForm1Pages::clickInPage(const QString &frameId, const QString &id)
+{
+    QWebEngineView *view = m_form->browser();
+    const auto point = elementCenter(view, frameId, id);
+    return point && m_input->activate(m_form.get()) && m_input->click(view, *point);
+}
+
+bool TestForm1Pages::stubWasAskedFor(const QString &path) const
+{
+    for (const StubRequest &request : m_stub.requests()) {
+        if (request.path == path)
+            return true;
+    }
+    return false;
+}
+
+QString TestForm1Pages::downloadStatus() const
+{
+    const auto *label = m_form->findChild<QLabel *>(u"downloadStatus"_s);
+    return label && label->isVisible() ? label->text() : QString();
+}
+
+void TestForm1Pages::linksInAMail_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("handedOver"); // the desktop's browser opens this
+    QTest::addColumn<QString>("window"); // a window of its own shows this
+    QTest::addColumn<QString>("top"); // the window's browser then shows this
+
+    // %1 stands for the stand-in's port, %2 for the session id.
+    const QString mailFrame = u"http://127.0.0.1:%1/cgi-bin/frame_html?sid=%2&r=1"_s;
+    QTest::newRow("link to another host, new window")
+            << u"outsideLink"_s << u"http://www.example.com:%1/news?from=mail"_s << QString() << mailFrame;
+    QTest::newRow("link to another host, same window")
+            << u"outsideTopLink"_s << u"http://www.example.com:%1/news?from=top"_s << QString()
+            << mailFrame;
+    QTest::newRow("script opens a window to another host")
+            << u"outsideScript"_s << u"http://www.example.com:%1/popup"_s << QString() << mailFrame;
+    QTest::newRow("link to a subdomain, new window")
+            << u"subdomainLink"_s << QString()
+            << u"http://res.mail.qq.com:%1/cgi-bin/contact_list?sid=%2"_s << mailFrame;
+    QTest::newRow("link to a subdomain, same window")
+            << u"subdomainTopLink"_s << QString() << QString()
+            << u"http://res.mail.qq.com:%1/cgi-bin/readmail?sid=%2"_s;
+}
+
+void TestForm1Pages::linksInAMail()
+{
+    QFETCH(QString, element);
+    QFETCH(QString, handedOver);
+    QFETCH(QString, window);
+    QFETCH(QString, top);
+    const QString port = QString::number(QUrl(m_stub.baseUrl()).port());
+    const QString sid = m_stub.sessionId();
+    for (QString *address : { &handedOver, &window, &top })
+        address->replace(u"%1"_s, port).replace(u"%2"_s, sid);
+
+    QVERIFY(openMail());
+    const QString statusBefore = m_form->statusText();
+    QCOMPARE(statusBefore, u"请调出好友！"_s);
+    qqf::BrowserSession *session = m_form->browser()->session();
+    QVERIFY(clickInPage(u"mainFrame"_s, element));
+
+    if (!handedOver.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_log.lines, QStringList { u"web "_s + handedOver }, Timeout);
+    } else if (!window.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(session->windows().size(), 1, Timeout);
+        auto *popup = qobject_cast<qqf::PopupWindow *>(session->windows().first());
+        QVERIFY(popup);
+        QTRY_COMPARE_WITH_TIMEOUT(popup->page()->url().toString(), window, Timeout);
+        // The stand-in knew the session there: the address book, not the login page.
+        QTRY_VERIFY_WITH_TIMEOUT(stubWasAskedFor(ContactListPath.toString()), Timeout);
+        QTRY_VERIFY2_WITH_TIMEOUT(evaluate(popup->view(), u"document.body.innerText"_s)
+                                          .toString()
+                                          .contains(u"QQ好友"_s),
+                                  qPrintable(evaluate(popup->view(), u"document.documentElement.outerHTML"_s).toString()),
+                                  Timeout);
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QCOMPARE(popup->page()->profile(), m_form->browser()->page()->profile());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->browser()->url().toString(), top, Timeout);
+    // A page that the window moved to came from the stand-in, reached by its
+    // subdomain's name.
+    if (QUrl(top).host() == SubdomainHost)
+        QTRY_VERIFY_WITH_TIMEOUT(stubWasAskedFor(QUrl(top).path()), Timeout);
+
+    // Whatever else the click could have done has happened by now.
+    QTest::qWait(1000);
+    QCOMPARE(m_form->browser()->url().toString(), top);
+    QCOMPARE(session->windows().size(), window.isEmpty() ? 0 : 1);
+    if (handedOver.isEmpty())
+        QCOMPARE(m_log.lines, QStringList());
+    else
+        QCOMPARE(m_log.lines.size(), 1);
+    // Nothing of another host was loaded, in any window.
+    QVERIFY2(!stubWasAskedFor(u"/news"_s) && !stubWasAskedFor(u"/popup"_s),
+             qPrintable(m_stub.requests().isEmpty() ? QString() : m_stub.requests().last().path));
+    // The window follows its own browser only: the address book in another
+    // window is not "调出好友".
+    if (!window.isEmpty())
+        QCOMPARE(m_form->statusText(), statusBefore);
+}
+
+void TestForm1Pages::attachmentAsksWhereToSave_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("the user picks a place") << true << true;
+    QTest::newRow("the user says no") << false << true;
+    // The chosen folder is a file: the download fails, and says so.
+    QTest::newRow("the place cannot be written") << true << false;
+}
+
+void TestForm1Pages::attachmentAsksWhereToSave()
+{
+    QFETCH(bool, chosen);
+    QFETCH(bool, writable);
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    if (!writable)
+        QVERIFY(writeFile(place.filePath(u"blocker"_s), "not a folder"));
+    const QString target = place.filePath(writable ? u"saved.txt"_s : u"blocker/saved.txt"_s);
+    QStringList asked;
+    m_form->browser()->session()->setSaveQuestion(
+            [&](QWidget *parent, const QString &suggested) {
+                asked << suggested;
+                return parent == m_form.get() && chosen ? target : QString();
+            });
+    const auto restore = qScopeGuard([this] {
+        m_form->browser()->session()->setSaveQuestion(
+                [](QWidget *parent, const QString &suggested) {
+                    return QFileDialog::getSaveFileName(parent, u"保存文件"_s, suggested);
+                });
+    });
+
+    QVERIFY(openMail());
+    QVERIFY(clickInPage(u"mainFrame"_s, u"attachment"_s));
+    const QString downloads = QDir(g_home).filePath(u"Downloads"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(asked, QStringList { QDir(downloads).filePath(u"附件 1.txt"_s) }, Timeout);
+    if (chosen && !writable) {
+        QTRY_VERIFY2_WITH_TIMEOUT(downloadStatus().startsWith(u"下载“saved.txt”失败："_s),
+                                  qPrintable(downloadStatus()), Timeout);
+        QCOMPARE(readAll(place.filePath(u"blocker"_s)), QByteArray("not a folder"));
+    } else if (chosen) {
+        QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(),
+                                  u"已下载“saved.txt”，保存在 "_s + QDir::toNativeSeparators(target),
+                                  Timeout);
+        QCOMPARE(readAll(target), attachmentBytes(u"附件 1.txt"_s));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(), u"没有下载“附件 1.txt”：未选择保存位置。"_s, Timeout);
+        QTest::qWait(500);
+    }
+    // Nothing anywhere but where the user said.
+    QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::Hidden),
+             !writable ? QStringList { u"blocker"_s }
+                       : chosen ? QStringList { u"saved.txt"_s } : QStringList());
+    QCOMPARE(QDir(downloads).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // The mail stays.
+    QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/frame_html"_s);
+}
+
+void TestForm1Pages::attachmentOffersTheDownloadsFolder()
+{
+    const QString downloads = QDir(g_home).filePath(u"Downloads"_s);
+    QVERIFY(QDir().mkpath(downloads));
+    QVERIFY(openMail());
+    // The dialog runs inside the click's handling: it is looked at and
+    // answered with the keyboard from there, as a user would.
+    bool seen = false;
+    bool answered = false;
+    QString offeredFolder;
+    QString offeredName;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || seen)
+            return;
+        seen = true;
+        watch.stop();
+        offeredFolder = dialog->directory().absolutePath();
+        const auto *name = dialog->findChild<QLineEdit *>(u"fileNameEdit"_s);
+        offeredName = name ? name->text() : QString();
+        answered = m_input->activate(dialog) && m_input->key(u"Return"_s);
+        if (!answered)
+            dialog->reject();
+    });
+    watch.start(20);
+    QVERIFY(clickInPage(u"mainFrame"_s, u"attachment"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(seen, Timeout);
+    QVERIFY(answered);
+    QCOMPARE(offeredFolder, downloads);
+    QCOMPARE(offeredName, u"附件 1.txt"_s);
+    const QString saved = QDir(downloads).filePath(u"附件 1.txt"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(),
+                              u"已下载“附件 1.txt”，保存在 "_s + QDir::toNativeSeparators(saved),
+                              Timeout);
+    QCOMPARE(readAll(saved), attachmentBytes(u"附件 1.txt"_s));
+    QVERIFY(QFile::remove(saved));
+}
+
+void TestForm1Pages::longHeadingKeptWhole()
+{
+    // The heading runs from the list's toolbar to its column headers; the
+    // group name is what follows its last ")".
+    QString longPart;
+    while (longPart.size() < 40000)
+        longPart += u"很长的分组说明 note "_s;
+    StubGroup group { 1099, longPart + u")长标题组"_s,
+                      { { u"小明"_s, u"10001"_s }, { u"Amy "_s, u"20002"_s } } };
+    QList<StubGroup> groups = m_stub.groups();
+    groups.append(group);
+    m_stub.setGroups(groups);
+
+    QWebEngineView *view = m_form->browser();
+    m_form->browser()->navigate(m_stub.url(groupListAddress(m_stub.sessionId(), group.id)).toString());
+    QTRY_VERIFY_WITH_TIMEOUT(elementCenter(view, {}, u"groupName"_s).has_value(), Timeout);
+
+    MessageBoxCloser closer;
+    auto *command6 = m_form->findChild<QPushButton *>(u"Command6"_s);
+    QVERIFY(m_input->activate(m_form.get()));
+    QVERIFY(m_input->click(command6, command6->rect().center()));
+    const QString written = QDir(m_form->friendsFolder()).filePath(u"长标题组.xls"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty(), Timeout);
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->statusText(), u"准备提取"_s, Timeout);
+    QVERIFY2(QFileInfo::exists(written), qPrintable(closer.texts.join(u'\n')));
+
+    // The window kept the whole heading.
+    const QString pageText = qqf::QtClipboard().text();
+    const QString heading = m_form->findChild<qqf::HiddenTextBox *>(u"Text6"_s)->text();
+    QVERIFY2(heading.size() > 40000, qPrintable(QString::number(heading.size())));
+    QVERIFY(heading.contains(longPart));
+    QVERIFY(pageText.contains(heading));
+
+    // The command-line tool, given the same page text, writes the same file.
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString textFile = out.filePath(u"page.txt"_s);
+    QVERIFY(writeFile(textFile, pageText.toUtf8()));
+    QProcess extract;
+    extract.start(QStringLiteral(QQFRIENDS_EXTRACT_BIN), { u"--out"_s, out.path(), textFile });
+    QVERIFY(extract.waitForFinished(Timeout));
+    QCOMPARE(extract.exitCode(), 0);
+    const QByteArray expected = readAll(QDir(out.path()).filePath(u"长标题组.xls"_s));
+    QVERIFY(expected.contains("20002@qq.com"));
+    QCOMPARE(readAll(written), expected);
+}
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 1;
+    g_home = home.path();
+    qputenv("HOME", QFile::encodeName(g_home));
+    for (const char *name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
+        qputenv(name, QFile::encodeName(g_home + u"/."_s + QString::fromLatin1(name).toLower()));
+    qqf::prepareWebEngineEnvironment();
+    // Qt WebEngine takes Chromium's switches from the application's arguments
+    // after --webEngineArgs (its environment variable splits them at spaces);
+    // the test's own arguments go to the test alone.
+    std::vector<char *> arguments(argv, argv + argc);
+    char marker[] = "--webEngineArgs";
+    char rules[] = "--host-resolver-rules=MAP * 127.0.0.1";
+    arguments.push_back(marker);
+    arguments.push_back(rules);
+    int appArgc = int(arguments.size());
+    arguments.push_back(nullptr);
+    QApplication app(appArgc, arguments.data());
+    app.setQuitOnLastWindowClosed(false);
+    TestForm1Pages test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_form1pages.moc"

@@ -1,0 +1,125 @@
+#include "realinput.h"
+
+#include <QTest>
+#include <QWidget>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace qqf::test {
+
+namespace {
+
+constexpr int CommandTimeoutMs = 20000;
+
+QByteArray xprop(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(u"xprop"_s, arguments);
+    if (!process.waitForFinished(CommandTimeoutMs) || process.exitCode() != 0)
+        return {};
+    return process.readAllStandardOutput();
+}
+
+// Whether a window manager runs on the display: the root window names its
+// check window, and that window is still there (a manager that ended leaves
+// the root's properties behind).
+bool windowManagerRuns()
+{
+    const QByteArray check = xprop({ u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s });
+    const qsizetype hash = check.indexOf("# ");
+    if (hash < 0)
+        return false;
+    const QString id = QString::fromLatin1(check.mid(hash + 2).trimmed());
+    return xprop({ u"-id"_s, id, u"_NET_SUPPORTING_WM_CHECK"_s }).contains("window id");
+}
+
+} // namespace
+
+RealInput::RealInput()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        m_problem = u"no X display"_s;
+        return;
+    }
+    if (windowManagerRuns())
+        return;
+    m_windowManager.setStandardOutputFile(QProcess::nullDevice());
+    m_windowManager.setStandardErrorFile(QProcess::nullDevice());
+    m_windowManager.start(u"openbox"_s, { u"--sm-disable"_s });
+    if (!m_windowManager.waitForStarted()) {
+        m_problem = u"openbox did not start: "_s + m_windowManager.errorString();
+        return;
+    }
+    if (!QTest::qWaitFor(windowManagerRuns, CommandTimeoutMs)) {
+        m_problem = u"openbox did not take the display"_s;
+        return;
+    }
+    // The manager announces itself before it manages windows, and a window
+    // mapped in between is never shown: map one until it shows.
+    QWidget probe;
+    probe.resize(40, 40);
+    bool shown = false;
+    for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
+        probe.show();
+        shown = QTest::qWaitForWindowExposed(&probe, 1000);
+        if (!shown) {
+            probe.hide();
+            QTest::qWait(100);
+        }
+    }
+    if (!shown)
+        m_problem = u"openbox does not show windows"_s;
+    else if (!activate(&probe))
+        m_problem = u"openbox does not activate windows"_s;
+}
+
+RealInput::~RealInput()
+{
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.terminate();
+        if (!m_windowManager.waitForFinished(5000))
+            m_windowManager.kill();
+        m_windowManager.waitForFinished();
+    }
+}
+
+bool RealInput::xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(u"xdotool"_s, arguments);
+    if (!process.waitForStarted())
+        return false;
+    const bool finished = QTest::qWaitFor(
+            [&process] { return process.state() == QProcess::NotRunning; }, CommandTimeoutMs);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    if (!ok)
+        qWarning("xdotool %s: %s", qPrintable(arguments.join(u' ')),
+                 process.readAllStandardError().constData());
+    return ok;
+}
+
+bool RealInput::activate(QWidget *window)
+{
+    const QString id = QString::number(window->window()->winId());
+    return xdotool({ u"windowactivate"_s, u"--sync"_s, id })
+            && QTest::qWaitForWindowActive(window->window());
+}
+
+bool RealInput::click(QWidget *widget, QPoint local)
+{
+    const QPoint global = widget->mapToGlobal(local);
+    return xdotool({ u"mousemove"_s, u"--sync"_s, QString::number(global.x()),
+                     QString::number(global.y()), u"click"_s, u"1"_s });
+}
+
+bool RealInput::key(const QString &keys)
+{
+    return xdotool({ u"key"_s, u"--clearmodifiers"_s, keys });
+}
+
+} // namespace qqf::test
