@@ -5,6 +5,7 @@
 // manager on the display; the test starts openbox when none runs.
 
 #include "testhost.h"
+#include "localpageserver.h"
 #include "main_window.h"
 #include "saveformatmenu.h"
 #include "webenginebrowser.h"
@@ -95,6 +96,7 @@ private:
     std::unique_ptr<qqf::Form1> newWindow();
     void chooseFormat(qqf::Form1 &form, const char *itemName);
 
+    qqf::test::LocalPageServer m_server; // the stand-in mail service's host
     QTemporaryDir m_config;
     QTemporaryDir m_dir;
     QProcess m_windowManager;
@@ -128,14 +130,13 @@ void TestSaveFormatMenu::initTestCase()
                 10000);
     }
 
-    const QString page = m_dir.filePath(u"group.html"_s);
-    QFile html(page);
-    QVERIFY(html.open(QIODevice::WriteOnly));
-    html.write((u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>"_s + PageText
-                + u"</body></html>"_s)
-                       .toUtf8());
-    html.close();
-    qputenv("QQFRIENDS_MAIL_HOME_URL", QUrl::fromLocalFile(page).toString().toUtf8());
+    // The group's page comes from the mail service's own host: the window
+    // shows nothing else.
+    m_server.setPage(u"/"_s, qqf::test::LocalPage((u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>"_s
+                                                  + PageText + u"</body></html>"_s)
+                                                         .toUtf8()));
+    QVERIFY(m_server.start());
+    qputenv("QQFRIENDS_MAIL_HOME_URL", m_server.baseUrl().toUtf8());
     m_folders = std::make_unique<qqf::test::TempAppFolders>(m_dir.filePath(u"app"_s));
     QVERIFY(QDir().mkpath(m_folders->applicationFolder()));
 }
