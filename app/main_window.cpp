@@ -11,6 +11,7 @@
 #include "hiddentextbox.h"
 #include "mailservice.h"
 #include "menucommands.h"
+#include "saveformatmenu.h"
 #include "progressbarcontrol.h"
 #include "qtclipboard.h"
 #include "qteventpump.h"
@@ -220,6 +221,11 @@ void Form1::createMenus()
     Mnu_wenjian = bar->addMenu(texts::MenuFile.toString());
     Mnu_wenjian->setObjectName(u"Mnu_wenjian"_s);
     QAction *mnu_open = addItem(Mnu_wenjian, "mnu_open", texts::MenuOpen);
+    // "保存格式": the kind of file step two writes, remembered for the user.
+    auto *formats = new SaveFormatMenu(Mnu_wenjian);
+    m_extraction->setSaveFormat(formats->current());
+    connect(formats, &SaveFormatMenu::chosen, this,
+            [this](SaveFormat format) { m_extraction->setSaveFormat(format); });
     addSeparator(Mnu_wenjian, "mnu_line1");
     QAction *mnu_quit = addItem(Mnu_wenjian, "mnu_quit", texts::MenuQuit);
 

@@ -2,6 +2,7 @@
 
 #include "browser.h"
 #include "clipboard.h"
+#include "friendcontacts.h"
 #include "friendlistfile.h"
 #include "friendlistparser.h"
 #include "friendsfolder.h"
@@ -10,6 +11,9 @@
 #include "statusbar.h"
 #include "textbox.h"
 #include "texts.h"
+#include "vcardfile.h"
+#include "writeprogress.h"
+#include "xlsxfile.h"
 
 #include <QDir>
 #include <QScopedValueRollback>
@@ -71,9 +75,13 @@ ExtractionResult ExtractionCommand::extractList(QString pageText)
         return result;
     }
 
-    const QString fileName = SafeFileName(m_host.groupName.text());
-    result.filePath = FriendListPath(m_friendsFolder, m_host.groupName.text());
-    const WriteResult written = WriteFriendList(list, result.filePath, m_host.codec, m_host.events);
+    // The text file's message names the group; the other formats' name the
+    // file, so that it is found among the group's files of other kinds.
+    const QString fileName = m_format == SaveFormat::Xls
+            ? SafeFileName(m_host.groupName.text())
+            : SafeFileName(m_host.groupName.text()) % FormatExtension(m_format);
+    result.filePath = GroupFilePath(m_friendsFolder, m_host.groupName.text(), m_format);
+    const WriteResult written = writeList(list, result.filePath);
     if (!written.saved) {
         result.outcome = ExtractionOutcome::NotSaved;
         show(result,
@@ -94,6 +102,26 @@ ExtractionResult ExtractionCommand::extractList(QString pageText)
     m_host.statusBar.setStatusText(texts::StatusReady.toString());
     m_host.progressBar.setValue(0);
     return result;
+}
+
+WriteResult ExtractionCommand::writeList(const FriendList &list, const QString &filePath)
+{
+    if (m_format == SaveFormat::Xls)
+        return WriteFriendList(list, filePath, m_host.codec, m_host.events);
+
+    // The progress bar shows how far the writing has come, and goes back to
+    // where it was when nothing was saved.
+    const float before = m_host.progressBar.value();
+    WriteProgress progress(m_host.events,
+                           [this](int percent) { m_host.progressBar.setValue(float(percent)); });
+    const std::vector<Friend> friends = FriendsOf(list);
+    const QString groupName = m_host.groupName.text();
+    const WriteResult written = m_format == SaveFormat::Xlsx
+            ? WriteXlsxFile(friends, groupName, filePath, progress)
+            : WriteVCardFile(friends, groupName, filePath, progress);
+    if (!written.saved)
+        m_host.progressBar.setValue(before);
+    return written;
 }
 
 } // namespace qqf

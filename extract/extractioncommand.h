@@ -1,5 +1,7 @@
 #pragma once
 
+#include "saveformat.h"
+
 #include <QString>
 
 #include <chrono>
@@ -14,6 +16,8 @@ class MessageBox;
 class ProgressBar;
 class StatusBar;
 class TextBox;
+struct FriendList;
+struct WriteResult;
 
 // What the extraction drives: the window's controls, or stand-ins for them.
 struct ExtractionHost
@@ -56,6 +60,9 @@ public:
     // The folder the files go to (without a trailing separator).
     void setFriendsFolder(const QString &folder) { m_friendsFolder = folder; }
     QString friendsFolder() const { return m_friendsFolder; }
+    // What kind of file the list is saved as (the text file .xls unless set).
+    void setSaveFormat(SaveFormat format) { m_format = format; }
+    SaveFormat saveFormat() const { return m_format; }
     // How long to wait for the browser's copy to reach the clipboard.
     void setClipboardTimeout(std::chrono::milliseconds timeout) { m_clipboardTimeout = timeout; }
 
@@ -69,11 +76,13 @@ public:
 
 private:
     ExtractionResult extractList(QString pageText);
+    WriteResult writeList(const FriendList &list, const QString &filePath);
     void show(ExtractionResult &result, const QString &text, const QString &title = {});
 
     ExtractionHost m_host;
     QString m_friendsFolder;
     std::chrono::milliseconds m_clipboardTimeout { 2000 };
+    SaveFormat m_format = SaveFormat::Xls;
     bool m_running = false;
 };
 

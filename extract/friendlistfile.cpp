@@ -24,10 +24,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// Text is handed to the encoder in pieces of about this many code units, and
-// lines are written out in blocks of about this many bytes.
-constexpr qsizetype TextPiece = 64 * 1024;
-constexpr qsizetype WriteBlock = 1024 * 1024;
 // How long the window may go without handling its events, and how many lines
 // go by between looks at the clock (a line takes well under a microsecond).
 constexpr qint64 EventIntervalMs = 15;
@@ -43,9 +39,9 @@ constexpr qint64 LinesPerClockCheck = 64;
 class LineRewriter
 {
 public:
-    LineRewriter(QSaveFile &file, EventPump &events) : m_file(file), m_events(events)
+    LineRewriter(QIODevice &file, EventPump &events, qsizetype writeBlock)
+        : m_file(file), m_events(events), m_writeBlock(writeBlock)
     {
-        m_out.resize(WriteBlock);
         m_sinceEvents.start();
     }
 
@@ -126,13 +122,16 @@ private:
 
     void put(QByteArrayView bytes)
     {
-        if (m_used + bytes.size() > WriteBlock)
+        if (m_used + bytes.size() > m_writeBlock)
             flush();
-        if (bytes.size() > WriteBlock) {
+        if (bytes.size() > m_writeBlock) {
             // A part longer than a block goes out on its own.
             write(bytes);
             return;
         }
+        // The block grows up to its full size only for a list that needs it.
+        if (m_used + bytes.size() > m_out.size())
+            m_out.resize(qMin(m_writeBlock, qMax(2 * m_out.size(), m_used + bytes.size())));
         std::memcpy(m_out.data() + m_used, bytes.data(), size_t(bytes.size()));
         m_used += bytes.size();
     }
@@ -149,8 +148,9 @@ private:
             m_ok = false;
     }
 
-    QSaveFile &m_file;
+    QIODevice &m_file;
     EventPump &m_events;
+    const qsizetype m_writeBlock;
     QByteArray m_out;
     qsizetype m_used = 0;
     QElapsedTimer m_sinceEvents;
@@ -288,7 +288,9 @@ private:
 class FileTextSource
 {
 public:
-    explicit FileTextSource(const FriendList &list) : m_list(list) { m_buffer.resize(TextPiece); }
+    FileTextSource(const FriendList &list, qsizetype textPiece) : m_list(list), m_textPiece(textPiece)
+    {
+    }
 
     // Calls sink(piece, last) for every piece in order.
     template<typename Sink>
@@ -315,9 +317,12 @@ private:
     {
         // A nickname may be as long as the whole page; it goes through in pieces.
         while (!text.isEmpty()) {
-            if (m_used == TextPiece)
+            if (m_used == m_textPiece)
                 drain(sink, false);
-            const qsizetype count = qMin(TextPiece - m_used, text.size());
+            const qsizetype count = qMin(m_textPiece - m_used, text.size());
+            // Room as the text needs it, up to a whole piece.
+            if (m_used + count > m_buffer.size())
+                m_buffer.resize(qMin(m_textPiece, qMax(2 * m_buffer.size(), m_used + count)));
             std::memcpy(m_buffer.data() + m_used, text.data(), size_t(count) * sizeof(QChar));
             m_used += count;
             text = text.sliced(count);
@@ -332,6 +337,7 @@ private:
     }
 
     const FriendList &m_list;
+    const qsizetype m_textPiece;
     QString m_buffer;
     qsizetype m_used = 0;
 };
@@ -393,6 +399,18 @@ QString reasonFor(const QSaveFile &file, const QFileInfo &target, Stage stage)
 
 } // namespace
 
+bool WriteFriendListTo(const FriendList &list, QIODevice &device, const AnsiCodec &codec,
+                       EventPump &events, WriteChunks chunks, qsizetype *replacedCharacters)
+{
+    LineRewriter lines(device, events, qMax<qsizetype>(1, chunks.writeBlock));
+    PieceEncoder encoder(codec);
+    FileTextSource(list, qMax<qsizetype>(1, chunks.textPiece)).forEachPiece(
+            [&](QStringView piece, bool last) { lines.feed(encoder.encode(piece, last)); });
+    if (replacedCharacters)
+        *replacedCharacters = encoder.replacedCount();
+    return lines.finish();
+}
+
 WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
                             const AnsiCodec &codec, EventPump &events)
 {
@@ -419,11 +437,9 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
         return { false, SymlinkReason.toString() };
     }
 
-    LineRewriter lines(file, events);
-    PieceEncoder encoder(codec);
-    FileTextSource(list).forEachPiece(
-            [&](QStringView piece, bool last) { lines.feed(encoder.encode(piece, last)); });
-    if (!lines.finish() || !file.flush() || file.error() != QFileDevice::NoError) {
+    qsizetype replaced = 0;
+    if (!WriteFriendListTo(list, file, codec, events, {}, &replaced) || !file.flush()
+        || file.error() != QFileDevice::NoError) {
         const WriteResult failed { false, reasonFor(file, target, Stage::Write) };
         file.cancelWriting();
         return failed;
@@ -434,7 +450,7 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
     }
     if (!file.commit())
         return { false, reasonFor(file, target, Stage::Replace) };
-    return { true, {}, encoder.replacedCount() };
+    return { true, {}, replaced };
 }
 
 } // namespace qqf

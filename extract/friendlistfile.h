@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 namespace qqf {
 
 class AnsiCodec;
@@ -27,5 +29,21 @@ struct WriteResult
 // is written. Lets the window handle its events while it works.
 WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
                             const AnsiCodec &codec, EventPump &events);
+
+// How the passes cut their work: text goes to the encoder in pieces of this
+// many code units, and lines go out in blocks of this many bytes. Tests make
+// them small to reach the seams between pieces and blocks.
+struct WriteChunks
+{
+    qsizetype textPiece = 64 * 1024;
+    qsizetype writeBlock = 1024 * 1024;
+};
+
+// The bytes that WriteFriendList puts in the file, written to `device` (open
+// for writing) instead. False when the device refused a write. Where given,
+// `replacedCharacters` gets the number of characters the code page lacked.
+bool WriteFriendListTo(const FriendList &list, QIODevice &device, const AnsiCodec &codec,
+                       EventPump &events, WriteChunks chunks = {},
+                       qsizetype *replacedCharacters = nullptr);
 
 } // namespace qqf

@@ -48,7 +48,7 @@ private:
 
 } // namespace
 
-ExtractionResult RunHeadlessExtraction(QString pageText, const QString &folder)
+ExtractionResult RunHeadlessExtraction(QString pageText, const QString &folder, SaveFormat format)
 {
     HandOverClipboard clipboard;
     HandOverPage browser(clipboard, std::move(pageText));
@@ -61,6 +61,7 @@ ExtractionResult RunHeadlessExtraction(QString pageText, const QString &folder)
     ExtractionCommand command({ browser, statusBar, progressBar, clipboard, messages, events,
                                 systemAnsiCodec(), groupHeading, groupName });
     command.setFriendsFolder(folder);
+    command.setSaveFormat(format);
     return command.run();
 }
 

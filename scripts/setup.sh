@@ -11,6 +11,7 @@ packages=(
     clang-14 libclang-rt-14-dev openssl
     xvfb xauth x11-utils fonts-wqy-microhei
     dpkg-dev lintian xdotool openbox procps
+    libxlsxwriter-dev python3-openpyxl python3-vobject libreoffice-calc-nogui
 )
 
 missing=()

@@ -34,6 +34,16 @@ const Option Options[] = {
           line.outFolder = value;
           return QString();
       } },
+    { u"--format", {}, u"FORMAT",
+      u"The kind of file: xls, a tab-separated text file <group>.xls (the default); xlsx, an Excel "
+      u"workbook <group>.xlsx; vcf, vCard contacts <group>.vcf.",
+      [](CommandLine &line, const Argument &value) -> QString {
+          const std::optional<SaveFormat> format = SaveFormatFromKey(value.text);
+          if (!format)
+              return u"未知的保存格式“"_s % value.text % u"”：可用 xls、xlsx 或 vcf。"_s;
+          line.format = *format;
+          return QString();
+      } },
     { u"--help", u"-h", {}, u"Show this help and exit.",
       [](CommandLine &line, const Argument &) -> QString {
           line.action = CommandLine::Action::Help;
@@ -156,10 +166,11 @@ CommandLine ParseCommandLine(const QList<Argument> &arguments)
 
 QString HelpText()
 {
-    QString help = u"Usage: "_s % ProgramName % u" [--out FOLDER] FILE\n\n"_s
+    QString help = u"Usage: "_s % ProgramName % u" [--format xls|xlsx|vcf] [--out FOLDER] FILE\n\n"_s
             % wrapped(u"Cuts every friend's nickname and QQ number out of the saved text of a QQ Mail "
-                      u"friend-list page and writes them as a tab-separated .xls file named after the "
-                      u"group, as step two of the window does.",
+                      u"friend-list page and writes them into a file named after the group, as step "
+                      u"two of the window does: a tab-separated .xls file, an Excel workbook .xlsx or "
+                      u"vCard contacts .vcf.",
                       0)
             % u"\n\n"_s
             % wrapped(u"FILE holds the page text (select all and copy in a browser, then save), in "
@@ -192,7 +203,7 @@ QString VersionText()
 
 QString UsageHint()
 {
-    return u"用法："_s % ProgramName % u" [--out FOLDER] FILE（详见 "_s % ProgramName % u" --help）"_s;
+    return u"用法："_s % ProgramName % u" [--format xls|xlsx|vcf] [--out FOLDER] FILE（详见 "_s % ProgramName % u" --help）"_s;
 }
 
 } // namespace qqf::cli

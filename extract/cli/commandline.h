@@ -1,5 +1,7 @@
 #pragma once
 
+#include "saveformat.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -27,6 +29,7 @@ struct CommandLine
     Action action = Action::Extract;
     Argument input; // a file name, or "-" for standard input
     std::optional<Argument> outFolder;
+    SaveFormat format = SaveFormat::Xls;
     QString error; // what is wrong with the command line; empty when nothing
 };
 

@@ -136,7 +136,8 @@ int main(int argc, char *argv[])
             ? QDir::cleanPath(QDir::current().absoluteFilePath(line.outFolder->text))
             : qqf::EnsureFriendsFolder(qqf::SystemAppFolders());
 
-    const qqf::ExtractionResult result = qqf::RunHeadlessExtraction(std::move(page.text), folder);
+    const qqf::ExtractionResult result =
+            qqf::RunHeadlessExtraction(std::move(page.text), folder, line.format);
     switch (result.outcome) {
     case qqf::ExtractionOutcome::Saved:
         if (!print(stdout, QDir::toNativeSeparators(result.filePath))) {

@@ -191,7 +191,8 @@ void TestForm1::menus()
     QCOMPARE(help->title(), u"帮助"_s);
     QCOMPARE(m_form->menuBar()->actions(), (QList<QAction *> { file->menuAction(), help->menuAction() }));
     QCOMPARE(menuItems(file),
-             (QStringList { u"mnu_open=打开提取的好友"_s, u"mnu_line1=-"_s, u"mnu_quit=退出"_s }));
+             (QStringList { u"mnu_open=打开提取的好友"_s, u"mnu_format=保存格式"_s, u"mnu_line1=-"_s,
+                            u"mnu_quit=退出"_s }));
     QCOMPARE(menuItems(help),
              (QStringList { u"mnu_helpcontent=帮助内容"_s, u"mnu_line3=-"_s, u"mnu_aboutQQ=QQ相关"_s,
                             u"mnu_website=官方网站"_s, u"mnu_line2=-"_s, u"mnu_about=关于"_s }));

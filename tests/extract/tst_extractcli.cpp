@@ -325,6 +325,12 @@ void TestExtractCli::badUsage_data()
     QTest::newRow("unknown long option") << QStringList { u"--bogus"_s, page } << u"未知的选项“--bogus”。"_s;
     QTest::newRow("unknown option with value") << QStringList { u"--bogus=1"_s, page } << u"未知的选项“--bogus”。"_s;
     QTest::newRow("value for a flag") << QStringList { u"--help=yes"_s } << u"选项“--help”不带值。"_s;
+    QTest::newRow("unknown format") << QStringList { u"--format"_s, u"csv"_s, page }
+                                    << u"未知的保存格式“csv”：可用 xls、xlsx 或 vcf。"_s;
+    QTest::newRow("format in capitals") << QStringList { u"--format=XLSX"_s, page }
+                                        << u"未知的保存格式“XLSX”：可用 xls、xlsx 或 vcf。"_s;
+    QTest::newRow("--format without value") << QStringList { page, u"--format"_s }
+                                            << u"选项“--format”缺少值 FORMAT。"_s;
     QTest::newRow("missing input file") << QStringList { u"missing.txt"_s } << u"无法读取输入文件“missing.txt”："_s;
     QTest::newRow("input is a folder") << QStringList { u"."_s } << u"无法读取输入文件“.”："_s;
 }
@@ -354,8 +360,10 @@ void TestExtractCli::help()
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.err.isEmpty());
         const QString text = QString::fromUtf8(run.out);
-        QVERIFY2(text.startsWith(u"Usage: qqfriends-extract [--out FOLDER] FILE\n"_s), qPrintable(text));
-        for (const QString &part : { u"\n  --out FOLDER "_s, u"\n  -h, --help "_s, u"\n  --version "_s,
+        QVERIFY2(text.startsWith(u"Usage: qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER] FILE\n"_s),
+                 qPrintable(text));
+        for (const QString &part : { u"\n  --out FOLDER "_s, u"\n  --format FORMAT "_s, u"\n  -h, --help "_s,
+                                     u"\n  --version "_s,
                                      u"\nExit status:\n  0  "_s, u"\n  1  "_s, u"\n  2  "_s, u"1 GiB"_s })
             QVERIFY2(text.contains(part), qPrintable(part));
     }

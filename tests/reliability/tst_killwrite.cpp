@@ -1,7 +1,8 @@
 // The command-line tool writing a long list is killed (SIGKILL) at random
-// moments of its run, again and again. After every kill the group's file is
-// either the complete earlier file or the complete new one: the write goes to
-// a temporary file that takes the file's place in one step.
+// moments of its run, again and again, for each kind of file it writes. After
+// every kill the group's file is either the complete earlier file or the
+// complete new one: the write goes to a temporary file that takes the file's
+// place in one step.
 
 #include "testfiles.h"
 #include "childprocess.h"
@@ -24,14 +25,12 @@ namespace {
 using qqf::test::readAll;
 using qqf::test::writeFile;
 
-constexpr int Friends = 50000;
-constexpr int Kills = 200;
 
-QByteArray page(const QString &nickname)
+QByteArray page(const QString &nickname, int friends)
 {
     QString text = u"工具新建组通讯录QQ网友(1)同学姓名↓邮箱↓\r\n"_s;
-    text.reserve(Friends * 24);
-    for (int i = 0; i < Friends; ++i)
+    text.reserve(friends * 24);
+    for (int i = 0; i < friends; ++i)
         text += nickname + QString::number(i) + u" "_s + QString::number(100000 + i) + u"@qq.com\r\n"_s;
     return text.toUtf8();
 }
@@ -45,11 +44,40 @@ class TestKillWrite : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
+    void fileIsEarlierOrNewAfterEveryKill_data();
     void fileIsEarlierOrNewAfterEveryKill();
 };
 
+void TestKillWrite::initTestCase()
+{
+    // The workbook's creation time is fixed, so that a whole run's file is
+    // the same bytes every time.
+    qputenv("SOURCE_DATE_EPOCH", "1700000000");
+}
+
+void TestKillWrite::fileIsEarlierOrNewAfterEveryKill_data()
+{
+    QTest::addColumn<QStringList>("formatArguments");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("killCount");
+    QTest::addColumn<int>("friends");
+    // Workbooks and cards take longer a friend (the workbook is compressed):
+    // fewer friends keep a row within the test function's time limit under
+    // the sanitizers too.
+    QTest::newRow("xls") << QStringList {} << u".xls"_s << 200 << 50000;
+    QTest::newRow("xlsx") << QStringList { u"--format"_s, u"xlsx"_s } << u".xlsx"_s << 60 << 15000;
+    QTest::newRow("vcf") << QStringList { u"--format"_s, u"vcf"_s } << u".vcf"_s << 60 << 25000;
+}
+
 void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
 {
+    QFETCH(QStringList, formatArguments);
+    QFETCH(QString, extension);
+    QFETCH(int, killCount);
+    QFETCH(int, friends);
+    const int Friends = friends;
+    const int Kills = killCount;
     using qqf::test::extractProgram;
     using qqf::test::runChild;
 
@@ -57,10 +85,11 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(u"QQ好友"_s);
     QVERIFY(QDir().mkpath(folder));
-    const QString groupFile = folder + u"/同学.xls"_s;
+    const QString groupFileName = u"同学"_s + extension;
+    const QString groupFile = folder + u'/' + groupFileName;
     const QStringList pages { dir.filePath(u"a.txt"_s), dir.filePath(u"b.txt"_s) };
-    QVERIFY(writeFile(pages[0], page(u"好友"_s)));
-    QVERIFY(writeFile(pages[1], page(u"朋友"_s)));
+    QVERIFY(writeFile(pages[0], page(u"好友"_s, Friends)));
+    QVERIFY(writeFile(pages[1], page(u"朋友"_s, Friends)));
     const QString noList = dir.filePath(u"none.txt"_s);
     QVERIFY(writeFile(noList, "hello"));
 
@@ -70,14 +99,19 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
     QByteArray complete[2];
     microseconds whole {};
     for (int i : { 1, 0 }) {
-        const qqf::test::ChildRun run = runChild(extractProgram(), { u"--out"_s, folder, pages[i] });
+        const qqf::test::ChildRun run =
+                runChild(extractProgram(), formatArguments + QStringList { u"--out"_s, folder, pages[i] });
         QCOMPARE(run.exitCode, 0);
         whole = std::max(whole, run.elapsed);
         complete[i] = readAll(groupFile);
     }
     QVERIFY(complete[0] != complete[1]);
-    QVERIFY(complete[0].count('\n') > Friends);
-    const qqf::test::ChildRun idle = runChild(extractProgram(), { u"--out"_s, folder, noList });
+    if (extension == u".xlsx")
+        QVERIFY(complete[0].startsWith("PK\x03\x04") && complete[0].size() > Friends);
+    else
+        QVERIFY(complete[0].count('\n') > Friends);
+    const qqf::test::ChildRun idle =
+            runChild(extractProgram(), formatArguments + QStringList { u"--out"_s, folder, noList });
     QCOMPARE(idle.exitCode, 1);
     const microseconds earliest = idle.elapsed / 2;
     const microseconds latest = whole + whole / 10;
@@ -99,8 +133,9 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
         qqf::test::ChildOptions options;
         options.killAfter = microseconds(
                 random.bounded(qint64(earliest.count()), qint64(latest.count())));
-        const qqf::test::ChildRun run =
-                runChild(extractProgram(), { u"--out"_s, folder, pages[next] }, options);
+        const qqf::test::ChildRun run = runChild(
+                extractProgram(), formatArguments + QStringList { u"--out"_s, folder, pages[next] },
+                options);
         QVERIFY(run.started);
 
         const QByteArray now = readAll(groupFile);
@@ -120,14 +155,14 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
         // A killed run cannot clean up a temporary file it had made; count what
         // it left and clear it for the next run.
         const QStringList others =
-                QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(u"同学.xls."_s);
+                QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(groupFileName + u'.');
         leftovers += int(others.size());
         for (const QString &other : others)
             QFile::remove(QDir(folder).filePath(other));
     }
     qInfo("%d kills, %d whole runs, %d temporary files left by killed runs", kills, finished, leftovers);
     QCOMPARE(kills, Kills);
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { u"同学.xls"_s });
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { groupFileName });
 }
 
 QTEST_GUILESS_MAIN(TestKillWrite)

@@ -174,26 +174,36 @@ void TestWriteFaults::cliKeepsEarlierFile_data()
 {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("format");
 
-    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << u"无法在这个文件夹中创建文件。"_s;
-    QTest::newRow("group file name taken by a folder")
-            << Fault::GroupFileIsFolder << u"无法替换原有的文件"_s;
-    QTest::newRow("immutable group file") << Fault::ImmutableGroupFile << u"无法替换原有的文件"_s;
-    QTest::newRow("disk full, long list") << Fault::FullDisk << u"写入文件时出错，磁盘可能已满。"_s;
-    QTest::newRow("disk full, short list") << Fault::FullDiskSmallList << u"写入文件时出错，磁盘可能已满。"_s;
-    QTest::newRow("file size limit") << Fault::FileSizeLimit << u"写入文件时出错，磁盘可能已满。"_s;
+    // Every kind of file the tool writes; the text file without --format.
+    for (const QString &format : { QString(), u"xlsx"_s, u"vcf"_s }) {
+        const QByteArray kind = format.isEmpty() ? QByteArray("xls") : format.toLatin1();
+        auto row = [&](const char *name) { return &QTest::addRow("%s: %s", kind.constData(), name); };
+        *row("read-only folder") << Fault::ReadOnlyFolder << u"无法在这个文件夹中创建文件。"_s << format;
+        *row("group file name taken by a folder")
+                << Fault::GroupFileIsFolder << u"无法替换原有的文件"_s << format;
+        *row("immutable group file") << Fault::ImmutableGroupFile << u"无法替换原有的文件"_s << format;
+        *row("disk full, long list") << Fault::FullDisk << u"写入文件时出错，磁盘可能已满。"_s << format;
+        *row("disk full, short list")
+                << Fault::FullDiskSmallList << u"写入文件时出错，磁盘可能已满。"_s << format;
+        *row("file size limit") << Fault::FileSizeLimit << u"写入文件时出错，磁盘可能已满。"_s << format;
+    }
 }
 
 void TestWriteFaults::cliKeepsEarlierFile()
 {
     QFETCH(Fault, fault);
     QFETCH(QString, reason);
+    QFETCH(QString, format);
+    const QStringList formatArguments =
+            format.isEmpty() ? QStringList {} : QStringList { u"--format"_s, format };
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(u"QQ好友"_s);
     QVERIFY(QDir().mkpath(folder));
-    const QString groupFile = folder + u"/同学.xls"_s;
+    const QString groupFile = folder + u"/同学."_s + (format.isEmpty() ? u"xls"_s : format);
     const QString pagePath = dir.filePath(u"page.txt"_s);
     QVERIFY(writeFile(pagePath, (fault == Fault::FullDiskSmallList ? fiveHundredFriends() : bigPage()).toUtf8()));
     // Mounts and attributes go before the folder is removed.
@@ -212,7 +222,8 @@ void TestWriteFaults::cliKeepsEarlierFile()
         const QString smallPath = dir.filePath(u"small.txt"_s);
         QVERIFY(writeFile(smallPath, SmallPage.toUtf8()));
         const qqf::test::ChildRun first =
-                qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, folder, smallPath });
+                qqf::test::runChild(qqf::test::extractProgram(),
+                                    formatArguments + QStringList { u"--out"_s, folder, smallPath });
         QCOMPARE(first.exitCode, 0);
     }
     // Room for two pages of the new file's 12 KiB.
@@ -245,11 +256,15 @@ void TestWriteFaults::cliKeepsEarlierFile()
     }
 
     const qqf::test::ChildRun run = qqf::test::runChild(
-            qqf::test::extractProgram(), { u"--out"_s, folder, pagePath }, options);
+            qqf::test::extractProgram(), formatArguments + QStringList { u"--out"_s, folder, pagePath },
+            options);
     QCOMPARE(run.signal, 0);
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
-    const QString err = QString::fromUtf8(run.err);
+    QString err = QString::fromUtf8(run.err);
+    // libxlsxwriter says what went wrong in its own lines first.
+    while (err.startsWith(u"[ERROR]"_s) || err.startsWith(u"[WARNING]"_s))
+        err = err.sliced(err.indexOf(u'\n') + 1);
     QVERIFY2(err.startsWith(u"好友列表没有保存到“"_s + groupFile + u"”。\n原因："_s), qPrintable(err));
     QVERIFY2(err.contains(reason), qPrintable(err));
 

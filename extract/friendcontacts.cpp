@@ -1,0 +1,46 @@
+#include "friendcontacts.h"
+
+#include "texts.h"
+
+namespace qqf {
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QStringView lastLineTrimmed(QStringView nickname)
+{
+    for (qsizetype i = nickname.size(); i > 0; --i) {
+        if (nickname[i - 1] == u'\r' || nickname[i - 1] == u'\n') {
+            nickname = nickname.sliced(i);
+            break;
+        }
+    }
+    while (!nickname.isEmpty() && isBlank(nickname.front()))
+        nickname = nickname.sliced(1);
+    while (!nickname.isEmpty() && isBlank(nickname.back()))
+        nickname.chop(1);
+    return nickname;
+}
+
+} // namespace
+
+std::vector<Friend> FriendsOf(const FriendList &list)
+{
+    std::vector<Friend> friends;
+    friends.reserve(list.records.size());
+    for (const FriendRecord &record : list.records) {
+        if (!record.number.isEmpty())
+            friends.push_back({ lastLineTrimmed(record.nickname), record.number });
+    }
+    return friends;
+}
+
+QString FriendAddress(const Friend &friendEntry)
+{
+    return friendEntry.number % texts::MailSuffix;
+}
+
+} // namespace qqf

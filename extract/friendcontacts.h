@@ -1,0 +1,30 @@
+#pragma once
+
+#include "friendlistparser.h"
+
+#include <QStringView>
+
+#include <vector>
+
+namespace qqf {
+
+// One friend as the workbook and the contacts file hold it. Both parts point
+// into the list's text, so the list must outlive them.
+struct Friend
+{
+    // The last line of the record's nickname, without spaces and TABs at
+    // either end: what the page shows as the friend's name. Text before it
+    // (the page above the first friend, a note on a line of its own) is not
+    // part of the name.
+    QStringView nickname;
+    QStringView number; // ASCII digits, never empty
+};
+
+// The friends of a list in page order: every record with a number. Records
+// without one are page text, not friends.
+std::vector<Friend> FriendsOf(const FriendList &list);
+
+// The friend's mail address: the number followed by the mail suffix.
+QString FriendAddress(const Friend &friendEntry);
+
+} // namespace qqf

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "eventpump.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <functional>
+
+namespace qqf {
+
+// Told, while a file is written, how far the writer has come: shows it (the
+// window's progress bar) and lets the window handle its events. Cheap to call
+// for every line; it acts at most every few milliseconds.
+class WriteProgress
+{
+public:
+    using Show = std::function<void(int percent)>;
+
+    explicit WriteProgress(EventPump &events, Show show = {}) : m_events(events), m_show(std::move(show))
+    {
+        m_sinceLast.start();
+    }
+
+    void update(qint64 done, qint64 total)
+    {
+        if (++m_calls % CallsPerClockCheck != 1 && m_calls != 1)
+            return;
+        if (m_calls != 1 && m_sinceLast.elapsed() < IntervalMs)
+            return;
+        report(done, total);
+    }
+
+    // Shows `done` of `total` now and lets the window handle its events.
+    void report(qint64 done, qint64 total)
+    {
+        if (m_show) {
+            const int percent = total > 0 ? int(std::clamp<qint64>(done * 100 / total, 0, 100)) : 0;
+            if (percent != m_lastPercent) {
+                m_lastPercent = percent;
+                m_show(percent);
+            }
+        }
+        m_events.processPendingEvents();
+        m_sinceLast.restart();
+    }
+
+    EventPump &events() { return m_events; }
+
+private:
+    static constexpr qint64 IntervalMs = 15;
+    static constexpr qint64 CallsPerClockCheck = 64;
+
+    EventPump &m_events;
+    Show m_show;
+    QElapsedTimer m_sinceLast;
+    qint64 m_calls = 0;
+    int m_lastPercent = -1;
+};
+
+} // namespace qqf

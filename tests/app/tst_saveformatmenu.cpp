@@ -1,0 +1,256 @@
+// The "保存格式" submenu, driven as a user drives it: the mouse through the X
+// server (xdotool) opens "文件", then "保存格式", and picks a kind of file;
+// "第二步：提取好友" then writes that kind of file, the completion message
+// names it, and the choice is there again in the next window. Needs a window
+// manager on the display; the test starts openbox when none runs.
+
+#include "testhost.h"
+#include "localpageserver.h"
+#include "main_window.h"
+#include "saveformatmenu.h"
+#include "webenginebrowser.h"
+#include "webengineenvironment.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString PageText = u"工具新建组通讯录QQ网友(2)测试组姓名↓邮箱↓张三111@qq.com 李四222@qq.com"_s;
+
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(u"xdotool"_s, arguments) == 0;
+}
+
+// A real click at the middle of `rect` of `widget`, through the X server.
+bool clickAt(QWidget *widget, const QRect &rect)
+{
+    const QPoint at = widget->mapToGlobal(rect.center());
+    return xdotool({ u"mousemove"_s, u"--sync"_s, QString::number(at.x()), QString::number(at.y()) })
+            && xdotool({ u"click"_s, u"1"_s });
+}
+
+bool clickWidget(QWidget *widget)
+{
+    return clickAt(widget, widget->rect());
+}
+
+// Closes the program's message boxes with a real click on their OK button,
+// from a timer: the program waits in the box's own event loop.
+class MessageBoxClicker : public QObject
+{
+public:
+    MessageBoxClicker()
+    {
+        m_timer.setInterval(100);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box == m_clicked)
+                return;
+            QAbstractButton *ok = box->buttons().value(0);
+            if (!ok || !ok->isVisible())
+                return;
+            m_clicked = box;
+            texts << box->text();
+            clickWidget(ok);
+        });
+        m_timer.start();
+    }
+    QStringList texts;
+
+private:
+    QTimer m_timer;
+    QPointer<QMessageBox> m_clicked;
+};
+
+} // namespace
+
+class TestSaveFormatMenu : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void defaultIsTheTextFile();
+    void chosenFormatIsWrittenAndRemembered_data();
+    void chosenFormatIsWrittenAndRemembered();
+
+private:
+    std::unique_ptr<qqf::Form1> newWindow();
+    void chooseFormat(qqf::Form1 &form, const char *itemName);
+
+    qqf::test::LocalPageServer m_server; // the stand-in mail service's host
+    QTemporaryDir m_config;
+    QTemporaryDir m_dir;
+    QProcess m_windowManager;
+    qqf::test::QuietDesktop m_desktop;
+    std::unique_ptr<qqf::test::TempAppFolders> m_folders;
+};
+
+void TestSaveFormatMenu::initTestCase()
+{
+    QVERIFY(m_config.isValid() && m_dir.isValid());
+    // The user's own settings stay out of reach.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    QProcess version;
+    version.start(u"xdotool"_s, { u"version"_s });
+    QVERIFY2(version.waitForFinished() && version.exitCode() == 0, "xdotool is needed");
+
+    // A window manager gives the windows focus as on a desktop.
+    QProcess probe;
+    probe.start(u"xprop"_s, { u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s });
+    probe.waitForFinished();
+    if (!probe.readAllStandardOutput().contains("window id")) {
+        m_windowManager.start(u"openbox"_s, { u"--sm-disable"_s });
+        QVERIFY2(m_windowManager.waitForStarted(), "openbox is needed when no window manager runs");
+        QTRY_VERIFY_WITH_TIMEOUT(
+                [] {
+                    QProcess check;
+                    check.start(u"xprop"_s, { u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s });
+                    check.waitForFinished();
+                    return check.readAllStandardOutput().contains("window id");
+                }(),
+                10000);
+    }
+
+    // The group's page comes from the mail service's own host: the window
+    // shows nothing else.
+    m_server.setPage(u"/"_s, qqf::test::LocalPage((u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>"_s
+                                                  + PageText + u"</body></html>"_s)
+                                                         .toUtf8()));
+    QVERIFY(m_server.start());
+    qputenv("QQFRIENDS_MAIL_HOME_URL", m_server.baseUrl().toUtf8());
+    m_folders = std::make_unique<qqf::test::TempAppFolders>(m_dir.filePath(u"app"_s));
+    QVERIFY(QDir().mkpath(m_folders->applicationFolder()));
+}
+
+void TestSaveFormatMenu::cleanupTestCase()
+{
+    if (m_windowManager.state() != QProcess::NotRunning) {
+        m_windowManager.terminate();
+        m_windowManager.waitForFinished(5000);
+    }
+}
+
+std::unique_ptr<qqf::Form1> TestSaveFormatMenu::newWindow()
+{
+    auto form = std::make_unique<qqf::Form1>(m_desktop, *m_folders);
+    QSignalSpy loaded(form->browser(), &QWebEngineView::loadFinished);
+    form->show();
+    if (!QTest::qWaitForWindowExposed(form.get()))
+        return nullptr;
+    xdotool({ u"windowactivate"_s, u"--sync"_s, QString::number(form->winId()) });
+    if (!QTest::qWaitForWindowActive(form.get()) || !loaded.wait(20000))
+        return nullptr;
+    return form;
+}
+
+void TestSaveFormatMenu::chooseFormat(qqf::Form1 &form, const char *itemName)
+{
+    auto *file = form.findChild<QMenu *>(u"Mnu_wenjian"_s);
+    auto *formats = form.findChild<QMenu *>(u"mnu_format"_s);
+    auto *item = form.findChild<QAction *>(QLatin1StringView(itemName));
+    QVERIFY(file && formats && item);
+
+    QVERIFY(clickAt(form.menuBar(), form.menuBar()->actionGeometry(file->menuAction())));
+    QTRY_VERIFY(file->isVisible());
+    QVERIFY(clickAt(file, file->actionGeometry(formats->menuAction())));
+    QTRY_VERIFY(formats->isVisible());
+    QTest::qWait(300); // the submenu settles where it opens
+    QVERIFY(clickAt(formats, formats->actionGeometry(item)));
+    QTRY_VERIFY(!file->isVisible());
+    QTRY_VERIFY(item->isChecked());
+}
+
+void TestSaveFormatMenu::defaultIsTheTextFile()
+{
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, u"qqfriends"_s, u"qqfriends"_s).clear();
+    const std::unique_ptr<qqf::Form1> form = newWindow();
+    QVERIFY(form);
+    auto *file = form->findChild<QMenu *>(u"Mnu_wenjian"_s);
+    auto *formats = form->findChild<QMenu *>(u"mnu_format"_s);
+    QVERIFY(file && formats);
+    QCOMPARE(formats->title(), u"保存格式"_s);
+    QStringList items;
+    for (const QAction *action : formats->actions())
+        items << action->text() + (action->isChecked() ? u" *"_s : QString());
+    QCOMPARE(items, (QStringList { u"文本表格 (.xls) *"_s, u"Excel 工作簿 (.xlsx)"_s, u"vCard 联系人 (.vcf)"_s }));
+    QVERIFY(formats->actions().first()->actionGroup()->isExclusive());
+}
+
+void TestSaveFormatMenu::chosenFormatIsWrittenAndRemembered_data()
+{
+    QTest::addColumn<QByteArray>("itemName");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("settingValue");
+    QTest::newRow("xlsx") << QByteArray("mnu_formatXlsx") << u"测试组.xlsx"_s << u"xlsx"_s;
+    QTest::newRow("vcf") << QByteArray("mnu_formatVcf") << u"测试组.vcf"_s << u"vcf"_s;
+    QTest::newRow("back to xls") << QByteArray("mnu_formatXls") << u"测试组.xls"_s << u"xls"_s;
+}
+
+void TestSaveFormatMenu::chosenFormatIsWrittenAndRemembered()
+{
+    QFETCH(QByteArray, itemName);
+    QFETCH(QString, fileName);
+    QFETCH(QString, settingValue);
+    const QString folder = m_folders->applicationFolder() + u"/QQ好友"_s;
+    QDir(folder).removeRecursively();
+
+    {
+        const std::unique_ptr<qqf::Form1> form = newWindow();
+        QVERIFY(form);
+        chooseFormat(*form, itemName.constData());
+        const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, u"qqfriends"_s,
+                                 u"qqfriends"_s);
+        QCOMPARE(settings.value(u"saveFormat"_s).toString(), settingValue);
+        QCOMPARE(settings.allKeys(), QStringList { u"saveFormat"_s });
+
+        MessageBoxClicker clicker;
+        QVERIFY(clickWidget(form->findChild<QPushButton *>(u"Command6"_s)));
+        QTRY_COMPARE_WITH_TIMEOUT(clicker.texts.size(), 1, 30000);
+        QTRY_COMPARE(form->statusText(), u"准备提取"_s);
+        QVERIFY2(clicker.texts.first().startsWith(u"提取完毕！以好友分组名称“"_s
+                                                  + (settingValue == u"xls" ? u"测试组"_s : fileName)
+                                                  + u"”保存到了“"_s),
+                 qPrintable(clicker.texts.first()));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { fileName });
+        QVERIFY(QFileInfo(QDir(folder).filePath(fileName)).size() > 0);
+        QCOMPARE(form->progressValue(), 0.0f);
+    }
+
+    // The next window starts with the choice.
+    const std::unique_ptr<qqf::Form1> again = newWindow();
+    QVERIFY(again);
+    QVERIFY(again->findChild<QAction *>(QLatin1StringView(itemName))->isChecked());
+    int checked = 0;
+    for (const QAction *action : again->findChild<QMenu *>(u"mnu_format"_s)->actions())
+        checked += action->isChecked();
+    QCOMPARE(checked, 1);
+}
+
+int main(int argc, char *argv[])
+{
+    qqf::prepareWebEngineEnvironment();
+    QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    TestSaveFormatMenu test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_saveformatmenu.moc"
