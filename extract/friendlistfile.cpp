@@ -2,6 +2,7 @@
 
 #include "ansicodec.h"
 #include "eventpump.h"
+#include "savechecks.h"
 #include "texts.h"
 
 #include <QDir>
@@ -9,15 +10,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <cerrno>
-#include <optional>
 #include <cstring>
-
-#if defined(Q_OS_WIN)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace qqf {
 namespace {
@@ -344,52 +337,15 @@ private:
 
 enum class Stage { Open, Write, Replace };
 
-constexpr QStringView SymlinkReason =
-        u"同名的文件是一个符号链接，为免写到链接所指的别处，没有写入。请删除或改名这个链接后再试。";
-
-const QString WriteFailure = u"写入文件时出错，磁盘可能已满。"_s;
-
-// Some file systems (network shares, those that allocate late) tell of a full
-// disk or a failed device only when the data is forced out; commit() forces
-// it out too but does not say when that fails. Gives the system's reason, or
-// nothing when the data is on the disk.
-std::optional<QString> syncFailure(QSaveFile &file)
-{
-    const int fd = file.handle();
-    if (fd < 0)
-        return std::nullopt;
-#if defined(Q_OS_WIN)
-    if (::_commit(fd) == 0)
-        return std::nullopt;
-#else
-    if (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP)
-        return std::nullopt;
-#endif
-    return WriteFailure % u"（" % QString::fromLocal8Bit(std::strerror(errno)) % u"）";
-}
-
-// QSaveFile names most failures to open as write errors; what the user needs
-// to hear is what stands in the way.
-QString openFailure(const QFileInfo &target)
-{
-    if (target.isDir())
-        return u"无法替换原有的文件：已有一个同名的文件夹。"_s;
-    if (!QFileInfo(target.absolutePath()).isWritable())
-        return u"无法在这个文件夹中创建文件。"_s;
-    if (target.exists())
-        return u"无法替换原有的文件，它可能是只读的，或正被其他程序（如 Excel）打开。"_s;
-    return u"无法在这个文件夹中创建文件。"_s;
-}
-
 QString reasonFor(const QSaveFile &file, const QFileInfo &target, Stage stage)
 {
     QString reason;
     if (stage == Stage::Open) {
-        reason = openFailure(target);
+        reason = SaveOpenFailure(target);
     } else if (file.error() == QFileDevice::RenameError || stage == Stage::Replace) {
-        reason = u"无法替换原有的文件，它可能正被其他程序（如 Excel）打开。"_s;
+        reason = savetexts::ReplaceFailure.toString();
     } else {
-        reason = WriteFailure;
+        reason = savetexts::WriteFailure.toString();
     }
     const QString detail = file.errorString();
     return detail.isEmpty() || file.error() == QFileDevice::NoError
@@ -424,7 +380,7 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
     // A save would go through the link to wherever it points, perhaps far
     // outside the folder.
     if (target.isSymLink())
-        return { false, SymlinkReason.toString() };
+        return { false, savetexts::Symlink.toString() };
 
     // Unbuffered: every block reaches the system in write(), whose failure is
     // seen there. Qt keeps the last block of a buffered file until commit(),
@@ -434,7 +390,7 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
         return { false, reasonFor(file, target, Stage::Open) };
     if (QFileInfo(filePath).isSymLink()) {
         file.cancelWriting();
-        return { false, SymlinkReason.toString() };
+        return { false, savetexts::Symlink.toString() };
     }
 
     qsizetype replaced = 0;
@@ -444,9 +400,9 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
         file.cancelWriting();
         return failed;
     }
-    if (const std::optional<QString> failed = syncFailure(file)) {
+    if (const QString failure = SyncFailure(file); !failure.isEmpty()) {
         file.cancelWriting();
-        return { false, *failed };
+        return { false, savetexts::WriteFailure % u"（" % failure % u"）" };
     }
     if (!file.commit())
         return { false, reasonFor(file, target, Stage::Replace) };

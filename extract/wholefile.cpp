@@ -1,20 +1,12 @@
 #include "wholefile.h"
 
 #include "filereplace.h"
+#include "savechecks.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryFile>
-
-#include <cerrno>
-#include <cstring>
-
-#if defined(Q_OS_WIN)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace qqf {
 namespace {
@@ -31,45 +23,15 @@ WriteResult folderMissing(const QFileInfo &target)
     return failed(u"文件夹“"_s % QDir::toNativeSeparators(target.absolutePath()) % u"”不存在。"_s);
 }
 
-// What stands in the way when no file can be made beside the target.
-QString openFailure(const QFileInfo &target)
-{
-    if (target.isDir())
-        return u"无法替换原有的文件：已有一个同名的文件夹。"_s;
-    if (!QFileInfo(target.absolutePath()).isWritable())
-        return u"无法在这个文件夹中创建文件。"_s;
-    if (target.exists())
-        return u"无法替换原有的文件，它可能是只读的，或正被其他程序（如 Excel）打开。"_s;
-    return u"无法在这个文件夹中创建文件。"_s;
-}
-
-const QString WriteFailure = u"写入文件时出错，磁盘可能已满。"_s;
-const QString SymlinkReason =
-        u"同名的文件是一个符号链接，为免写到链接所指的别处，没有写入。请删除或改名这个链接后再试。"_s;
+const QString WriteFailure = savetexts::WriteFailure.toString();
+const QString ReplaceFailure = savetexts::ReplaceFailure.toString();
+const QString SymlinkReason = savetexts::Symlink.toString();
 
 // Where a file of that name is a link, a save would go wherever it points.
 bool isLink(const QString &path)
 {
     return QFileInfo(path).isSymLink();
 }
-
-// The data forced to the disk: some file systems tell of a full disk only
-// then. Gives the system's reason, or nothing when the data is on the disk.
-QString syncFailure(QFileDevice &file)
-{
-    const int fd = file.handle();
-    if (fd < 0)
-        return {};
-#if defined(Q_OS_WIN)
-    if (::_commit(fd) == 0)
-        return {};
-#else
-    if (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP)
-        return {};
-#endif
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-const QString ReplaceFailure = u"无法替换原有的文件，它可能正被其他程序（如 Excel）打开。"_s;
 
 } // namespace
 
@@ -86,13 +48,13 @@ WriteResult SaveWholeFile(const QString &filePath, const std::function<bool(QIOD
     // seen there; commit() does not report a failed last block.
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(openFailure(target), file.errorString());
+        return failed(SaveOpenFailure(target), file.errorString());
     if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError) {
         const QString detail = file.error() == QFileDevice::NoError ? QString() : file.errorString();
         file.cancelWriting();
         return failed(WriteFailure, detail);
     }
-    if (const QString failure = syncFailure(file); !failure.isEmpty()) {
+    if (const QString failure = SyncFailure(file); !failure.isEmpty()) {
         file.cancelWriting();
         return failed(WriteFailure, failure);
     }
@@ -112,7 +74,7 @@ TemporaryFileBeside::TemporaryFileBeside(const QString &target) : m_target(targe
         return;
     }
     if (info.isDir()) {
-        m_failure = failed(openFailure(info));
+        m_failure = failed(SaveOpenFailure(info));
         return;
     }
     if (isLink(target)) {
@@ -123,7 +85,7 @@ TemporaryFileBeside::TemporaryFileBeside(const QString &target) : m_target(targe
     // random suffix.
     m_file = std::make_unique<QTemporaryFile>(target + u".XXXXXX"_s);
     if (!m_file->open()) {
-        m_failure = failed(openFailure(info), m_file->errorString());
+        m_failure = failed(SaveOpenFailure(info), m_file->errorString());
         m_file.reset();
         return;
     }
