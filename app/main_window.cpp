@@ -186,10 +186,10 @@ void Form1::createControls()
         downloads->setVisible(!text.isEmpty());
     });
 
+    // They show what the session tracker and the extraction keep; empty at
+    // start, as the values are.
     Text1 = makeHiddenBox(central, "Text1");
     Text5 = makeHiddenBox(central, "Text5");
-    // Empty at start, so that a first extraction that cuts no heading removes
-    // nothing from the page text.
     Text6 = makeHiddenBox(central, "Text6");
 
     setTabOrder(WebBrowser1, Command4);
@@ -401,7 +401,7 @@ float Form1::progressValue() const
 
 QString Form1::sessionId() const
 {
-    return Text1->text();
+    return m_tracker->sessionId();
 }
 
 } // namespace qqf

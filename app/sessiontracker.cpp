@@ -54,8 +54,10 @@ void SessionTracker::documentComplete(const void *browserObject, const QString &
     // Only the top-level document carries the session; a frame's address
     // never sets it, whatever it holds.
     if (browserObject == m_browser.object()) {
-        if (auto sid = CaptureSessionId(address))
-            m_sessionId.setText(*sid);
+        if (auto sid = CaptureSessionId(address)) {
+            m_sessionId = std::move(*sid);
+            m_sessionIdBox.setText(m_sessionId);
+        }
     }
 }
 
@@ -66,7 +68,7 @@ void SessionTracker::downloadNotification()
 
 void SessionTracker::logout()
 {
-    m_browser.navigate(LogoutAddress(m_mailHomeUrl, m_sessionId.text()));
+    m_browser.navigate(LogoutAddress(m_mailHomeUrl, m_sessionId));
 }
 
 } // namespace qqf

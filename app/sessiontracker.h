@@ -36,12 +36,12 @@ class SessionTracker
 {
 public:
     SessionTracker(Browser &browser, StatusBar &statusBar, ProgressBar &progressBar,
-                   LogoutPictures &pictures, TextBox &sessionId, QString mailHomeUrl)
+                   LogoutPictures &pictures, TextBox &sessionIdBox, QString mailHomeUrl)
         : m_browser(browser)
         , m_statusBar(statusBar)
         , m_progressBar(progressBar)
         , m_pictures(pictures)
-        , m_sessionId(sessionId)
+        , m_sessionIdBox(sessionIdBox)
         , m_mailHomeUrl(std::move(mailHomeUrl))
     {
     }
@@ -52,13 +52,17 @@ public:
     void downloadNotification();
     // A click on the active logout picture.
     void logout();
+    // The session value last captured; empty before the first.
+    const QString &sessionId() const { return m_sessionId; }
 
 private:
     Browser &m_browser;
     StatusBar &m_statusBar;
     ProgressBar &m_progressBar;
     LogoutPictures &m_pictures;
-    TextBox &m_sessionId;
+    // Shows the session value (Text1); written, never read.
+    TextBox &m_sessionIdBox;
+    QString m_sessionId;
     QString m_mailHomeUrl;
 };
 

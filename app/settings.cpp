@@ -25,9 +25,4 @@ QString MakerSiteUrl()
     return QStringLiteral(QQFRIENDS_MAKER_SITE_URL);
 }
 
-QString MakerWebAddress()
-{
-    return QStringLiteral(QQFRIENDS_MAKER_WEB_ADDRESS);
-}
-
 } // namespace qqf::settings

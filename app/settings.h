@@ -18,7 +18,5 @@ QStringList MailServiceDomains();
 QString MakerHomeUrl();
 // Scheme and host of the maker's second site, without a trailing slash.
 QString MakerSiteUrl();
-// The maker's host name, shown without scheme.
-QString MakerWebAddress();
 
 } // namespace qqf::settings

@@ -12,7 +12,7 @@
 #include "testhost.h"
 #include "appfolders.h"
 #include "desktop.h"
-#include "friendsfolder.h"
+#include "saveformat.h"
 #include "mailstub.h"
 #include "main_window.h"
 #include "webenginebrowser.h"
@@ -162,7 +162,7 @@ int main(int argc, char *argv[])
 
     auto *command6 = form.findChild<QPushButton *>(u"Command6"_s);
     auto *progress = form.findChild<QProgressBar *>(u"ProgressBar1"_s);
-    const QString filePath = qqf::FriendListPath(form.friendsFolder(), u"五千好友"_s);
+    const QString filePath = qqf::GroupFileIn(form.friendsFolder(), u"五千好友", qqf::SaveFormat::Xls).path;
     QElapsedTimer clickTimer;
     double fileMs = -1;
     QObject::connect(progress, &QProgressBar::valueChanged, &form, [&](int value) {

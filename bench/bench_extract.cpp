@@ -4,7 +4,6 @@
 #include "friendlistfile.h"
 #include "friendlistparser.h"
 #include "headlesshost.h"
-#include "textbox.h"
 
 #include <QTemporaryDir>
 
@@ -34,9 +33,7 @@ void parseAndWrite(benchmark::State &state)
     const QString path = dir.filePath(QStringLiteral("group.xls"));
     qqf::NoEventPump events;
     for (auto _ : state) {
-        qqf::PlainTextBox heading;
-        qqf::PlainTextBox name;
-        const qqf::FriendList list = qqf::ParseFriendList(page, heading, name);
+        const qqf::FriendList list = qqf::ParseFriendList(page, {});
         const qqf::WriteResult result =
                 qqf::WriteFriendList(list, path, qqf::systemAnsiCodec(), events);
         if (!result.saved)
@@ -50,9 +47,7 @@ void parseOnly(benchmark::State &state)
 {
     const QString page = makePageText(int(state.range(0)));
     for (auto _ : state) {
-        qqf::PlainTextBox heading;
-        qqf::PlainTextBox name;
-        const qqf::FriendList list = qqf::ParseFriendList(page, heading, name);
+        const qqf::FriendList list = qqf::ParseFriendList(page, {});
         benchmark::DoNotOptimize(list.records.size());
     }
     state.SetBytesProcessed(state.iterations() * page.toUtf8().size());
@@ -73,9 +68,7 @@ void parseCraftedHeading(benchmark::State &state)
 {
     const QString page = makeCraftedPage(state.range(0));
     for (auto _ : state) {
-        qqf::PlainTextBox heading;
-        qqf::PlainTextBox name;
-        const qqf::FriendList list = qqf::ParseFriendList(page, heading, name);
+        const qqf::FriendList list = qqf::ParseFriendList(page, {});
         benchmark::DoNotOptimize(list.records.size());
     }
     state.SetBytesProcessed(state.iterations() * page.toUtf8().size());

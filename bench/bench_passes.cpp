@@ -10,7 +10,6 @@
 #include "friendlistfile.h"
 #include "friendlistparser.h"
 #include "pagetextfile.h"
-#include "textbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,13 +60,11 @@ int main(int argc, char *argv[])
     ticker.start(1);
 
     ProcessingPump events;
-    qqf::PlainTextBox heading;
-    qqf::PlainTextBox name;
     timer.restart();
-    const qqf::FriendList list = qqf::ParseFriendList(*std::exchange(pageText, std::nullopt), heading, name);
+    const qqf::FriendList list = qqf::ParseFriendList(*std::exchange(pageText, std::nullopt), {});
     const qint64 parseMs = timer.elapsed();
     const qqf::WriteResult written = qqf::WriteFriendList(
-            list, QDir(args.at(2)).filePath(name.text() + QStringLiteral(".xls")),
+            list, QDir(args.at(2)).filePath(list.groupName.value_or(QString()) + QStringLiteral(".xls")),
             qqf::systemAnsiCodec(), events);
     const qint64 ms = timer.elapsed();
     if (!written.saved) {

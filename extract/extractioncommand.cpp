@@ -7,7 +7,6 @@
 #include "friendlistparser.h"
 #include "friendsfolder.h"
 #include "messagebox.h"
-#include "safefilename.h"
 #include "statusbar.h"
 #include "textbox.h"
 #include "texts.h"
@@ -65,22 +64,19 @@ ExtractionResult ExtractionCommand::run()
 ExtractionResult ExtractionCommand::extractList(QString pageText)
 {
     ExtractionResult result;
-    const FriendList list =
-            ParseFriendList(std::move(pageText), m_host.groupHeading, m_host.groupName);
-    // The name box may still hold an earlier group's name; this list must not
-    // be filed under it.
-    if (!list.groupNameCut) {
+    FriendList list = ParseFriendList(std::move(pageText), m_groupHeading);
+    // Without a name of its own, this list must not be filed under an earlier
+    // group's name.
+    const bool nameCut = list.groupName.has_value();
+    keepNames(list);
+    if (!nameCut) {
         result.outcome = ExtractionOutcome::NoGroupName;
         show(result, texts::NoGroupName.toString());
         return result;
     }
 
-    // The text file's message names the group; the other formats' name the
-    // file, so that it is found among the group's files of other kinds.
-    const QString fileName = m_format == SaveFormat::Xls
-            ? SafeFileName(m_host.groupName.text())
-            : SafeFileName(m_host.groupName.text()) % FormatExtension(m_format);
-    result.filePath = GroupFilePath(m_friendsFolder, m_host.groupName.text(), m_format);
+    const GroupFile file = GroupFileIn(m_friendsFolder, m_groupName, m_format);
+    result.filePath = file.path;
     const WriteResult written = writeList(list, result.filePath);
     if (!written.saved) {
         result.outcome = ExtractionOutcome::NotSaved;
@@ -93,7 +89,10 @@ ExtractionResult ExtractionCommand::extractList(QString pageText)
     result.outcome = ExtractionOutcome::Saved;
     m_host.progressBar.setValue(100);
     m_host.statusBar.setStatusText(texts::StatusExtracted.toString());
-    QString completion = completionMessage(fileName, m_friendsFolder);
+    // The text file's message names the group; the other formats' name the
+    // file, so that it is found among the group's files of other kinds.
+    QString completion = completionMessage(
+            m_format == SaveFormat::Xls ? file.safeName : file.fileName, m_friendsFolder);
     if (written.replacedCharacters > 0)
         completion += texts::ReplacedCharactersHead % QString::number(written.replacedCharacters)
                 % texts::ReplacedCharactersTail;
@@ -102,6 +101,18 @@ ExtractionResult ExtractionCommand::extractList(QString pageText)
     m_host.statusBar.setStatusText(texts::StatusReady.toString());
     m_host.progressBar.setValue(0);
     return result;
+}
+
+void ExtractionCommand::keepNames(FriendList &list)
+{
+    if (list.groupHeading) {
+        m_groupHeading = std::move(*list.groupHeading);
+        m_host.groupHeading.setText(m_groupHeading);
+    }
+    if (list.groupName) {
+        m_groupName = std::move(*list.groupName);
+        m_host.groupName.setText(m_groupName);
+    }
 }
 
 WriteResult ExtractionCommand::writeList(const FriendList &list, const QString &filePath)
@@ -115,10 +126,9 @@ WriteResult ExtractionCommand::writeList(const FriendList &list, const QString &
     WriteProgress progress(m_host.events,
                            [this](int percent) { m_host.progressBar.setValue(float(percent)); });
     const std::vector<Friend> friends = FriendsOf(list);
-    const QString groupName = m_host.groupName.text();
     const WriteResult written = m_format == SaveFormat::Xlsx
-            ? WriteXlsxFile(friends, groupName, filePath, progress)
-            : WriteVCardFile(friends, groupName, filePath, progress);
+            ? WriteXlsxFile(friends, m_groupName, filePath, progress)
+            : WriteVCardFile(friends, m_groupName, filePath, progress);
     if (!written.saved)
         m_host.progressBar.setValue(before);
     return written;

@@ -29,8 +29,10 @@ struct ExtractionHost
     MessageBox &messageBox;
     EventPump &events;
     const AnsiCodec &codec;
-    TextBox &groupHeading; // Text6
-    TextBox &groupName; // Text5
+    // Where the heading and the group name are shown (Text6, Text5): written
+    // whenever the command keeps new ones, never read.
+    TextBox &groupHeading;
+    TextBox &groupName;
 };
 
 enum class ExtractionOutcome {
@@ -71,16 +73,24 @@ public:
     ExtractionResult run();
     bool isRunning() const { return m_running; }
 
+    // The heading and the group name of the last extraction that cut them;
+    // empty before the first. The next page text that gives none keeps these.
+    const QString &groupHeading() const { return m_groupHeading; }
+    const QString &groupName() const { return m_groupName; }
+
     // The completion message for a group file written into `folder`.
     static QString completionMessage(const QString &groupFileName, const QString &folder);
 
 private:
     ExtractionResult extractList(QString pageText);
+    void keepNames(FriendList &list);
     WriteResult writeList(const FriendList &list, const QString &filePath);
     void show(ExtractionResult &result, const QString &text, const QString &title = {});
 
     ExtractionHost m_host;
     QString m_friendsFolder;
+    QString m_groupHeading;
+    QString m_groupName;
     std::chrono::milliseconds m_clipboardTimeout { 2000 };
     SaveFormat m_format = SaveFormat::Xls;
     bool m_running = false;

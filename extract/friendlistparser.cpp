@@ -1,6 +1,5 @@
 #include "friendlistparser.h"
 
-#include "textbox.h"
 #include "texts.h"
 
 #include "memoryhint.h"
@@ -337,7 +336,7 @@ FriendRecord FriendRecords::operator[](size_t index) const
     return MakeFriendRecord(piece(index));
 }
 
-FriendList ParseFriendList(QString pageText, TextBox &groupHeading, TextBox &groupName)
+FriendList ParseFriendList(QString pageText, QStringView earlierHeading)
 {
     FriendList list;
     // Heading and name are cut from the page text as it came, before the
@@ -372,9 +371,7 @@ FriendList ParseFriendList(QString pageText, TextBox &groupHeading, TextBox &gro
     }
 
     // A heading that can't be cut leaves the one from before, which is removed too.
-    const QString earlierHeading = headingInPage ? QString() : groupHeading.text();
-    list.listText = stripListHeader(std::move(pageText),
-                                    headingInPage ? heading : QStringView(earlierHeading));
+    list.listText = stripListHeader(std::move(pageText), headingInPage ? heading : earlierHeading);
     // The heading's removal may have left most of the page's memory unused.
     if (list.listText.size() < list.listText.capacity() / 2)
         list.listText.squeeze();
@@ -402,11 +399,9 @@ FriendList ParseFriendList(QString pageText, TextBox &groupHeading, TextBox &gro
         }
     }
     if (headingInPage)
-        groupHeading.setText(headingText);
-    if (nameInPage) {
-        groupName.setText(nameText);
-        list.groupNameCut = true;
-    }
+        list.groupHeading = std::move(headingText);
+    if (nameInPage)
+        list.groupName = std::move(nameText);
 
     const QStringView listText = list.listText;
     FriendRecords &records = list.records;

@@ -9,7 +9,6 @@
 
 namespace qqf {
 
-class TextBox;
 struct FriendList;
 
 // One friend as the parser cuts it. Both parts point into FriendList::listText.
@@ -71,21 +70,23 @@ public:
     const_iterator end() const { return { this, size() }; }
 
 private:
-    friend FriendList ParseFriendList(QString pageText, TextBox &groupHeading, TextBox &groupName);
+    friend FriendList ParseFriendList(QString pageText, QStringView earlierHeading);
 
     QStringView m_text;
     std::vector<qsizetype> m_starts;
 };
 
-// The records of one friend group, in page order. Move-only: the records point
+// What one page text gives: the records of one friend group, in page order,
+// and the heading and group name cut from it. Move-only: the records point
 // into listText.
 struct FriendList
 {
     QString listText;
     FriendRecords records;
-    // Whether this page text gave a group name; when it did not, the group name
-    // box still holds an earlier extraction's name.
-    bool groupNameCut = false;
+    // Nothing where this page text gave none; an earlier extraction's then
+    // still holds.
+    std::optional<QString> groupHeading;
+    std::optional<QString> groupName;
 
     FriendList() = default;
     FriendList(FriendList &&) = default;
@@ -117,8 +118,8 @@ std::vector<QStringView> SplitAtMailSuffix(QStringView listText);
 // nickname is the number itself: its first half is the nickname.
 FriendRecord MakeFriendRecord(QStringView piece);
 
-// Runs the steps above in order. Sets the heading and the name boxes where they
-// can be cut and leaves them as they were where they cannot.
-FriendList ParseFriendList(QString pageText, TextBox &groupHeading, TextBox &groupName);
+// Runs the steps above in order. Where no heading can be cut, `earlierHeading`
+// (the last one cut, empty before the first) is removed instead.
+FriendList ParseFriendList(QString pageText, QStringView earlierHeading);
 
 } // namespace qqf

@@ -1,7 +1,6 @@
 #include "friendsfolder.h"
 
 #include "appfolders.h"
-#include "safefilename.h"
 #include "texts.h"
 
 #include "qqfriends_config.h"
@@ -60,11 +59,6 @@ QString EnsureFriendsFolder(const AppFolders &folders)
     if (ensureWritableFolder(inDocuments))
         return inDocuments;
     return besideProgram;
-}
-
-QString FriendListPath(const QString &friendsFolder, const QString &groupName)
-{
-    return QDir(friendsFolder).filePath(SafeFileName(groupName) % texts::FriendListExtension);
 }
 
 } // namespace qqf

@@ -23,8 +23,4 @@ QString EnsureFriendsFolder(const AppFolders &folders);
 // Whether files can be created in `folder`.
 bool IsWritableFolder(const QString &folder);
 
-// The friend-list file of a group: `friendsFolder`, the group name made safe
-// for a file name, ".xls".
-QString FriendListPath(const QString &friendsFolder, const QString &groupName);
-
 } // namespace qqf

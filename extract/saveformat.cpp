@@ -1,6 +1,7 @@
 #include "saveformat.h"
 
 #include "safefilename.h"
+#include "texts.h"
 
 #include <QDir>
 
@@ -16,7 +17,7 @@ QStringView FormatExtension(SaveFormat format)
     case SaveFormat::Xls:
         break;
     }
-    return u".xls";
+    return texts::FriendListExtension;
 }
 
 QStringView FormatKey(SaveFormat format)
@@ -37,9 +38,13 @@ QStringView FormatCaption(SaveFormat format)
     return u"文本表格 (.xls)";
 }
 
-QString GroupFilePath(const QString &friendsFolder, const QString &groupName, SaveFormat format)
+GroupFile GroupFileIn(const QString &friendsFolder, QStringView groupName, SaveFormat format)
 {
-    return QDir(friendsFolder).filePath(SafeFileName(groupName) % FormatExtension(format));
+    GroupFile file;
+    file.safeName = SafeFileName(groupName);
+    file.fileName = file.safeName % FormatExtension(format);
+    file.path = QDir(friendsFolder).filePath(file.fileName);
+    return file;
 }
 
 std::optional<SaveFormat> SaveFormatFromKey(QStringView key)

@@ -23,9 +23,16 @@ QStringView FormatCaption(SaveFormat format);
 // The format of a key; nothing for anything else.
 std::optional<SaveFormat> SaveFormatFromKey(QStringView key);
 
-// The file of a group in `friendsFolder`: the group name made safe for a file
-// name, then the format's extension.
-QString GroupFilePath(const QString &friendsFolder, const QString &groupName, SaveFormat format);
+// Where a group's list goes, named once for everything that needs the name.
+struct GroupFile
+{
+    QString safeName; // the group name made safe for a file name
+    QString fileName; // safeName and the format's extension
+    QString path; // fileName in the friends folder
+};
+
+// The file of a group in `friendsFolder`, in `format`.
+GroupFile GroupFileIn(const QString &friendsFolder, QStringView groupName, SaveFormat format);
 
 // Every format, in the menu's order.
 inline constexpr SaveFormat AllSaveFormats[] = { SaveFormat::Xls, SaveFormat::Xlsx, SaveFormat::Vcf };

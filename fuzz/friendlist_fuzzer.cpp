@@ -52,11 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // The parser on its own, with fresh boxes as at a program's first run.
     {
-        qqf::PlainTextBox heading(u"Text6"_s);
-        qqf::PlainTextBox name;
-        const qqf::FriendList list = qqf::ParseFriendList(pageText, heading, name);
+        const qqf::FriendList list = qqf::ParseFriendList(pageText, u"Text6");
         fuzzing::checkRecords(list);
-        check(list.groupNameCut == qqf::CutGroupName(pageText).has_value(),
+        check(list.groupName == qqf::CutGroupName(pageText),
               "group name cut disagrees");
     }
 
@@ -75,9 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         check(QFileInfo(path).isFile(), "entry is no file", path);
         QFile file(path);
         check(file.open(QIODevice::ReadOnly), "file does not open", path);
-        qqf::PlainTextBox heading;
-        qqf::PlainTextBox name;
-        const QByteArray expected = fuzzing::plainFileBytes(qqf::ParseFriendList(pageText, heading, name));
+        const QByteArray expected = fuzzing::plainFileBytes(qqf::ParseFriendList(pageText, {}));
         check(file.readAll() == expected, "file bytes differ from the plain writer", path);
         break;
     }

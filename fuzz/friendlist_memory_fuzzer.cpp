@@ -18,10 +18,9 @@
 #include "eventpump.h"
 #include "friendlistfile.h"
 #include "friendlistparser.h"
-#include "friendsfolder.h"
+#include "saveformat.h"
 #include "fuzzinput.h"
 #include "safefilename.h"
-#include "textbox.h"
 #include "texts.h"
 
 #include <QBuffer>
@@ -95,7 +94,7 @@ void checkFileName(const QString &groupName)
 
     // The file lands right inside its folder, named after the group.
     static const QString folder = QDir::cleanPath(QDir::tempPath() + u"/qqfriends-fuzz"_s);
-    const QString path = qqf::FriendListPath(folder, groupName);
+    const QString path = qqf::GroupFileIn(folder, groupName, qqf::SaveFormat::Xls).path;
     const QFileInfo info(path);
     check(QDir::cleanPath(info.absolutePath()) == folder, "file outside its folder", path);
     check(info.fileName() == name + qqf::texts::FriendListExtension, "file named otherwise", path);
@@ -111,16 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString &pageText = *input;
 
     // Fresh boxes, as at a program's first run.
-    qqf::PlainTextBox heading(u"Text6"_s);
-    qqf::PlainTextBox name;
-    const qqf::FriendList list = qqf::ParseFriendList(pageText, heading, name);
+    const qqf::FriendList list = qqf::ParseFriendList(pageText, u"Text6");
     fuzzing::checkRecords(list);
     const std::optional<QString> groupName = qqf::CutGroupName(pageText);
-    check(list.groupNameCut == groupName.has_value(), "group name cut disagrees");
-    if (!list.groupNameCut)
+    check(list.groupName.has_value() == groupName.has_value(), "group name cut disagrees");
+    if (!list.groupName)
         return 0;
-    check(name.text() == *groupName, "group name box disagrees");
-    checkFileName(name.text());
+    check(*list.groupName == *groupName, "group name disagrees");
+    checkFileName(*list.groupName);
 
     qqf::WriteChunks chunks;
     if (data[0] & 4) {

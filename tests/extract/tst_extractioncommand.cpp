@@ -202,6 +202,7 @@ private Q_SLOTS:
     void markers();
     void noGroupNameWritesNothing_data();
     void noGroupNameWritesNothing();
+    void earlierHeadingStillRemoved();
     void mergingNamesAreToldApart();
     void failedWriteIsNotReportedAsSuccess();
     void hostileGroupNameStaysInFolder();
@@ -334,6 +335,25 @@ void TestExtractionCommand::noGroupNameWritesNothing()
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().contains(u"没有找到好友分组的名称"_s));
     QVERIFY(!m_log.lines.contains(u"status 提取完成"_s));
+}
+
+void TestExtractionCommand::earlierHeadingStillRemoved()
+{
+    m_browser->pageText = ListPage;
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+
+    // Nothing follows this page's toolbar, so it gives no heading of its own:
+    // the first page's heading still goes from the text, and stays kept.
+    m_browser->pageText = u"QQ网友(1)新组姓名↓邮箱↓QQ网友(2)我的好友赵六444@qq.com工具新建组通讯录"_s;
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    QCOMPARE(readAll(m_folder + u"/新组.xls"_s),
+             QByteArray("QQ\xCD\xF8\xD3\xD1(1)\xD0\xC2\xD7\xE9\xD0\xD5\xC3\xFB\xA1\xFD\xD3\xCA\xCF\xE4\xA1\xFD"
+                        "\xD5\xD4\xC1\xF9\t444@qq.com\r\n"
+                        "\xB9\xA4\xBE\xDF\xD0\xC2\xBD\xA8\xD7\xE9\xCD\xA8\xD1\xB6\xC2\xBC\t\r\n"));
+    QCOMPARE(m_command->groupHeading(), u"QQ网友(2)我的好友"_s);
+    QCOMPARE(m_command->groupName(), u"新组"_s);
+    QCOMPARE(m_heading.text(), u"QQ网友(2)我的好友"_s);
+    QCOMPARE(m_name.text(), u"新组"_s);
 }
 
 void TestExtractionCommand::failedWriteIsNotReportedAsSuccess()

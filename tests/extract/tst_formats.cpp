@@ -30,9 +30,7 @@ const QString Head = u"工具新建组通讯录QQ网友(9)组姓名↓邮箱↓"
 
 qqf::FriendList parse(const QString &pageText)
 {
-    qqf::PlainTextBox heading;
-    qqf::PlainTextBox name;
-    return qqf::ParseFriendList(pageText, heading, name);
+    return qqf::ParseFriendList(pageText, {});
 }
 
 // "nickname|number" for each friend.

@@ -3,7 +3,6 @@
 #include "friendlistfile.h"
 #include "friendlistparser.h"
 #include "headlesshost.h"
-#include "textbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +23,7 @@ using qqf::test::writeFile;
 
 qqf::FriendList parse(const QString &pageText)
 {
-    qqf::PlainTextBox heading;
-    qqf::PlainTextBox name;
-    return qqf::ParseFriendList(pageText, heading, name);
+    return qqf::ParseFriendList(pageText, {});
 }
 
 

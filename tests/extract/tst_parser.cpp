@@ -1,11 +1,9 @@
 #include "friendlistparser.h"
-#include "textbox.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-using qqf::PlainTextBox;
 
 class TestParser : public QObject
 {
@@ -213,37 +211,28 @@ void TestParser::parseFriendList()
     QFETCH(QString, heading);
     QFETCH(QString, name);
 
-    PlainTextBox headingBox;
-    PlainTextBox nameBox;
-    const qqf::FriendList list = qqf::ParseFriendList(pageText, headingBox, nameBox);
+    const qqf::FriendList list = qqf::ParseFriendList(pageText, {});
     QStringList got;
     for (const auto &record : list.records)
         got.append(record.recordText());
     QCOMPARE(got, records);
-    QCOMPARE(headingBox.text(), heading);
-    QCOMPARE(nameBox.text(), name);
+    QCOMPARE(list.groupHeading.value_or(QString()), heading);
+    QCOMPARE(list.groupName.value_or(QString()), name);
 }
 
 void TestParser::keepsEarlierNamesWhenNoneCanBeCut()
 {
     // Nothing follows the toolbar, so no heading is cut: the one from an
-    // earlier extraction is still removed, and the name stays as it was.
-    PlainTextBox headingBox(u"旧标题"_s);
-    PlainTextBox nameBox(u"旧分组"_s);
-    const qqf::FriendList list =
-            qqf::ParseFriendList(u"旧标题a1@qq.com工具新建组通讯录"_s, headingBox, nameBox);
-    QVERIFY(!list.groupNameCut);
-    QCOMPARE(headingBox.text(), u"旧标题"_s);
-    QCOMPARE(nameBox.text(), u"旧分组"_s);
+    // earlier extraction is still removed, and no name is given.
+    const qqf::FriendList list = qqf::ParseFriendList(u"旧标题a1@qq.com工具新建组通讯录"_s, u"旧标题");
+    QCOMPARE(list.groupHeading, std::nullopt);
+    QCOMPARE(list.groupName, std::nullopt);
     QCOMPARE(list.records.size(), size_t(2));
     QCOMPARE(list.records[0].recordText(), u"a\t1"_s);
     QCOMPARE(list.records[1].recordText(), u"工具新建组通讯录\t"_s);
 
     // A first extraction starts with an empty heading, which removes nothing.
-    PlainTextBox freshHeading;
-    PlainTextBox freshName;
-    const qqf::FriendList first =
-            qqf::ParseFriendList(u"Text6a1@qq.com工具新建组通讯录"_s, freshHeading, freshName);
+    const qqf::FriendList first = qqf::ParseFriendList(u"Text6a1@qq.com工具新建组通讯录"_s, {});
     QCOMPARE(first.records[0].recordText(), u"Text6a\t1"_s);
 }
 
@@ -256,9 +245,7 @@ void TestParser::beyondSixteenBitLimits()
     page += longNick + u"97@qq.com"_s;
     for (int i = 1; i < friends; ++i)
         page += u"f"_s + QString::number(i) + u"x" + QString::number(100000 + i) + u"@qq.com"_s;
-    PlainTextBox headingBox;
-    PlainTextBox nameBox;
-    const qqf::FriendList list = qqf::ParseFriendList(page, headingBox, nameBox);
+    const qqf::FriendList list = qqf::ParseFriendList(page, {});
     QCOMPARE(list.records.size(), size_t(friends + 1));
     QCOMPARE(list.records.front().nickname.toString(), longNick);
     QCOMPARE(list.records.front().number.toString(), u"97"_s);

@@ -1,4 +1,4 @@
-#include "friendsfolder.h"
+#include "saveformat.h"
 #include "safefilename.h"
 
 #include <QDir>
@@ -76,7 +76,7 @@ void TestSafeFileName::hostileNamesLandInsideTheFolder()
     QTemporaryDir dir;
     const QString folder = dir.filePath(u"QQ好友"_s);
     QVERIFY(QDir().mkpath(folder));
-    const QString path = qqf::FriendListPath(folder, group);
+    const QString path = qqf::GroupFileIn(folder, group, qqf::SaveFormat::Xls).path;
     QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(folder).absoluteFilePath());
     QFile file(path);
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
@@ -100,7 +100,7 @@ void TestSafeFileName::longNamesAreCut()
     QCOMPARE(cut.toUtf8().size() % 4, 1);
 
     QTemporaryDir dir;
-    QFile file(qqf::FriendListPath(dir.path(), chinese));
+    QFile file(qqf::GroupFileIn(dir.path(), chinese, qqf::SaveFormat::Xls).path);
     QVERIFY(file.open(QIODevice::WriteOnly));
 }
 

@@ -4,7 +4,6 @@
 
 #include "friendlistparser.h"
 #include "headlessextraction.h"
-#include "textbox.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -307,10 +306,8 @@ void TstMailStubCopy::tableCopyGivesOneTabPerFriend()
     m_stub.setGroups(defaults);
     QVERIFY2(copied.contains(u"小明2008\t87654321@qq.com"_s), qPrintable(copied));
 
-    qqf::PlainTextBox heading;
-    qqf::PlainTextBox name;
-    const qqf::FriendList list = qqf::ParseFriendList(copied, heading, name);
-    QCOMPARE(name.text(), u"表格组"_s);
+    const qqf::FriendList list = qqf::ParseFriendList(copied, {});
+    QCOMPARE(list.groupName, u"表格组"_s);
     QCOMPARE(list.records.size(), size_t(table.friends.size() + 1));
     for (qsizetype i = 0; i < table.friends.size(); ++i) {
         const qqf::FriendRecord record = list.records[size_t(i)];
