@@ -3,7 +3,7 @@
 #include <QStringView>
 
 // The About window's own texts.
-namespace qqf::texts {
+namespace qqf::texts::about {
 
 inline constexpr QStringView AboutCaptionPrefix = u"关于 ";
 inline constexpr QStringView AboutTitlePrefix = u"名称： ";
@@ -17,4 +17,4 @@ inline constexpr QStringView AboutSysInfo = u"系统信息(&S)...";
 inline constexpr QStringView AboutEnginePrefix = u"浏览器内核：Chromium ";
 inline constexpr QStringView WebScheme = u"http://";
 
-} // namespace qqf::texts
+} // namespace qqf::texts::about

@@ -3,10 +3,10 @@
 #include "abouttexts.h"
 #include "ansicodec.h"
 #include "desktop.h"
+#include "programinfo.h"
 #include "qqfriends_config.h"
 #include "sysinfo.h"
 #include "systemregistry.h"
-#include "texts.h"
 #include "widgetmessagebox.h"
 
 #include <QIcon>
@@ -104,7 +104,7 @@ private:
 class BoxMessages final : public MessageSink
 {
 public:
-    explicit BoxMessages(QWidget *parent) : m_box(texts::ApplicationTitle.toString(), parent) { }
+    explicit BoxMessages(QWidget *parent) : m_box(program::Title.toString(), parent) { }
     void showMessage(std::u16string_view text, std::u16string_view caption) override
     {
         m_box.show(QStringView(text).toString(), QStringView(caption).toString());
@@ -139,12 +139,12 @@ void frmAbout::createControls()
     lblTitle = makeLabel(this, "lblTitle", QRect(88, 16, 259, 32), Qt::black);
     lblVersion = makeLabel(this, "lblVersion", QRect(88, 40, 259, 15));
     lblDescription = makeLabel(this, "lblDescription", QRect(88, 64, 259, 54), Qt::black);
-    lblDescription->setText(texts::AboutDescription.toString());
+    lblDescription->setText(texts::about::AboutDescription.toString());
     Label2 = makeLabel(this, "Label2", QRect(88, 120, 41, 17));
-    Label2->setText(texts::AboutSiteCaption.toString());
+    Label2->setText(texts::about::AboutSiteCaption.toString());
 
     auto *address = new AddressLabel(this, [this] {
-        m_desktop.openWebAddress(texts::WebScheme % Label1->text());
+        m_desktop.openWebAddress(texts::about::WebScheme % Label1->text());
     });
     address->setObjectName(u"Label1"_s);
     address->setGeometry(128, 120, 161, 17);
@@ -165,14 +165,14 @@ void frmAbout::createControls()
     makeRule(this, "Line1_0", QRect(7, 156, 370, 2), Qt::white);
 
     lblDisclaimer = makeLabel(this, "lblDisclaimer", QRect(16, 167, 242, 55), Qt::black);
-    lblDisclaimer->setText(texts::AboutDisclaimer.toString());
+    lblDisclaimer->setText(texts::about::AboutDisclaimer.toString());
 
-    cmdOK = new QPushButton(texts::AboutOk.toString(), this);
+    cmdOK = new QPushButton(texts::about::AboutOk.toString(), this);
     cmdOK->setObjectName(u"cmdOK"_s);
     cmdOK->setGeometry(275, 168, 100, 23);
     cmdOK->setDefault(true);
     cmdOK->setAutoDefault(true);
-    cmdSysInfo = new QPushButton(texts::AboutSysInfo.toString(), this);
+    cmdSysInfo = new QPushButton(texts::about::AboutSysInfo.toString(), this);
     cmdSysInfo->setObjectName(u"cmdSysInfo"_s);
     cmdSysInfo->setGeometry(276, 197, 99, 23);
     // Enter presses the focused button, as on any dialog; with the focus
@@ -187,13 +187,12 @@ void frmAbout::createControls()
 
 void frmAbout::load()
 {
-    setWindowTitle(texts::AboutCaptionPrefix % texts::ApplicationTitle);
-    lblVersion->setText(texts::AboutVersionPrefix % QString::number(QQFRIENDS_VERSION_MAJOR) % u'.'
-                        % QString::number(QQFRIENDS_VERSION_MINOR) % u'.'
-                        % QString::number(QQFRIENDS_VERSION_PATCH));
-    lblTitle->setText(texts::AboutTitlePrefix % texts::ApplicationTitle);
-    lblEngine->setText(texts::AboutEnginePrefix % QLatin1StringView(qWebEngineChromiumVersion())
-                       % u" (Qt WebEngine "_s % QLatin1StringView(qWebEngineVersion()) % u')');
+    setWindowTitle(texts::about::AboutCaptionPrefix % program::Title);
+    lblVersion->setText(texts::about::AboutVersionPrefix % program::Version);
+    lblTitle->setText(texts::about::AboutTitlePrefix % program::Title);
+    lblEngine->setText(texts::about::AboutEnginePrefix
+                       % QLatin1StringView(qWebEngineChromiumVersion()) % u" (Qt WebEngine "_s
+                       % QLatin1StringView(qWebEngineVersion()) % u')');
     Image1->setPixmap(picIcon->pixmap());
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

@@ -3,7 +3,7 @@
 #include <QStringView>
 
 // The main window's own texts: captions, status texts, address markers, messages.
-namespace qqf::texts {
+namespace qqf::texts::app {
 
 // Captions.
 inline constexpr QStringView Command4Caption = u"第一步：调出好友";
@@ -50,4 +50,4 @@ inline constexpr QStringView StepOneNotLoggedIn =
 inline constexpr QStringView SkinFileName = u"0 (6).she";
 inline constexpr QStringView HelpFileName = u"readme.txt";
 
-} // namespace qqf::texts
+} // namespace qqf::texts::app

@@ -1,9 +1,8 @@
 #include "appfolders.h"
 #include "main_window.h"
+#include "programinfo.h"
 #include "systemdesktop.h"
 #include "webengineenvironment.h"
-
-#include "qqfriends_config.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -14,12 +13,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QString programVersion()
-{
-    return QString::number(QQFRIENDS_VERSION_MAJOR) % u'.' % QString::number(QQFRIENDS_VERSION_MINOR)
-            % u'.' % QString::number(QQFRIENDS_VERSION_PATCH);
-}
 
 bool asksForInformation(int argc, char *argv[])
 {
@@ -42,14 +35,14 @@ bool asksForInformation(int argc, char *argv[])
     // The browser inside the window is a Chromium of its own; which one tells
     // how current its web platform and security fixes are.
     QCoreApplication::setApplicationVersion(
-            programVersion() % u"\nQt "_s % QLatin1StringView(qVersion()) % u", Qt WebEngine "_s
-            % QLatin1StringView(qWebEngineVersion()) % u" (Chromium "_s
+            qqf::program::Version % u"\nQt "_s % QLatin1StringView(qVersion())
+            % u", Qt WebEngine "_s % QLatin1StringView(qWebEngineVersion()) % u" (Chromium "_s
             % QLatin1StringView(qWebEngineChromiumVersion()) % u", security fixes up to Chromium "_s
             % QLatin1StringView(qWebEngineChromiumSecurityPatchVersion()) % u')');
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-            u"苇航QQ好友提取器 (QQ friend extractor) "_s % programVersion()
+            qqf::program::Title % u" (QQ friend extractor) "_s % qqf::program::Version
             % u"\n\nShows QQ Mail in a window. After you log in and open one group of QQ\n"
               "friends in the address book, \"第二步：提取好友\" writes every friend's nickname\n"
               "and mail address (QQ number and @qq.com) into a tab-separated file named\n"
@@ -83,7 +76,7 @@ int main(int argc, char *argv[])
     qqf::prepareWebEngineEnvironment();
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"qqfriends"_s);
-    QApplication::setApplicationVersion(programVersion());
+    QApplication::setApplicationVersion(qqf::program::Version.toString());
 
     const qqf::SystemAppFolders folders;
     const std::unique_ptr<qqf::Desktop> desktop = qqf::CreateSystemDesktop();

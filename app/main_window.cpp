@@ -11,6 +11,7 @@
 #include "hiddentextbox.h"
 #include "mailservice.h"
 #include "menucommands.h"
+#include "programinfo.h"
 #include "saveformatmenu.h"
 #include "progressbarcontrol.h"
 #include "qtclipboard.h"
@@ -123,7 +124,7 @@ Form1::Form1(Desktop &desktop, const AppFolders &folders, QWidget *parent)
     : QMainWindow(parent), m_desktop(desktop), m_folders(folders), m_mailHomeUrl(settings::MailHomeUrl())
 {
     setObjectName(u"Form1"_s);
-    setWindowTitle(texts::ApplicationTitle.toString());
+    setWindowTitle(program::Title.toString());
     setWindowIcon(QIcon(u":/qqfriends/icon.svg"_s));
     createControls();
     createMenus();
@@ -150,8 +151,8 @@ void Form1::createControls()
     band->setFixedHeight(BrowserTop);
     Image1 = makePicture(band, "Image1", u":/qqfriends/logout-grey.svg"_s);
     Image2 = makePicture(band, "Image2", u":/qqfriends/logout-green.svg"_s);
-    Command4 = makeButton(band, "Command4", texts::Command4Caption, QRect(352, 24, 113, 25));
-    Command6 = makeButton(band, "Command6", texts::Command6Caption, QRect(552, 24, 113, 25));
+    Command4 = makeButton(band, "Command4", texts::app::Command4Caption, QRect(352, 24, 113, 25));
+    Command6 = makeButton(band, "Command6", texts::app::Command6Caption, QRect(552, 24, 113, 25));
     layout->addWidget(band);
 
     WebBrowser1 = new WebEngineBrowser(central);
@@ -196,7 +197,7 @@ void Form1::createControls()
     setTabOrder(Command4, Command6);
 
     m_clipboard = std::make_unique<QtClipboard>();
-    m_messages = std::make_unique<WidgetMessageBox>(texts::ApplicationTitle.toString(), this);
+    m_messages = std::make_unique<WidgetMessageBox>(program::Title.toString(), this);
     m_events = std::make_unique<QtEventPump>();
     m_pictures = std::make_unique<Pictures>(Image1, Image2);
     m_tracker = std::make_unique<SessionTracker>(*WebBrowser1, *m_statusPanel, *m_progress,
@@ -218,25 +219,25 @@ void Form1::createControls()
 void Form1::createMenus()
 {
     QMenuBar *bar = menuBar();
-    Mnu_wenjian = bar->addMenu(texts::MenuFile.toString());
+    Mnu_wenjian = bar->addMenu(texts::app::MenuFile.toString());
     Mnu_wenjian->setObjectName(u"Mnu_wenjian"_s);
-    QAction *mnu_open = addItem(Mnu_wenjian, "mnu_open", texts::MenuOpen);
+    QAction *mnu_open = addItem(Mnu_wenjian, "mnu_open", texts::app::MenuOpen);
     // "保存格式": the kind of file step two writes, remembered for the user.
     auto *formats = new SaveFormatMenu(Mnu_wenjian);
     m_extraction->setSaveFormat(formats->current());
     connect(formats, &SaveFormatMenu::chosen, this,
             [this](SaveFormat format) { m_extraction->setSaveFormat(format); });
     addSeparator(Mnu_wenjian, "mnu_line1");
-    QAction *mnu_quit = addItem(Mnu_wenjian, "mnu_quit", texts::MenuQuit);
+    QAction *mnu_quit = addItem(Mnu_wenjian, "mnu_quit", texts::app::MenuQuit);
 
-    mnu_help = bar->addMenu(texts::MenuHelp.toString());
+    mnu_help = bar->addMenu(texts::app::MenuHelp.toString());
     mnu_help->setObjectName(u"mnu_help"_s);
-    QAction *mnu_helpcontent = addItem(mnu_help, "mnu_helpcontent", texts::MenuHelpContent);
+    QAction *mnu_helpcontent = addItem(mnu_help, "mnu_helpcontent", texts::app::MenuHelpContent);
     addSeparator(mnu_help, "mnu_line3");
-    QAction *mnu_aboutQQ = addItem(mnu_help, "mnu_aboutQQ", texts::MenuAboutQQ);
-    QAction *mnu_website = addItem(mnu_help, "mnu_website", texts::MenuWebsite);
+    QAction *mnu_aboutQQ = addItem(mnu_help, "mnu_aboutQQ", texts::app::MenuAboutQQ);
+    QAction *mnu_website = addItem(mnu_help, "mnu_website", texts::app::MenuWebsite);
     addSeparator(mnu_help, "mnu_line2");
-    QAction *mnu_about = addItem(mnu_help, "mnu_about", texts::MenuAbout);
+    QAction *mnu_about = addItem(mnu_help, "mnu_about", texts::app::MenuAbout);
 
     connect(mnu_open, &QAction::triggered, this,
             [this] { menu::OpenFriendsFolder(m_desktop, friendsFolder()); });
@@ -255,7 +256,8 @@ void Form1::load()
     FixWindowBorder(this);
     RoundWindowCorners(this);
 
-    const QString skin = QDir(m_folders.applicationFolder()).filePath(texts::SkinFileName.toString());
+    const QString skin =
+            QDir(m_folders.applicationFolder()).filePath(texts::app::SkinFileName.toString());
     if (QFile file(skin); file.exists() && file.open(QIODevice::ReadOnly))
         qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
 

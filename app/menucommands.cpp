@@ -24,12 +24,13 @@ QString HelpFilePath(const QString &applicationFolder)
 {
     // Beside the program first: a build folder or a copied folder of its own,
     // wherever the program was started from.
-    const QString besideProgram = QDir(applicationFolder).filePath(texts::HelpFileName.toString());
+    const QString besideProgram =
+            QDir(applicationFolder).filePath(texts::app::HelpFileName.toString());
     if (QFileInfo(besideProgram).isFile())
         return besideProgram;
     const QString dataFolder = InstalledDataFolder(applicationFolder);
     if (!dataFolder.isEmpty()) {
-        const QString installed = QDir(dataFolder).filePath(texts::HelpFileName.toString());
+        const QString installed = QDir(dataFolder).filePath(texts::app::HelpFileName.toString());
         if (QFileInfo(installed).isFile())
             return installed;
     }

@@ -9,14 +9,14 @@ namespace qqf {
 
 std::optional<QString> CaptureSessionId(QStringView address)
 {
-    const qsizetype marker = address.indexOf(texts::SessionMarker);
+    const qsizetype marker = address.indexOf(texts::app::SessionMarker);
     if (marker < 0)
         return std::nullopt;
-    QStringView sid = address.sliced(marker + texts::SessionMarker.size());
-    const qsizetype next = sid.indexOf(texts::SessionMarker);
+    QStringView sid = address.sliced(marker + texts::app::SessionMarker.size());
+    const qsizetype next = sid.indexOf(texts::app::SessionMarker);
     if (next >= 0)
         sid = sid.first(next);
-    const qsizetype end = sid.indexOf(texts::SessionEndMarker);
+    const qsizetype end = sid.indexOf(texts::app::SessionEndMarker);
     if (end >= 0)
         sid = sid.first(end);
     return sid.toString();
@@ -24,31 +24,31 @@ std::optional<QString> CaptureSessionId(QStringView address)
 
 QString LogoutAddress(QStringView mailHomeUrl, QStringView sessionId)
 {
-    return mailHomeUrl % texts::LogoutPath % sessionId % texts::LogoutTail;
+    return mailHomeUrl % texts::app::LogoutPath % sessionId % texts::app::LogoutTail;
 }
 
 void SessionTracker::documentComplete(const void *browserObject, const QString &address)
 {
-    if (address.contains(texts::LoginPageMarker)) {
-        m_statusBar.setStatusText(texts::StatusLogin.toString());
+    if (address.contains(texts::app::LoginPageMarker)) {
+        m_statusBar.setStatusText(texts::app::StatusLogin.toString());
         m_pictures.setImage1Visible(true);
-        m_pictures.setImage1ToolTip(texts::LogoutToolTip.toString());
+        m_pictures.setImage1ToolTip(texts::app::LogoutToolTip.toString());
         m_pictures.setImage2Visible(false);
     }
-    if (address.contains(texts::MailFrameMarker)) {
-        m_statusBar.setStatusText(texts::StatusLoggedIn.toString());
+    if (address.contains(texts::app::MailFrameMarker)) {
+        m_statusBar.setStatusText(texts::app::StatusLoggedIn.toString());
         m_pictures.setImage1Visible(false);
         m_pictures.setImage2Visible(true);
-        m_pictures.setImage2ToolTip(texts::LogoutToolTip.toString());
+        m_pictures.setImage2ToolTip(texts::app::LogoutToolTip.toString());
     }
-    if (address.contains(texts::ContactMarker)) {
-        m_statusBar.setStatusText(texts::StatusBringUpFriends.toString());
+    if (address.contains(texts::app::ContactMarker)) {
+        m_statusBar.setStatusText(texts::app::StatusBringUpFriends.toString());
         m_progressBar.setValue(39);
         m_pictures.setImage1Visible(true);
         m_pictures.setImage2Visible(false);
     }
-    if (address.contains(texts::FriendGroupMarker)) {
-        m_statusBar.setStatusText(texts::StatusBringUpFriends.toString());
+    if (address.contains(texts::app::FriendGroupMarker)) {
+        m_statusBar.setStatusText(texts::app::StatusBringUpFriends.toString());
         m_progressBar.setValue(39);
     }
     // Only the top-level document carries the session; a frame's address

@@ -10,12 +10,12 @@ namespace qqf {
 void RunStepOne(StatusBar &statusBar, Browser &browser, MessageBox &messageBox,
                 const QString &mailHomeUrl)
 {
-    statusBar.setStatusText(texts::StatusBringUpFriends.toString());
-    if (browser.locationUrl().contains(texts::LoggedInMarker)) {
-        messageBox.show(texts::StepOneGuide.toString());
+    statusBar.setStatusText(texts::app::StatusBringUpFriends.toString());
+    if (browser.locationUrl().contains(texts::app::LoggedInMarker)) {
+        messageBox.show(texts::app::StepOneGuide.toString());
         return;
     }
-    messageBox.show(texts::StepOneNotLoggedIn.toString());
+    messageBox.show(texts::app::StepOneNotLoggedIn.toString());
     browser.navigate(mailHomeUrl);
 }
 

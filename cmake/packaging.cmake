@@ -70,10 +70,11 @@ tab-separated file named after the group, with the extension .xls, which
 Excel and LibreOffice open as a sheet. The command-line tool
 qqfriends-extract does the same for a page text saved in a file.
 
-苇航QQ好友提取器：在窗口中登录QQ邮箱，打开通讯录中的一个QQ好友分组，
+@QQFRIENDS_TITLE@：在窗口中登录QQ邮箱，打开通讯录中的一个QQ好友分组，
 即可把其中每个好友的昵称和QQ邮箱保存为以分组名称命名的表格文件（.xls，
 用制表符分隔），Excel 可以直接打开。命令行工具 qqfriends-extract
 可从保存下来的页面文字中提取好友。]=])
+string(CONFIGURE "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION @ONLY)
 string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGE_CONTACT "${QQFRIENDS_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

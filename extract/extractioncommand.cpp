@@ -23,8 +23,8 @@ using namespace Qt::Literals::StringLiterals;
 
 QString ExtractionCommand::completionMessage(const QString &groupFileName, const QString &folder)
 {
-    return texts::CompletionHead % groupFileName % texts::CompletionMiddle
-            % QDir::toNativeSeparators(folder) % texts::CompletionTail;
+    return texts::extract::CompletionHead % groupFileName % texts::extract::CompletionMiddle
+            % QDir::toNativeSeparators(folder) % texts::extract::CompletionTail;
 }
 
 void ExtractionCommand::show(ExtractionResult &result, const QString &text, const QString &title)
@@ -39,7 +39,7 @@ ExtractionResult ExtractionCommand::run()
         return { ExtractionOutcome::Busy, {}, {} };
     const QScopedValueRollback running(m_running, true);
 
-    m_host.statusBar.setStatusText(texts::StatusExtracting.toString());
+    m_host.statusBar.setStatusText(texts::extract::StatusExtracting.toString());
     m_host.clipboard.clear();
     m_host.browser.execCommand(u"SelectAll"_s);
     m_host.browser.execCommand(u"copy"_s);
@@ -49,14 +49,14 @@ ExtractionResult ExtractionCommand::run()
     QString pageText = m_host.clipboard.text();
 
     ExtractionResult result;
-    if (pageText.contains(texts::ListToolbarMarker)) {
+    if (pageText.contains(texts::extract::ListToolbarMarker)) {
         result = extractList(std::move(pageText));
-    } else if (pageText.contains(texts::FocusHintMarker)) {
+    } else if (pageText.contains(texts::extract::FocusHintMarker)) {
         result.outcome = ExtractionOutcome::FocusHint;
-        show(result, texts::FocusHint.toString());
-    } else if (pageText.contains(texts::CheckboxHintMarker)) {
+        show(result, texts::extract::FocusHint.toString());
+    } else if (pageText.contains(texts::extract::CheckboxHintMarker)) {
         result.outcome = ExtractionOutcome::CheckboxHint;
-        show(result, texts::CheckboxHint.toString());
+        show(result, texts::extract::CheckboxHint.toString());
     }
     return result;
 }
@@ -71,7 +71,7 @@ ExtractionResult ExtractionCommand::extractList(QString pageText)
     keepNames(list);
     if (!nameCut) {
         result.outcome = ExtractionOutcome::NoGroupName;
-        show(result, texts::NoGroupName.toString());
+        show(result, texts::extract::NoGroupName.toString());
         return result;
     }
 
@@ -81,24 +81,25 @@ ExtractionResult ExtractionCommand::extractList(QString pageText)
     if (!written.saved) {
         result.outcome = ExtractionOutcome::NotSaved;
         show(result,
-             texts::NotSavedHead % QDir::toNativeSeparators(result.filePath)
-                     % texts::NotSavedMiddle % written.reason);
+             texts::extract::NotSavedHead % QDir::toNativeSeparators(result.filePath)
+                     % texts::extract::NotSavedMiddle % written.reason);
         return result;
     }
 
     result.outcome = ExtractionOutcome::Saved;
     m_host.progressBar.setValue(100);
-    m_host.statusBar.setStatusText(texts::StatusExtracted.toString());
+    m_host.statusBar.setStatusText(texts::extract::StatusExtracted.toString());
     // The text file's message names the group; the other formats' name the
     // file, so that it is found among the group's files of other kinds.
     QString completion = completionMessage(
             m_format == SaveFormat::Xls ? file.safeName : file.fileName, m_friendsFolder);
     if (written.replacedCharacters > 0)
-        completion += texts::ReplacedCharactersHead % QString::number(written.replacedCharacters)
-                % texts::ReplacedCharactersTail;
-    show(result, completion, texts::CompletionTitle.toString());
+        completion += texts::extract::ReplacedCharactersHead
+                % QString::number(written.replacedCharacters)
+                % texts::extract::ReplacedCharactersTail;
+    show(result, completion, texts::extract::CompletionTitle.toString());
     m_host.browser.stop();
-    m_host.statusBar.setStatusText(texts::StatusReady.toString());
+    m_host.statusBar.setStatusText(texts::extract::StatusReady.toString());
     m_host.progressBar.setValue(0);
     return result;
 }

@@ -40,7 +40,7 @@ std::vector<Friend> FriendsOf(const FriendList &list)
 
 QString FriendAddress(const Friend &friendEntry)
 {
-    return friendEntry.number % texts::MailSuffix;
+    return friendEntry.number % texts::extract::MailSuffix;
 }
 
 } // namespace qqf

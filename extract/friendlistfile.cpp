@@ -294,7 +294,7 @@ public:
         const auto &records = m_list.records;
         for (size_t i = 0; i < records.size(); ++i) {
             if (i > 0) {
-                append(texts::MailSuffix, sink);
+                append(texts::extract::MailSuffix, sink);
                 append(QStringView(LineEnd, 2), sink);
             }
             append(records[i].nickname, sink);

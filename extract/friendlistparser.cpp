@@ -189,13 +189,13 @@ QString stripListHeader(QString pageText, QStringView groupHeading)
 {
     const bool headingFound = !groupHeading.isEmpty() && Finder(groupHeading).indexIn(pageText, 0) >= 0;
     // Without a heading removed, no list header can form where none was.
-    if (!headingFound && Finder(texts::ListHeaderMarker).indexIn(pageText, 0) < 0)
+    if (!headingFound && Finder(texts::extract::ListHeaderMarker).indexIn(pageText, 0) < 0)
         return pageText;
     QChar *const buffer = pageText.data();
     qsizetype size = pageText.size();
     if (headingFound)
         size = copyWithout(QStringView(buffer, size), groupHeading, buffer);
-    size = copyWithout(QStringView(buffer, size), texts::ListHeaderMarker, buffer);
+    size = copyWithout(QStringView(buffer, size), texts::extract::ListHeaderMarker, buffer);
     pageText.truncate(size);
     return pageText;
 }
@@ -206,16 +206,17 @@ void forEachPiece(QStringView listText, Sink &&piece)
 {
     if (listText.isEmpty())
         return;
-    const Finder suffix(texts::MailSuffix);
+    const Finder suffix(texts::extract::MailSuffix);
     qsizetype start = 0;
-    for (qsizetype at; (at = suffix.indexIn(listText, start)) >= 0; start = at + texts::MailSuffix.size())
+    const qsizetype suffixSize = texts::extract::MailSuffix.size();
+    for (qsizetype at; (at = suffix.indexIn(listText, start)) >= 0; start = at + suffixSize)
         piece(listText.sliced(start, at - start));
     piece(listText.sliced(start));
 }
 
 QStringView beforeColumnHeader(QStringView text)
 {
-    const qsizetype header = Finder(texts::ColumnHeaderMarker).indexIn(text, 0);
+    const qsizetype header = Finder(texts::extract::ColumnHeaderMarker).indexIn(text, 0);
     return header < 0 ? text : text.first(header);
 }
 
@@ -247,7 +248,7 @@ namespace {
 // Where the heading and the group name stand in the page text.
 std::optional<QStringView> headingIn(QStringView pageText)
 {
-    const auto afterToolbar = betweenFirstAndSecond(pageText, texts::ListToolbarMarker);
+    const auto afterToolbar = betweenFirstAndSecond(pageText, texts::extract::ListToolbarMarker);
     if (!afterToolbar || afterToolbar->isEmpty())
         return std::nullopt;
     return beforeColumnHeader(*afterToolbar);
@@ -255,7 +256,7 @@ std::optional<QStringView> headingIn(QStringView pageText)
 
 std::optional<QStringView> groupNameIn(QStringView pageText)
 {
-    const auto afterMarker = betweenFirstAndSecond(pageText, texts::GroupNameMarker);
+    const auto afterMarker = betweenFirstAndSecond(pageText, texts::extract::GroupNameMarker);
     if (!afterMarker || afterMarker->isEmpty())
         return std::nullopt;
     QStringView name = beforeColumnHeader(*afterMarker);
@@ -263,9 +264,9 @@ std::optional<QStringView> groupNameIn(QStringView pageText)
         // After the member count the name stands whole, parentheses and all.
         name = name.sliced(count);
     } else {
-        const qsizetype lastCut = name.lastIndexOf(texts::GroupNameCut);
+        const qsizetype lastCut = name.lastIndexOf(texts::extract::GroupNameCut);
         if (lastCut >= 0)
-            name = name.sliced(lastCut + texts::GroupNameCut.size());
+            name = name.sliced(lastCut + texts::extract::GroupNameCut.size());
     }
     // An empty name would make a file named only by its extension.
     if (name.isEmpty())
@@ -326,7 +327,7 @@ QStringView FriendRecords::piece(size_t index) const
 {
     const qsizetype start = m_starts[index];
     const qsizetype end = index + 1 < m_starts.size()
-            ? m_starts[index + 1] - texts::MailSuffix.size()
+            ? m_starts[index + 1] - texts::extract::MailSuffix.size()
             : m_text.size();
     return m_text.sliced(start, end - start);
 }

@@ -14,7 +14,7 @@ namespace {
 
 QString friendsFolderIn(const QString &parent)
 {
-    return QDir(parent).filePath(texts::FriendsFolderName.toString());
+    return QDir(parent).filePath(texts::extract::FriendsFolderName.toString());
 }
 
 bool ensureWritableFolder(const QString &folder)

@@ -17,7 +17,7 @@ QStringView FormatExtension(SaveFormat format)
     case SaveFormat::Xls:
         break;
     }
-    return texts::FriendListExtension;
+    return texts::extract::FriendListExtension;
 }
 
 QStringView FormatKey(SaveFormat format)

@@ -5,9 +5,7 @@
 #include <QStringView>
 
 // The extraction's own texts: page markers, status texts and messages.
-namespace qqf::texts {
-
-inline constexpr QStringView ApplicationTitle = u"苇航QQ好友提取器";
+namespace qqf::texts::extract {
 
 // Page-text markers.
 inline constexpr QStringView ListToolbarMarker = u"工具新建组通讯录";
@@ -49,4 +47,4 @@ inline constexpr QStringView NotSavedMiddle = u"”。\r原因：";
 inline constexpr QStringView FriendsFolderName = u"QQ好友";
 inline constexpr QStringView FriendListExtension = u".xls";
 
-} // namespace qqf::texts
+} // namespace qqf::texts::extract

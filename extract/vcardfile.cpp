@@ -158,7 +158,7 @@ bool WriteVCardsTo(const std::vector<Friend> &friends, QStringView groupName, QI
         cards.plainLine("VERSION:3.0");
         cards.line(u"FN", { shown });
         cards.rawLine(u"N", structured);
-        cards.line(u"EMAIL;TYPE=INTERNET", { entry.number, texts::MailSuffix });
+        cards.line(u"EMAIL;TYPE=INTERNET", { entry.number, texts::extract::MailSuffix });
         if (!groupName.isEmpty())
             cards.line(u"CATEGORIES", { groupName });
         cards.plainLine("END:VCARD");

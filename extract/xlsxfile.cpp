@@ -142,7 +142,8 @@ public:
             widths[0] = std::max(widths[0], DisplayWidth(entry.nickname.first(
                                                     qMin(entry.nickname.size(), MaxCellUnits))));
             widths[1] = std::max(widths[1], int(entry.number.size()));
-            widths[2] = std::max(widths[2], int(entry.number.size() + texts::MailSuffix.size()));
+            widths[2] = std::max(widths[2],
+                                 int(entry.number.size() + texts::extract::MailSuffix.size()));
         }
         for (int column = 0; column < 3; ++column) {
             // A little room for the filter's button beside the text.

@@ -97,7 +97,8 @@ void checkFileName(const QString &groupName)
     const QString path = qqf::GroupFileIn(folder, groupName, qqf::SaveFormat::Xls).path;
     const QFileInfo info(path);
     check(QDir::cleanPath(info.absolutePath()) == folder, "file outside its folder", path);
-    check(info.fileName() == name + qqf::texts::FriendListExtension, "file named otherwise", path);
+    const QString fileName = name + qqf::texts::extract::FriendListExtension;
+    check(info.fileName() == fileName, "file named otherwise", path);
 }
 
 } // namespace

@@ -73,7 +73,7 @@ inline QByteArray plainFileBytes(const qqf::FriendList &list)
     QString fileText;
     for (size_t i = 0; i < list.records.size(); ++i) {
         if (i > 0)
-            fileText += qqf::texts::MailSuffix.toString() + u"\r\n"_s;
+            fileText += qqf::texts::extract::MailSuffix.toString() + u"\r\n"_s;
         fileText += list.records[i].recordText();
     }
     const QByteArray bytes = qqf::systemAnsiCodec().encode(fileText);
@@ -111,7 +111,7 @@ inline void checkRecords(const qqf::FriendList &list)
     QString rebuilt;
     for (size_t i = 0; i < list.records.size(); ++i) {
         if (i > 0)
-            rebuilt += qqf::texts::MailSuffix;
+            rebuilt += qqf::texts::extract::MailSuffix;
         const qqf::FriendRecord &record = list.records[i];
         for (QChar c : record.number)
             check(c >= u'0' && c <= u'9', "number holds a non-digit", record.number.toString());

@@ -1,6 +1,6 @@
 #include "commandline.h"
 
-#include "qqfriends_config.h"
+#include "programinfo.h"
 
 #include <QStringBuilder>
 
@@ -197,8 +197,7 @@ QString HelpText()
 
 QString VersionText()
 {
-    return ProgramName % u' ' % QString::number(QQFRIENDS_VERSION_MAJOR) % u'.'
-            % QString::number(QQFRIENDS_VERSION_MINOR) % u'.' % QString::number(QQFRIENDS_VERSION_PATCH);
+    return ProgramName % u' ' % program::Version;
 }
 
 QString UsageHint()

@@ -148,9 +148,9 @@ int main(int argc, char *argv[])
         }
         return Written;
     case qqf::ExtractionOutcome::NoList:
-        print(stderr, u"文本中没有找到好友列表（没有“"_s % qqf::texts::ListToolbarMarker
-                      % u"”、“"_s % qqf::texts::FocusHintMarker % u"”或“"_s
-                      % qqf::texts::CheckboxHintMarker % u"”）。"_s);
+        print(stderr, u"文本中没有找到好友列表（没有“"_s % qqf::texts::extract::ListToolbarMarker
+                      % u"”、“"_s % qqf::texts::extract::FocusHintMarker % u"”或“"_s
+                      % qqf::texts::extract::CheckboxHintMarker % u"”）。"_s);
         return NotWritten;
     default:
         print(stderr, result.message);

@@ -1,7 +1,7 @@
 # qqfriends_add_version_resource(<target>)
-# Gives a Windows program its version resource: file and product version
-# major.minor.patch.0 from the project version, and the version text the way
-# the About window writes it, the minor number in two digits ("2.08").
+# Gives a Windows program its version resource: the title, file and product version
+# major.minor.patch.0 from the project version, and the version strings with
+# the minor number in two digits ("2.08").
 # Does nothing on other systems.
 function(qqfriends_add_version_resource target)
     if(NOT WIN32)
