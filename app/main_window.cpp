@@ -9,7 +9,7 @@
 #include "extractioncommand.h"
 #include "friendsfolder.h"
 #include "hiddentextbox.h"
-#include "mailservice.h"
+#include "mailservicescope.h"
 #include "menucommands.h"
 #include "programinfo.h"
 #include "saveformatmenu.h"

@@ -1,4 +1,4 @@
-#include "mailservice.h"
+#include "mailservicescope.h"
 
 using namespace Qt::StringLiterals;
 

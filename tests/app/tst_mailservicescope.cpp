@@ -1,7 +1,7 @@
 // Which addresses belong to the mail service and stay in the program's
 // browser: the front page's host and the listed domains with their subdomains.
 
-#include "mailservice.h"
+#include "mailservicescope.h"
 
 #include <QTest>
 
@@ -62,4 +62,4 @@ void TestMailService::contains()
 
 QTEST_GUILESS_MAIN(TestMailService)
 
-#include "tst_mailservice.moc"
+#include "tst_mailservicescope.moc"
