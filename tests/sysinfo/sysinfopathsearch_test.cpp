@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <set>
 #include <vector>
 
@@ -93,6 +94,11 @@ struct LaunchCase
     bool startsFail;
     std::vector<std::string> expectedAttempts; // "@" for the root
 };
+
+void PrintTo(const LaunchCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class SysInfoPathLaunch : public TempRoot, public testing::WithParamInterface<LaunchCase>
 {
