@@ -1,12 +1,10 @@
 #include "aboutwindow.h"
 
 #include "abouttexts.h"
-#include "ansicodec.h"
 #include "desktop.h"
 #include "programinfo.h"
 #include "qqfriends_config.h"
-#include "sysinfo.h"
-#include "systemregistry.h"
+#include "sysinfotool.h"
 #include "widgetmessagebox.h"
 
 #include <QIcon>
@@ -71,47 +69,6 @@ protected:
 
 private:
     std::function<void()> m_onClick;
-};
-
-class CodecDecoder final : public AnsiDecoder
-{
-public:
-    std::u16string decode(std::string_view bytes) const override
-    {
-        return systemAnsiCodec()
-                .decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())))
-                .toStdU16String();
-    }
-};
-
-class DesktopLauncher final : public CommandLauncher, public FileProbe
-{
-public:
-    explicit DesktopLauncher(Desktop &desktop) : m_desktop(desktop) { }
-    bool startCommandLine(const std::u16string &commandLine) override
-    {
-        return m_desktop.startCommandLine(QString::fromStdU16String(commandLine));
-    }
-    bool isOrdinaryFile(const std::u16string &path) const override
-    {
-        return m_desktop.isOrdinaryFile(QString::fromStdU16String(path));
-    }
-
-private:
-    Desktop &m_desktop;
-};
-
-class BoxMessages final : public MessageSink
-{
-public:
-    explicit BoxMessages(QWidget *parent) : m_box(program::Title.toString(), parent) { }
-    void showMessage(std::u16string_view text, std::u16string_view caption) override
-    {
-        m_box.show(QStringView(text).toString(), QStringView(caption).toString());
-    }
-
-private:
-    WidgetMessageBox m_box;
 };
 
 } // namespace
@@ -208,11 +165,8 @@ void frmAbout::showEvent(QShowEvent *event)
 
 void frmAbout::StartSysInfo()
 {
-    const std::unique_ptr<Registry> registry = CreateSystemRegistry();
-    const CodecDecoder decoder;
-    DesktopLauncher launcher(m_desktop);
-    BoxMessages messages(this);
-    qqf::StartSysInfo({ *registry, decoder, launcher, launcher, messages });
+    WidgetMessageBox messages(program::Title.toString(), this);
+    StartSysInfoTool(m_desktop, messages);
 }
 
 } // namespace qqf

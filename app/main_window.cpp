@@ -62,9 +62,9 @@ class Form1::Events final : public BrowserEvents
 {
 public:
     explicit Events(SessionTracker &tracker) : m_tracker(tracker) { }
-    void documentComplete(const void *browserObject, const QString &address) override
+    void documentComplete(bool topLevel, const QString &address) override
     {
-        m_tracker.documentComplete(browserObject, address);
+        m_tracker.documentComplete(topLevel, address);
     }
     void downloadBegin() override { m_tracker.downloadNotification(); }
     void downloadComplete() override { m_tracker.downloadNotification(); }

@@ -27,7 +27,7 @@ QString LogoutAddress(QStringView mailHomeUrl, QStringView sessionId)
     return mailHomeUrl % texts::app::LogoutPath % sessionId % texts::app::LogoutTail;
 }
 
-void SessionTracker::documentComplete(const void *browserObject, const QString &address)
+void SessionTracker::documentComplete(bool topLevel, const QString &address)
 {
     if (address.contains(texts::app::LoginPageMarker)) {
         m_statusBar.setStatusText(texts::app::StatusLogin.toString());
@@ -53,7 +53,7 @@ void SessionTracker::documentComplete(const void *browserObject, const QString &
     }
     // Only the top-level document carries the session; a frame's address
     // never sets it, whatever it holds.
-    if (browserObject == m_browser.object()) {
+    if (topLevel) {
         if (auto sid = CaptureSessionId(address)) {
             m_sessionId = std::move(*sid);
             m_sessionIdBox.setText(m_sessionId);

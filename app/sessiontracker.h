@@ -47,7 +47,8 @@ public:
     }
 
     // The address rules, in order; each rule whose test holds takes effect.
-    void documentComplete(const void *browserObject, const QString &address);
+    // `topLevel` tells the browser's own document from a frame's.
+    void documentComplete(bool topLevel, const QString &address);
     // DownloadBegin and DownloadComplete alike.
     void downloadNotification();
     // A click on the active logout picture.

@@ -41,9 +41,9 @@ ExtractionResult ExtractionCommand::run()
 
     m_host.statusBar.setStatusText(texts::extract::StatusExtracting.toString());
     m_host.clipboard.clear();
-    m_host.browser.execCommand(u"SelectAll"_s);
-    m_host.browser.execCommand(u"copy"_s);
-    m_host.browser.execCommand(u"Unselect"_s);
+    m_host.browser.execCommand(BrowserCommand::SelectAll);
+    m_host.browser.execCommand(BrowserCommand::Copy);
+    m_host.browser.execCommand(BrowserCommand::Unselect);
     // The browser may hand the copied text over a little later.
     m_host.clipboard.waitForChange(m_clipboardTimeout);
     QString pageText = m_host.clipboard.text();

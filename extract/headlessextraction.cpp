@@ -33,13 +33,12 @@ public:
     void navigate(const QString &) override { }
     void stop() override { }
     QString locationUrl() const override { return {}; }
-    void execCommand(const QString &command) override
+    void execCommand(BrowserCommand command) override
     {
-        if (command == u"copy")
+        if (command == BrowserCommand::Copy)
             m_clipboard.setText(std::exchange(m_pageText, {}));
     }
     void setSilent(bool) override { }
-    const void *object() const override { return this; }
 
 private:
     HandOverClipboard &m_clipboard;

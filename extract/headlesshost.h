@@ -41,13 +41,12 @@ public:
     void navigate(const QString &address) override { m_address = address; }
     void stop() override { }
     QString locationUrl() const override { return m_address; }
-    void execCommand(const QString &command) override
+    void execCommand(BrowserCommand command) override
     {
-        if (command == u"copy")
+        if (command == BrowserCommand::Copy)
             m_clipboard.setText(std::exchange(m_pageText, {}));
     }
     void setSilent(bool) override { }
-    const void *object() const override { return this; }
 
 private:
     MemoryClipboard &m_clipboard;

@@ -1,16 +1,9 @@
 #include "savechecks.h"
 
+#include "filereplace.h"
+
 #include <QFileDevice>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstring>
-
-#if defined(Q_OS_WIN)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace qqf {
 
@@ -32,14 +25,7 @@ QString SyncFailure(QFileDevice &file)
     const int fd = file.handle();
     if (fd < 0)
         return {};
-#if defined(Q_OS_WIN)
-    if (::_commit(fd) == 0)
-        return {};
-#else
-    if (::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP)
-        return {};
-#endif
-    return QString::fromLocal8Bit(std::strerror(errno));
+    return SyncToDisk(fd);
 }
 
 } // namespace qqf

@@ -1,12 +1,12 @@
 #include "xlsxfile.h"
 
+#include "libraryfilename.h"
 #include "texts.h"
 #include "wholefile.h"
 #include "writeprogress.h"
 #include "xlsxcheck.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <xlsxwriter.h>
 
@@ -44,15 +44,6 @@ QByteArray cellText(QStringView text)
         text = text.first(end);
     }
     return text.toUtf8();
-}
-
-QByteArray fileSystemName(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return path.toUtf8(); // libxlsxwriter opens UTF-8 names with the wide calls
-#else
-    return QFile::encodeName(path);
-#endif
 }
 
 struct Workbook
@@ -254,8 +245,8 @@ WriteResult WriteXlsxFile(const std::vector<Friend> &friends, QStringView groupN
         return temporary.failure();
 
     WorkbookJob job(friends, groupName.toString(), SheetNameFor(groupName),
-                    fileSystemName(temporary.path()),
-                    fileSystemName(QDir::tempPath()));
+                    LibraryFileName(temporary.path()),
+                    LibraryFileName(QDir::tempPath()));
     // The workbook is built on a thread of its own, so that the window goes on
     // handling its events and shows the progress, also while the finished
     // sheet is compressed; the rows come to nine tenths of the work.

@@ -4,6 +4,9 @@
 
 namespace qqf {
 
+// The document commands the program runs on the focused frame's document.
+enum class BrowserCommand { SelectAll, Copy, Unselect };
+
 // What the program asks of the hosted web browser: the operations below and the
 // notifications of BrowserEvents, nothing else.
 class Browser
@@ -17,14 +20,11 @@ public:
     virtual void stop() = 0;
     // Address of the document now shown; empty before anything was loaded.
     virtual QString locationUrl() const = 0;
-    // Runs a document command ("SelectAll", "copy", "Unselect") on the focused
-    // frame's document. Results are ignored.
-    virtual void execCommand(const QString &command) = 0;
+    // Runs a document command on the focused frame's document. Results are
+    // ignored.
+    virtual void execCommand(BrowserCommand command) = 0;
     // True: the browser shows none of its own dialog boxes.
     virtual void setSilent(bool silent) = 0;
-    // The browser's own object; DocumentComplete passes it for the top-level
-    // document and something else for every frame. Compared by identity.
-    virtual const void *object() const = 0;
 };
 
 // Notifications of the browser. A frame's document completes before the
@@ -33,8 +33,9 @@ class BrowserEvents
 {
 public:
     virtual ~BrowserEvents() = default;
+    // `topLevel` is true for the browser's own document, false for a frame's.
     // `address` is null when the document had no address at all.
-    virtual void documentComplete(const void *browserObject, const QString &address) = 0;
+    virtual void documentComplete(bool topLevel, const QString &address) = 0;
     virtual void downloadBegin() = 0;
     virtual void downloadComplete() = 0;
 };

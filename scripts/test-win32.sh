@@ -86,14 +86,14 @@ glue_checked=0
 glue_failed=0
 qt_headers=$(qtpaths6 --query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)
 if [[ -f $qt_headers/QtWidgets/QWidget ]]; then
-    for source in platform/win32/windowframe_win32.cpp platform/win32/desktop_win32.cpp \
-        platform/win32/ansicodec_win32.cpp app/systemdesktop_win32.cpp about/systemregistry_win32.cpp; do
+    for source in "$source_dir"/platform/win32qt/*.cpp; do
+        source=${source#"$source_dir"/}
         if x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror \
             -Wno-attributes -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
             -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_KEYWORDS \
             -I"$qt_headers" -I"$qt_headers/QtCore" -I"$qt_headers/QtGui" -I"$qt_headers/QtWidgets" \
-            -I"$source_dir/platform" -I"$source_dir/platform/win32" -I"$source_dir/platform/qt" \
-            -I"$source_dir/about" -I"$source_dir/app" "$source_dir/$source"; then
+            -I"$source_dir/platform" -I"$source_dir/platform/win32" -I"$source_dir/platform/win32qt" \
+            -I"$source_dir/platform/qt" "$source_dir/$source"; then
             glue_checked=$((glue_checked + 1))
         else
             echo "syntax check failed: $source"

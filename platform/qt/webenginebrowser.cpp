@@ -63,16 +63,21 @@ QString WebEngineBrowser::locationUrl() const
     return m_page->url().toString();
 }
 
-void WebEngineBrowser::execCommand(const QString &command)
+void WebEngineBrowser::execCommand(BrowserCommand command)
 {
     // The commands act on the focused frame's document, or on the top-level
     // one when no frame has the focus.
-    if (command == u"SelectAll"_s)
+    switch (command) {
+    case BrowserCommand::SelectAll:
         m_page->triggerAction(QWebEnginePage::SelectAll);
-    else if (command == u"copy"_s)
+        break;
+    case BrowserCommand::Copy:
         m_page->triggerAction(QWebEnginePage::Copy);
-    else if (command == u"Unselect"_s)
+        break;
+    case BrowserCommand::Unselect:
         m_page->triggerAction(QWebEnginePage::Unselect);
+        break;
+    }
 }
 
 bool WebEngineBrowser::focusWorkedFrame(std::chrono::milliseconds timeout)
@@ -123,14 +128,14 @@ void WebEngineBrowser::onLoadFinished(bool ok)
     // The note on a refused certificate is the program's, not a document.
     if (ok && !m_page->showsCertificateRefusal()) {
         const QUrl loaded = m_page->documentUrl();
-        m_events->documentComplete(object(), (loaded.isEmpty() ? m_page->url() : loaded).toString());
+        m_events->documentComplete(true, (loaded.isEmpty() ? m_page->url() : loaded).toString());
     }
 }
 
 void WebEngineBrowser::onFrameLoaded(const QString &address)
 {
     if (m_events)
-        m_events->documentComplete(frameObject(), address);
+        m_events->documentComplete(false, address);
 }
 
 } // namespace qqf

@@ -38,17 +38,14 @@ public:
     void navigate(const QString &address) override;
     void stop() override;
     QString locationUrl() const override;
-    void execCommand(const QString &command) override;
+    void execCommand(BrowserCommand command) override;
     void setSilent(bool silent) override;
-    const void *object() const override { return static_cast<const QObject *>(this); }
 
     // Gives the page's focus back to the frame the user last clicked or typed
     // in, so that the editing commands act on it; waits up to `timeout` for
     // the page to have done so. False when no such frame is known.
     bool focusWorkedFrame(std::chrono::milliseconds timeout = std::chrono::seconds(2));
 
-    // What DocumentComplete passes for every frame's document.
-    const void *frameObject() const { return &m_frameObject; }
     WebEnginePage *webPage() const { return m_page; }
     BrowserSession *session() const { return m_session; }
 
@@ -65,8 +62,6 @@ private:
     BrowserSession *m_session = nullptr;
     WebEnginePage *m_page = nullptr;
     BrowserEvents *m_events = nullptr;
-    // Only its address matters: the identity of "a frame" in DocumentComplete.
-    const char m_frameObject = 0;
 };
 
 } // namespace qqf

@@ -6,4 +6,8 @@ namespace qqf {
 // Call it in main() (and in tests) before the QApplication is constructed.
 void prepareWebEngineEnvironment();
 
+// The part of it that depends on the system: what Chromium's sandbox needs
+// here. Called by prepareWebEngineEnvironment().
+void prepareWebEngineSandbox();
+
 } // namespace qqf

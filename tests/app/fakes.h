@@ -26,9 +26,21 @@ public:
     void navigate(const QString &address) override { m_log.add(QStringLiteral("navigate ") + address); }
     void stop() override { m_log.add(QStringLiteral("stop")); }
     QString locationUrl() const override { return location; }
-    void execCommand(const QString &command) override { m_log.add(QStringLiteral("exec ") + command); }
+    void execCommand(BrowserCommand command) override
+    {
+        switch (command) {
+        case BrowserCommand::SelectAll:
+            m_log.add(QStringLiteral("exec SelectAll"));
+            break;
+        case BrowserCommand::Copy:
+            m_log.add(QStringLiteral("exec copy"));
+            break;
+        case BrowserCommand::Unselect:
+            m_log.add(QStringLiteral("exec Unselect"));
+            break;
+        }
+    }
     void setSilent(bool silent) override { m_log.add(QStringLiteral("silent %1").arg(silent)); }
-    const void *object() const override { return this; }
     QString location;
 
 private:

@@ -85,8 +85,7 @@ void TestSessionTracker::rules()
     QFETCH(QString, sessionId);
 
     Tracked t(u"(unchanged)"_s);
-    const int frame = 0;
-    t.tracker.documentComplete(topLevel ? t.browser.object() : &frame, address);
+    t.tracker.documentComplete(topLevel, address);
 
     QCOMPARE(t.statusBar.statusText(), status);
     QCOMPARE(t.progressBar.value(), progress);
@@ -131,7 +130,7 @@ void TestSessionTracker::logout()
     Tracked t;
     // Before any capture the session value is simply empty.
     t.tracker.logout();
-    t.tracker.documentComplete(t.browser.object(), u"https://m/cgi-bin/frame_html?sid=S1&k=v&r=2"_s);
+    t.tracker.documentComplete(true, u"https://m/cgi-bin/frame_html?sid=S1&k=v&r=2"_s);
     t.tracker.logout();
     QCOMPARE(t.log.lines,
              (QStringList { u"navigate https://mail.example/cgi-bin/logout?sid=&loc=frame_html,,,5"_s,

@@ -66,14 +66,23 @@ public:
     void navigate(const QString &address) override { m_log.add(u"navigate "_s + address); }
     void stop() override { m_log.add(u"stop"_s); }
     QString locationUrl() const override { return {}; }
-    void execCommand(const QString &command) override
+    void execCommand(qqf::BrowserCommand command) override
     {
-        m_log.add(u"exec "_s + command);
-        if (command == u"copy" && !pageText.isNull())
-            m_clipboard.copyLater(pageText);
+        switch (command) {
+        case qqf::BrowserCommand::SelectAll:
+            m_log.add(u"exec SelectAll"_s);
+            break;
+        case qqf::BrowserCommand::Copy:
+            m_log.add(u"exec copy"_s);
+            if (!pageText.isNull())
+                m_clipboard.copyLater(pageText);
+            break;
+        case qqf::BrowserCommand::Unselect:
+            m_log.add(u"exec Unselect"_s);
+            break;
+        }
     }
     void setSilent(bool) override { }
-    const void *object() const override { return this; }
     QString pageText;
 
 private:

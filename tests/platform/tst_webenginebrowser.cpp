@@ -35,16 +35,9 @@ constexpr int LoadTimeout = 30000;
 class Recorder final : public qqf::BrowserEvents
 {
 public:
-    explicit Recorder(const qqf::WebEngineBrowser &browser) : m_browser(browser) { }
-
-    void documentComplete(const void *browserObject, const QString &address) override
+    void documentComplete(bool topLevel, const QString &address) override
     {
-        if (browserObject == m_browser.object())
-            log << u"top "_s + address;
-        else if (browserObject == m_browser.frameObject())
-            log << u"frame "_s + address;
-        else
-            log << u"unknown object "_s + address;
+        log << (topLevel ? u"top "_s : u"frame "_s) + address;
     }
     void downloadBegin() override { log << u"begin"_s; }
     void downloadComplete() override { log << u"complete"_s; }
@@ -52,9 +45,6 @@ public:
     bool hasTop(const QString &address) const { return log.contains(u"top "_s + address); }
 
     QStringList log;
-
-private:
-    const qqf::WebEngineBrowser &m_browser;
 };
 
 // Closes every modal dialog that turns up and counts them, so that a dialog
@@ -138,7 +128,7 @@ void TestWebEngineBrowser::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_browser = std::make_unique<qqf::WebEngineBrowser>();
-    m_recorder = std::make_unique<Recorder>(*m_browser);
+    m_recorder = std::make_unique<Recorder>();
     m_browser->setEvents(m_recorder.get());
     m_browser->resize(800, 600);
     m_browser->show();
@@ -179,7 +169,6 @@ bool TestWebEngineBrowser::roundTrip()
 void TestWebEngineBrowser::startsEmptyAndOffTheRecord()
 {
     QCOMPARE(m_browser->locationUrl(), QString());
-    QVERIFY(m_browser->object() != m_browser->frameObject());
     const QWebEngineProfile *profile = m_browser->page()->profile();
     QVERIFY(profile->isOffTheRecord());
     QCOMPARE(profile->persistentCookiesPolicy(), QWebEngineProfile::NoPersistentCookies);
@@ -416,8 +405,8 @@ void TestWebEngineBrowser::copiesPageTextAndUnselects()
     clipboard.clear();
     QCOMPARE(clipboard.text(), QString());
 
-    m_browser->execCommand(u"SelectAll"_s);
-    m_browser->execCommand(u"copy"_s);
+    m_browser->execCommand(qqf::BrowserCommand::SelectAll);
+    m_browser->execCommand(qqf::BrowserCommand::Copy);
     QVERIFY(clipboard.waitForChange(10s));
     const QString text = clipboard.text();
     QVERIFY2(text.contains(u"first line\r\n"_s), qPrintable(text));
@@ -425,14 +414,13 @@ void TestWebEngineBrowser::copiesPageTextAndUnselects()
     QVERIFY2(!text.contains(QRegularExpression(u"[^\r]\n"_s)), qPrintable(text));
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->page()->hasSelection(), LoadTimeout);
 
-    m_browser->execCommand(u"Unselect"_s);
+    m_browser->execCommand(qqf::BrowserCommand::Unselect);
     QTRY_VERIFY_WITH_TIMEOUT(!m_browser->page()->hasSelection(), LoadTimeout);
 
-    // Commands it does not know change nothing.
-    m_browser->execCommand(u"SelectAll"_s);
+    // Copying leaves the selection as it is.
+    m_browser->execCommand(qqf::BrowserCommand::SelectAll);
     QTRY_VERIFY_WITH_TIMEOUT(m_browser->page()->hasSelection(), LoadTimeout);
-    m_browser->execCommand(u"unselect"_s);
-    m_browser->execCommand(u"Delete"_s);
+    m_browser->execCommand(qqf::BrowserCommand::Copy);
     QVERIFY(roundTrip());
     QVERIFY(m_browser->page()->hasSelection());
 }

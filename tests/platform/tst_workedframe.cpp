@@ -103,9 +103,9 @@ void TestWorkedFrame::clickInFrame(const QString &frameId)
 QString TestWorkedFrame::copy()
 {
     m_clipboard.clear();
-    m_browser->execCommand(u"SelectAll"_s);
-    m_browser->execCommand(u"copy"_s);
-    m_browser->execCommand(u"Unselect"_s);
+    m_browser->execCommand(qqf::BrowserCommand::SelectAll);
+    m_browser->execCommand(qqf::BrowserCommand::Copy);
+    m_browser->execCommand(qqf::BrowserCommand::Unselect);
     m_clipboard.waitForChange(5s);
     return m_clipboard.text().trimmed();
 }

@@ -145,7 +145,7 @@ void addSessionPages(LocalPageServer &server, const QString &sid)
 class DocumentRecorder final : public qqf::BrowserEvents
 {
 public:
-    void documentComplete(const void *, const QString &address) override { documents << address; }
+    void documentComplete(bool, const QString &address) override { documents << address; }
     void downloadBegin() override { }
     void downloadComplete() override { }
     QStringList documents;

@@ -1,6 +1,6 @@
 // How the bytes a value query leaves in the buffer become the value's text.
 
-#include "sysinfo.h"
+#include "sysinforegistry.h"
 #include "sysinfofakes.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Reading one value: which calls are made, and what the caller gets back.
 
-#include "sysinfo.h"
+#include "sysinforegistry.h"
 #include "sysinfofakes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The order in which the launcher tries the two registry places, and when it
 // gives up with its message.
 
-#include "sysinfo.h"
+#include "sysinforegistry.h"
 #include "sysinfofakes.h"
 
 #include <gtest/gtest.h>

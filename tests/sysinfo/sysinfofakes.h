@@ -4,7 +4,7 @@
 // behaves like the real one where the launcher depends on it, and recorders
 // for what the launcher starts, probes and says.
 
-#include "sysinfo.h"
+#include "sysinforegistry.h"
 
 #include <map>
 #include <set>

@@ -4,7 +4,7 @@
 #include "fileprobe.h"
 #include "processstart.h"
 #include "shellopen.h"
-#include "sysinfo.h"
+#include "sysinforegistry.h"
 #include "systemprograms.h"
 #include "win32registry.h"
 #include "win32sysinfoservices.h"

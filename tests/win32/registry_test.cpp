@@ -1,7 +1,7 @@
 // Values written to the system's registry and read back through GetKeyValue
 // with the ANSI registry calls.
 
-#include "sysinfo.h"
+#include "sysinforegistry.h"
 #include "win32registry.h"
 #include "win32sysinfoservices.h"
 #include "win32testsupport.h"

@@ -6,7 +6,7 @@
 #include "ansiconverter.h"
 #include "fileprobe.h"
 #include "processstart.h"
-#include "sysinfo.h"
+#include "sysinforegistry.h"
 
 #include <vector>
 

@@ -2,21 +2,18 @@
 
 #include <QtGlobal>
 
-#ifdef Q_OS_LINUX
 #include <sys/mman.h>
-#endif
 
 namespace qqf {
 
-void PreferHugePages([[maybe_unused]] void *data, [[maybe_unused]] std::size_t size)
+void PreferHugePages(void *data, std::size_t size)
 {
-#ifdef Q_OS_LINUX
+    // Whole pages inside the buffer only, and only where a huge page fits.
     constexpr quintptr Page = 4096;
     const quintptr begin = (quintptr(data) + Page - 1) & ~(Page - 1);
     const quintptr end = (quintptr(data) + size) & ~(Page - 1);
     if (end > begin + (2u << 20))
         ::madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#endif
 }
 
 } // namespace qqf

@@ -2,20 +2,14 @@
 
 #include <QFile>
 
-#ifdef Q_OS_WIN
 #include <io.h>
-#include <string>
 #include <windows.h>
-#else
+
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <unistd.h>
-#endif
+#include <string>
 
 namespace qqf {
-
-#ifdef Q_OS_WIN
 
 namespace {
 
@@ -59,31 +53,11 @@ bool ReplaceFileWith(const QString &source, const QString &target, QString *erro
     return true;
 }
 
-#else
-
-bool ReplaceFileWith(const QString &source, const QString &target, QString *errorText)
+QString SyncToDisk(int handle)
 {
-    {
-        QFile file(source);
-        if (!file.open(QIODevice::ReadOnly)) {
-            if (errorText)
-                *errorText = file.errorString();
-            return false;
-        }
-        if (::fsync(file.handle()) != 0) {
-            if (errorText)
-                *errorText = QString::fromLocal8Bit(std::strerror(errno));
-            return false;
-        }
-    }
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
-        if (errorText)
-            *errorText = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    return true;
+    if (::_commit(handle) == 0)
+        return {};
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
-
-#endif
 
 } // namespace qqf

@@ -1,10 +1,13 @@
 #pragma once
 
-// The launcher of the Windows system information tool behind the About
-// window's "系统信息(&S)..." button. Plain C++ so that it builds and runs
-// without Qt, under Wine too; the window hands it the platform pieces below.
+// The Windows system information tool, found through the registry: the
+// registry walk behind StartSysInfoTool on Windows. Plain C++ so that it
+// builds and runs without Qt, under Wine too, and its tests run on every
+// system against a registry held in memory; the Qt side hands it the platform
+// pieces below.
 
 #include "registry.h"
+#include "sysinfotool.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,11 +15,6 @@
 #include <string_view>
 
 namespace qqf {
-
-// What the user is told when no system information tool can be started.
-inline constexpr std::u16string_view SysInfoUnavailableText = u"此时系统信息不可用";
-// The caption of that message: the application title.
-inline constexpr std::u16string_view SysInfoMessageCaption = u"苇航QQ好友提取器";
 
 // Registry value types the launcher tells apart.
 inline constexpr std::uint32_t RegSz = 1;

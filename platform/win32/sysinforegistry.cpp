@@ -1,4 +1,4 @@
-#include "sysinfo.h"
+#include "sysinforegistry.h"
 
 #include <algorithm>
 #include <array>

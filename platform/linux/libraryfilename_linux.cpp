@@ -1,0 +1,12 @@
+#include "libraryfilename.h"
+
+#include <QFile>
+
+namespace qqf {
+
+QByteArray LibraryFileName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+} // namespace qqf

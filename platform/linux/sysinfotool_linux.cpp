@@ -1,0 +1,91 @@
+#include "sysinfotool.h"
+
+#include "desktop.h"
+#include "messagebox.h"
+#include "sysinfopathsearch.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstdlib>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qqf {
+namespace {
+
+bool isExecutableFile(const std::string &path)
+{
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
+        && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::optional<std::string> firstInstalledProgram(std::string_view pathList)
+{
+    for (const std::string &name : sysInfoProgramCandidates()) {
+        if (std::optional<std::string> program = findProgramInPath(pathList, name))
+            return program;
+    }
+    return std::nullopt;
+}
+
+// The program's path as a command line: a path with a space in it is quoted,
+// or the space would split it into a program and an argument.
+QString commandLineFor(const QString &program, const Desktop &desktop)
+{
+    if (!program.contains(u' ') || !desktop.isOrdinaryFile(program))
+        return program;
+    return u'"' + program + u'"';
+}
+
+bool startFirstInstalled(std::string_view pathList, Desktop &desktop)
+{
+    const std::optional<std::string> program = firstInstalledProgram(pathList);
+    if (!program)
+        return false;
+    // A start that fails is the end: the next candidate is not a fallback.
+    return desktop.startCommandLine(commandLineFor(QFile::decodeName(QByteArray::fromStdString(*program)), desktop));
+}
+
+} // namespace
+
+std::optional<std::string> findProgramInPath(std::string_view pathList, const std::string &name)
+{
+    while (true) {
+        const std::size_t colon = pathList.find(':');
+        std::string folder(pathList.substr(0, colon));
+        if (!folder.empty() && folder.front() == '/') {
+            if (folder.back() != '/')
+                folder += '/';
+            std::string candidate = folder + name;
+            if (isExecutableFile(candidate))
+                return candidate;
+        }
+        if (colon == std::string_view::npos)
+            return std::nullopt;
+        pathList.remove_prefix(colon + 1);
+    }
+}
+
+void StartSysInfoToolFromPath(std::string_view pathList, Desktop &desktop, MessageBox &messages)
+{
+    bool started = false;
+    try {
+        started = startFirstInstalled(pathList, desktop);
+    } catch (...) {
+        // Whatever went wrong, the user hears the one message below.
+    }
+    if (!started)
+        messages.show(QStringView(SysInfoUnavailableText).toString(),
+                      QStringView(SysInfoMessageCaption).toString());
+}
+
+void StartSysInfoTool(Desktop &desktop, MessageBox &messages)
+{
+    const char *path = std::getenv("PATH");
+    StartSysInfoToolFromPath(path ? std::string_view(path) : std::string_view(), desktop, messages);
+}
+
+} // namespace qqf

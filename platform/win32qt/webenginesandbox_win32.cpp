@@ -1,0 +1,10 @@
+#include "webengineenvironment.h"
+
+namespace qqf {
+
+void prepareWebEngineSandbox()
+{
+    // Chromium's sandbox runs for every user on Windows: nothing to prepare.
+}
+
+} // namespace qqf
