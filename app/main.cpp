@@ -1,5 +1,6 @@
 #include "appfolders.h"
 #include "main_window.h"
+#include "settings.h"
 #include "systemdesktop.h"
 #include "webengineenvironment.h"
 
@@ -87,7 +88,7 @@ int main(int argc, char *argv[])
 
     const qqf::SystemAppFolders folders;
     const std::unique_ptr<qqf::Desktop> desktop = qqf::CreateSystemDesktop();
-    qqf::Form1 form(*desktop, folders);
+    qqf::Form1 form(*desktop, folders, qqf::settings::MailHomeUrl());
     form.show();
     return app.exec();
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "desktop.h"
+
+#include <QString>
+
+namespace qqf::test {
+
+// A desktop that starts and opens nothing.
+class QuietDesktop final : public Desktop
+{
+public:
+    bool startCommandLine(const QString &) override { return false; }
+    bool openFolder(const QString &) override { return false; }
+    bool openTextFile(const QString &) override { return false; }
+    void openWebAddress(const QString &) override { }
+    bool isOrdinaryFile(const QString &) const override { return false; }
+    void quitNow() override { }
+};
+
+} // namespace qqf::test
