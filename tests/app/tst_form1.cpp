@@ -1,4 +1,5 @@
 #include "aboutwindow.h"
+#include "fakemessagebox.h"
 #include "hiddentextbox.h"
 #include "main_window.h"
 #include "messageboxcloser.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void aboutKeys();
     void closingTheWindowClosesAbout();
     void heightUnderWindowManager();
+    void messagesGoToTheBoxHandedIn();
     void cleanupTestCase();
 
 private:
@@ -365,6 +367,21 @@ void TestForm1::closingTheWindowClosesAbout()
     QVERIFY(QTest::qWaitForWindowExposed(about.data()));
     QVERIFY(m_form->close());
     QTRY_VERIFY(about.isNull());
+}
+
+void TestForm1::messagesGoToTheBoxHandedIn()
+{
+    Log messages;
+    FakeMessageBox box(messages);
+    TestWindow window(u"about:blank"_s, &box);
+    // A box of the window's own would be closed here, and counted.
+    MessageBoxCloser ownBoxes;
+    // Nothing is logged in on a blank page: step one says so, in the box given.
+    window.form().findChild<QPushButton *>(u"Command4"_s)->click();
+    QCOMPARE(messages.lines,
+             QStringList { u"message [] 本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！"
+                           u"在本窗口点击“快速登录”，或填写QQ号码和密码登录。"_s });
+    QCOMPARE(ownBoxes.closed(), 0);
 }
 
 void TestForm1::cleanupTestCase()
