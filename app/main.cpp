@@ -1,6 +1,7 @@
 #include "appfolders.h"
 #include "main_window.h"
 #include "programinfo.h"
+#include "settings.h"
 #include "systemdesktop.h"
 #include "webengineenvironment.h"
 
@@ -80,7 +81,7 @@ int main(int argc, char *argv[])
 
     const qqf::SystemAppFolders folders;
     const std::unique_ptr<qqf::Desktop> desktop = qqf::CreateSystemDesktop();
-    qqf::Form1 form(*desktop, folders);
+    qqf::Form1 form(*desktop, folders, qqf::settings::MailHomeUrl());
     form.show();
     return app.exec();
 }

@@ -120,8 +120,13 @@ QAction *addItem(QMenu *menu, const char *name, QStringView caption)
 
 } // namespace
 
-Form1::Form1(Desktop &desktop, const AppFolders &folders, QWidget *parent)
-    : QMainWindow(parent), m_desktop(desktop), m_folders(folders), m_mailHomeUrl(settings::MailHomeUrl())
+Form1::Form1(Desktop &desktop, const AppFolders &folders, QString mailHomeUrl, MessageBox *messages,
+             QWidget *parent)
+    : QMainWindow(parent),
+      m_desktop(desktop),
+      m_folders(folders),
+      m_messages(messages),
+      m_mailHomeUrl(std::move(mailHomeUrl))
 {
     setObjectName(u"Form1"_s);
     setWindowTitle(program::Title.toString());
@@ -197,7 +202,10 @@ void Form1::createControls()
     setTabOrder(Command4, Command6);
 
     m_clipboard = std::make_unique<QtClipboard>();
-    m_messages = std::make_unique<WidgetMessageBox>(program::Title.toString(), this);
+    if (!m_messages) {
+        m_ownMessages = std::make_unique<WidgetMessageBox>(program::Title.toString(), this);
+        m_messages = m_ownMessages.get();
+    }
     m_events = std::make_unique<QtEventPump>();
     m_pictures = std::make_unique<Pictures>(Image1, Image2);
     m_tracker = std::make_unique<SessionTracker>(*WebBrowser1, *m_statusPanel, *m_progress,

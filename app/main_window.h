@@ -19,6 +19,7 @@ class ClickableLabel;
 class Desktop;
 class ExtractionCommand;
 class HiddenTextBox;
+class MessageBox;
 class ProgressBarControl;
 class QtClipboard;
 class QtEventPump;
@@ -39,7 +40,11 @@ public:
     static constexpr int BrowserTop = 72;
     static constexpr int Panel1MinimumWidth = 96;
 
-    Form1(Desktop &desktop, const AppFolders &folders, QWidget *parent = nullptr);
+    // `mailHomeUrl` is the mail service's front page (settings::MailHomeUrl).
+    // `messages` shows the window's message boxes; without one, the window
+    // shows modal boxes of its own.
+    Form1(Desktop &desktop, const AppFolders &folders, QString mailHomeUrl,
+          MessageBox *messages = nullptr, QWidget *parent = nullptr);
     ~Form1() override;
 
     WebEngineBrowser *browser() const { return WebBrowser1; }
@@ -87,7 +92,8 @@ private:
     std::unique_ptr<StatusBarPanel> m_statusPanel;
     std::unique_ptr<ProgressBarControl> m_progress;
     std::unique_ptr<QtClipboard> m_clipboard;
-    std::unique_ptr<WidgetMessageBox> m_messages;
+    std::unique_ptr<WidgetMessageBox> m_ownMessages;
+    MessageBox *m_messages = nullptr;
     std::unique_ptr<QtEventPump> m_events;
     std::unique_ptr<Pictures> m_pictures;
     std::unique_ptr<SessionTracker> m_tracker;

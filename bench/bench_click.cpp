@@ -9,7 +9,8 @@
 // click's time ends when the progress bar reaches 100, right after the file
 // was committed.
 
-#include "testhost.h"
+#include "quietdesktop.h"
+#include "tempappfolders.h"
 #include "appfolders.h"
 #include "desktop.h"
 #include "saveformat.h"
@@ -121,11 +122,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "bench_click: the stand-in mail service did not start\n");
         return 1;
     }
-    qputenv("QQFRIENDS_MAIL_HOME_URL", stub.baseUrl().toUtf8());
     QTemporaryDir dir;
     const qqf::test::TempAppFolders folders(dir.path());
     qqf::test::QuietDesktop desktop;
-    qqf::Form1 form(desktop, folders);
+    qqf::Form1 form(desktop, folders, stub.baseUrl());
     MessageCloser closer;
     app.installEventFilter(&closer);
     form.show();

@@ -1,10 +1,10 @@
-#include "testhost.h"
 #include "aboutwindow.h"
-#include "appfolders.h"
-#include "fakes.h"
+#include "fakemessagebox.h"
 #include "hiddentextbox.h"
 #include "main_window.h"
+#include "messageboxcloser.h"
 #include "realinput.h"
+#include "testwindow.h"
 #include "webenginebrowser.h"
 #include "webengineenvironment.h"
 
@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QMessageBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -22,7 +21,6 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <algorithm>
@@ -66,31 +64,26 @@ private Q_SLOTS:
     void aboutKeys();
     void closingTheWindowClosesAbout();
     void heightUnderWindowManager();
+    void messagesGoToTheBoxHandedIn();
     void cleanupTestCase();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<qqf::test::TempAppFolders> m_folders;
-    Log m_log;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<qqf::Form1> m_form;
+    std::unique_ptr<TestWindow> m_window;
+    qqf::Form1 *m_form = nullptr;
     // Started when a test first needs it, ended with the last test.
     std::unique_ptr<qqf::test::RealInput> m_input;
 };
 
 void TestForm1::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_folders = std::make_unique<qqf::test::TempAppFolders>(m_dir->path());
-    m_log = {};
-    m_desktop = std::make_unique<FakeDesktop>(m_log);
-    qputenv("QQFRIENDS_MAIL_HOME_URL", "about:blank");
-    m_form = std::make_unique<qqf::Form1>(*m_desktop, *m_folders);
+    m_window = std::make_unique<TestWindow>(u"about:blank"_s);
+    m_form = &m_window->form();
 }
 
 void TestForm1::cleanup()
 {
-    m_form.reset();
+    m_form = nullptr;
+    m_window.reset();
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (QWidget *window : windows)
         delete window;
@@ -99,7 +92,7 @@ void TestForm1::cleanup()
 void TestForm1::startsAsDesigned()
 {
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
     QCOMPARE(m_form->windowTitle(), u"苇航QQ好友提取器"_s);
     const int screenHeight = m_form->screen()->geometry().height();
     QCOMPARE(m_form->frameGeometry().height(), qRound(0.85 * screenHeight));
@@ -125,7 +118,7 @@ void TestForm1::startsAsDesigned()
     QCOMPARE(m_form->statusText(), QString());
     QCOMPARE(m_form->progressValue(), 0.0f);
     m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
     QTRY_VERIFY(m_form->browser()->isAncestorOf(QApplication::focusWidget())
                 || m_form->browser() == QApplication::focusWidget());
     // Tab order among the controls that take focus: browser, Command4, Command6.
@@ -144,7 +137,7 @@ void TestForm1::startsAsDesigned()
     QCOMPARE(order, (QStringList { u"WebBrowser1"_s, u"Command4"_s, u"Command6"_s }));
 
     // The friend-list folder was made beside the program.
-    QCOMPARE(m_form->friendsFolder(), QDir(m_dir->path()).filePath(u"QQ好友"_s));
+    QCOMPARE(m_form->friendsFolder(), QDir(m_window->folder()).filePath(u"QQ好友"_s));
     QVERIFY(QFileInfo(m_form->friendsFolder()).isDir());
 }
 
@@ -159,16 +152,16 @@ void TestForm1::layoutFollowsTheWindow()
 {
     QFETCH(int, height);
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
     m_form->resize(1029, height);
     QTRY_COMPARE(m_form->height(), height);
 
     QWidget *browser = m_form->browser();
     const QStatusBar *status = m_form->statusBar();
     auto *progress = m_form->findChild<QProgressBar *>(u"ProgressBar1"_s);
-    const QRect inBrowser(browser->mapTo(m_form.get(), QPoint(0, 0)), browser->size());
-    const QRect inStatus(status->mapTo(m_form.get(), QPoint(0, 0)), status->size());
-    const QRect inProgress(progress->mapTo(m_form.get(), QPoint(0, 0)), progress->size());
+    const QRect inBrowser(browser->mapTo(m_form, QPoint(0, 0)), browser->size());
+    const QRect inStatus(status->mapTo(m_form, QPoint(0, 0)), status->size());
+    const QRect inProgress(progress->mapTo(m_form, QPoint(0, 0)), progress->size());
 
     // The browser starts 72 pixels below the menu bar and reaches the status bar.
     QCOMPARE(inBrowser.top(), m_form->menuBar()->height() + 72);
@@ -207,14 +200,14 @@ void TestForm1::menuCommands()
 {
     // Triggered from code: these commands touch neither the focus nor the page;
     // menus opened by real clicks, and About chosen in them, are in tests/e2e.
-    item(m_form.get(), "mnu_open")->trigger();
-    item(m_form.get(), "mnu_helpcontent")->trigger();
-    item(m_form.get(), "mnu_aboutQQ")->trigger();
-    item(m_form.get(), "mnu_website")->trigger();
-    item(m_form.get(), "mnu_quit")->trigger();
-    const QString folder = QDir::toNativeSeparators(QDir(m_dir->path()).filePath(u"QQ好友"_s));
-    const QString help = QDir::toNativeSeparators(QDir(m_dir->path()).filePath(u"readme.txt"_s));
-    QCOMPARE(m_log.lines,
+    item(m_form, "mnu_open")->trigger();
+    item(m_form, "mnu_helpcontent")->trigger();
+    item(m_form, "mnu_aboutQQ")->trigger();
+    item(m_form, "mnu_website")->trigger();
+    item(m_form, "mnu_quit")->trigger();
+    const QString folder = QDir::toNativeSeparators(QDir(m_window->folder()).filePath(u"QQ好友"_s));
+    const QString help = QDir::toNativeSeparators(QDir(m_window->folder()).filePath(u"readme.txt"_s));
+    QCOMPARE(m_window->log.lines,
              (QStringList { u"folder "_s + folder, u"text "_s + help,
                             u"web https://soft.weihang.example/tencent"_s,
                             u"web https://www.weihang.example/"_s, u"quit"_s }));
@@ -222,11 +215,11 @@ void TestForm1::menuCommands()
 
 void TestForm1::aboutOnceAtMost()
 {
-    item(m_form.get(), "mnu_about")->trigger();
+    item(m_form, "mnu_about")->trigger();
     qqf::frmAbout *first = m_form->aboutWindow();
     QVERIFY(first);
     QVERIFY(QTest::qWaitForWindowExposed(first));
-    item(m_form.get(), "mnu_about")->trigger();
+    item(m_form, "mnu_about")->trigger();
     QCOMPARE(m_form->aboutWindow(), first);
     QCOMPARE(m_form->findChildren<qqf::frmAbout *>().size() + 0, 0); // no owner window
     int abouts = 0;
@@ -240,7 +233,7 @@ void TestForm1::aboutOnceAtMost()
 void TestForm1::aboutTexts()
 {
     for (int opening = 0; opening < 2; ++opening) {
-        item(m_form.get(), "mnu_about")->trigger();
+        item(m_form, "mnu_about")->trigger();
         QPointer<qqf::frmAbout> about = m_form->aboutWindow();
         QVERIFY(QTest::qWaitForWindowExposed(about.data()));
         QCOMPARE(about->windowTitle(), u"关于 苇航QQ好友提取器"_s);
@@ -267,7 +260,7 @@ void TestForm1::aboutTexts()
         // activation; real clicks on the About window are in tests/e2e.
         QLabel *address = about->findChild<QLabel *>(u"Label1"_s);
         QTest::mouseClick(address, Qt::LeftButton);
-        QCOMPARE(m_log.lines.last(), u"web http://www.weihang.example"_s);
+        QCOMPARE(m_window->log.lines.last(), u"web http://www.weihang.example"_s);
 
         QTest::mouseClick(about->findChild<QPushButton *>(u"cmdOK"_s), Qt::LeftButton);
         QTRY_VERIFY(about.isNull());
@@ -318,17 +311,9 @@ void TestForm1::aboutKeys()
     QVERIFY2(input.problem().isEmpty(), qPrintable(input.problem()));
     // Without a registry that names the tool, the launcher says it is not
     // there; the box is read and closed here.
-    QStringList messages;
-    QTimer boxWatch;
-    connect(&boxWatch, &QTimer::timeout, this, [&messages] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            messages << box->text();
-            box->accept();
-        }
-    });
-    boxWatch.start(20);
+    MessageBoxCloser closer;
 
-    item(m_form.get(), "mnu_about")->trigger();
+    item(m_form, "mnu_about")->trigger();
     QPointer<qqf::frmAbout> about = m_form->aboutWindow();
     QVERIFY(QTest::qWaitForWindowExposed(about.data()));
     QVERIFY(input.activate(about));
@@ -340,8 +325,8 @@ void TestForm1::aboutKeys()
     // The launcher asks the desktop about the tool's file or says it is not
     // available; either way it ran.
     const auto sysInfoRan = [&] {
-        return !messages.isEmpty()
-                || std::any_of(m_log.lines.cbegin(), m_log.lines.cend(), [](const QString &line) {
+        return closer.closed() > 0
+                || std::any_of(m_window->log.lines.cbegin(), m_window->log.lines.cend(), [](const QString &line) {
                        return line.startsWith(u"probe "_s) || line.startsWith(u"start "_s);
                    });
     };
@@ -367,7 +352,7 @@ void TestForm1::heightUnderWindowManager()
         m_input = std::make_unique<qqf::test::RealInput>();
     QVERIFY2(m_input->problem().isEmpty(), qPrintable(m_input->problem()));
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
     QTRY_VERIFY(m_form->frameGeometry().height() > m_form->geometry().height());
     const int screenHeight = m_form->screen()->geometry().height();
     QTRY_COMPARE(m_form->frameGeometry().height(), qRound(0.85 * screenHeight));
@@ -377,11 +362,26 @@ void TestForm1::heightUnderWindowManager()
 void TestForm1::closingTheWindowClosesAbout()
 {
     m_form->show();
-    item(m_form.get(), "mnu_about")->trigger();
+    item(m_form, "mnu_about")->trigger();
     QPointer<qqf::frmAbout> about = m_form->aboutWindow();
     QVERIFY(QTest::qWaitForWindowExposed(about.data()));
     QVERIFY(m_form->close());
     QTRY_VERIFY(about.isNull());
+}
+
+void TestForm1::messagesGoToTheBoxHandedIn()
+{
+    Log messages;
+    FakeMessageBox box(messages);
+    TestWindow window(u"about:blank"_s, &box);
+    // A box of the window's own would be closed here, and counted.
+    MessageBoxCloser ownBoxes;
+    // Nothing is logged in on a blank page: step one says so, in the box given.
+    window.form().findChild<QPushButton *>(u"Command4"_s)->click();
+    QCOMPARE(messages.lines,
+             QStringList { u"message [] 本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！"
+                           u"在本窗口点击“快速登录”，或填写QQ号码和密码登录。"_s });
+    QCOMPARE(ownBoxes.closed(), 0);
 }
 
 void TestForm1::cleanupTestCase()

@@ -9,15 +9,15 @@
 // the Downloads folder.
 
 #include "browsersession.h"
-#include "fakes.h"
 #include "hiddentextbox.h"
 #include "mailstub.h"
 #include "main_window.h"
+#include "messageboxcloser.h"
 #include "popupwindow.h"
 #include "qtclipboard.h"
 #include "realinput.h"
 #include "testfiles.h"
-#include "testhost.h"
+#include "testwindow.h"
 #include "webenginebrowser.h"
 #include "webengineenvironment.h"
 #include "webenginepage.h"
@@ -27,7 +27,6 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -83,27 +82,6 @@ std::optional<QPoint> elementCenter(QWebEngineView *view, const QString &frameId
     return QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble()));
 }
 
-// Closes the program's message boxes and keeps their texts.
-class MessageBoxCloser final : public QObject
-{
-public:
-    MessageBoxCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box->objectName() == u"qqfMessageBox"_s) {
-                texts << box->text();
-                box->accept();
-            }
-        });
-        m_timer.start(20);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
-
 } // namespace
 
 class TestForm1Pages : public QObject
@@ -130,26 +108,21 @@ private:
     QString downloadStatus() const;
 
     MailStub m_stub;
-    QTemporaryDir m_appFolder;
-    std::unique_ptr<TempAppFolders> m_folders;
-    Log m_log;
-    std::unique_ptr<FakeDesktop> m_desktop;
-    std::unique_ptr<qqf::Form1> m_form;
+    std::unique_ptr<TestWindow> m_window;
+    qqf::Form1 *m_form = nullptr;
     std::unique_ptr<RealInput> m_input;
 };
 
 void TestForm1Pages::initTestCase()
 {
-    QVERIFY(m_appFolder.isValid());
     QVERIFY(m_stub.start());
-    qputenv("QQFRIENDS_MAIL_HOME_URL", m_stub.baseUrl().toUtf8());
     m_input = std::make_unique<RealInput>();
     QVERIFY2(m_input->problem().isEmpty(), qPrintable(m_input->problem()));
-    m_folders = std::make_unique<TempAppFolders>(m_appFolder.path());
-    m_desktop = std::make_unique<FakeDesktop>(m_log);
-    m_form = std::make_unique<qqf::Form1>(*m_desktop, *m_folders);
+    m_window = std::make_unique<TestWindow>(m_stub.baseUrl());
+    QVERIFY(m_window->isValid());
+    m_form = &m_window->form();
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
 
     // Logging in is the end-to-end test's business; here the form is sent
     // by script.
@@ -163,13 +136,14 @@ void TestForm1Pages::initTestCase()
 
 void TestForm1Pages::cleanupTestCase()
 {
-    m_form.reset();
+    m_form = nullptr;
+    m_window.reset();
     m_input.reset();
 }
 
 void TestForm1Pages::init()
 {
-    m_log.lines.clear();
+    m_window->log.lines.clear();
 }
 
 void TestForm1Pages::cleanup()
@@ -192,7 +166,7 @@ bool TestForm1Pages::openMail()
     const bool shown = QTest::qWaitFor(
             [&] { return elementCenter(view, u"mainFrame"_s, u"attachment"_s).has_value(); }, Timeout);
     m_stub.clearRequests();
-    m_log.lines.clear();
+    m_window->log.lines.clear();
     return shown;
 }
 
@@ -200,7 +174,7 @@ bool TestForm1Pages::clickInPage(const QString &frameId, const QString &id)
 {
     QWebEngineView *view = m_form->browser();
     const auto point = elementCenter(view, frameId, id);
-    return point && m_input->activate(m_form.get()) && m_input->click(view, *point);
+    return point && m_input->activate(m_form) && m_input->click(view, *point);
 }
 
 bool TestForm1Pages::stubWasAskedFor(const QString &path) const
@@ -260,7 +234,7 @@ void TestForm1Pages::linksInAMail()
     QVERIFY(clickInPage(u"mainFrame"_s, element));
 
     if (!handedOver.isEmpty()) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_log.lines, QStringList { u"web "_s + handedOver }, Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->log.lines, QStringList { u"web "_s + handedOver }, Timeout);
     } else if (!window.isEmpty()) {
         QTRY_COMPARE_WITH_TIMEOUT(session->windows().size(), 1, Timeout);
         auto *popup = qobject_cast<qqf::PopupWindow *>(session->windows().first());
@@ -287,9 +261,9 @@ void TestForm1Pages::linksInAMail()
     QCOMPARE(m_form->browser()->url().toString(), top);
     QCOMPARE(session->windows().size(), window.isEmpty() ? 0 : 1);
     if (handedOver.isEmpty())
-        QCOMPARE(m_log.lines, QStringList());
+        QCOMPARE(m_window->log.lines, QStringList());
     else
-        QCOMPARE(m_log.lines.size(), 1);
+        QCOMPARE(m_window->log.lines.size(), 1);
     // Nothing of another host was loaded, in any window.
     QVERIFY2(!stubWasAskedFor(u"/news"_s) && !stubWasAskedFor(u"/popup"_s),
              qPrintable(m_stub.requests().isEmpty() ? QString() : m_stub.requests().last().path));
@@ -322,7 +296,7 @@ void TestForm1Pages::attachmentAsksWhereToSave()
     m_form->browser()->session()->setSaveQuestion(
             [&](QWidget *parent, const QString &suggested) {
                 asked << suggested;
-                return parent == m_form.get() && chosen ? target : QString();
+                return parent == m_form && chosen ? target : QString();
             });
     const auto restore = qScopeGuard([this] {
         m_form->browser()->session()->setSaveQuestion(
@@ -418,13 +392,13 @@ void TestForm1Pages::longHeadingKeptWhole()
     QVERIFY(clickInPage({}, u"groupName"_s));
     MessageBoxCloser closer;
     auto *command6 = m_form->findChild<QPushButton *>(u"Command6"_s);
-    QVERIFY(m_input->activate(m_form.get()));
+    QVERIFY(m_input->activate(m_form));
     QVERIFY(m_input->click(command6, command6->rect().center()));
-    QTRY_VERIFY_WITH_TIMEOUT(!closer.texts.isEmpty(), Timeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!closer.texts().isEmpty(), Timeout);
     QTRY_COMPARE_WITH_TIMEOUT(m_form->statusText(), u"准备提取"_s, Timeout);
     // The name is far too long for a file name: the file has a shortened one.
     const QStringList files = QDir(m_form->friendsFolder()).entryList({ u"*.xls"_s }, QDir::Files);
-    QVERIFY2(files.size() == 1, qPrintable(closer.texts.join(u'\n')));
+    QVERIFY2(files.size() == 1, qPrintable(closer.texts().join(u'\n')));
     const QString written = QDir(m_form->friendsFolder()).filePath(files.first());
     QVERIFY(files.first().startsWith(u"很长的分组说明 note "_s));
 

@@ -1,34 +1,12 @@
-#include "desktop.h"
+#include "fakedesktop.h"
 #include "menucommands.h"
 #include "testfiles.h"
-#include "testhost.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// A desktop that remembers the text file it was asked to open.
-class RecordingDesktop final : public qqf::Desktop
-{
-public:
-    bool startCommandLine(const QString &) override { return false; }
-    bool openFolder(const QString &) override { return false; }
-    bool openTextFile(const QString &file) override
-    {
-        opened.append(file);
-        return true;
-    }
-    void openWebAddress(const QString &) override { }
-    bool isOrdinaryFile(const QString &) const override { return false; }
-    void quitNow() override { }
-    QStringList opened;
-};
-
-} // namespace
 
 // "帮助内容" finds the help text of a program in a folder of its own (a build,
 // a copied folder) and of an installed one (<prefix>/bin with
@@ -84,10 +62,11 @@ void TestHelpFile::lookup()
     // From another current folder, and through the menu command.
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
-    RecordingDesktop desktop;
+    qqf::test::Log log;
+    qqf::test::FakeDesktop desktop(log);
     qqf::menu::OpenHelp(desktop, bin);
     QVERIFY(QDir::setCurrent(previous));
-    QCOMPARE(desktop.opened, QStringList { QDir::toNativeSeparators(root.filePath(expected)) });
+    QCOMPARE(log.lines, QStringList { u"text "_s + QDir::toNativeSeparators(root.filePath(expected)) });
 }
 
 QTEST_GUILESS_MAIN(TestHelpFile)

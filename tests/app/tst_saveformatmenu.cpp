@@ -4,9 +4,12 @@
 // names it, and the choice is there again in the next window. Needs a window
 // manager on the display; the test starts openbox when none runs.
 
-#include "testhost.h"
 #include "localpageserver.h"
 #include "main_window.h"
+#include "messageboxcloser.h"
+#include "quietdesktop.h"
+#include "realinput.h"
+#include "tempappfolders.h"
 #include "saveformatmenu.h"
 #include "webenginebrowser.h"
 #include "webengineenvironment.h"
@@ -18,14 +21,11 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -33,51 +33,19 @@ namespace {
 
 const QString PageText = u"工具新建组通讯录QQ网友(2)测试组姓名↓邮箱↓张三111@qq.com 李四222@qq.com"_s;
 
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(u"xdotool"_s, arguments) == 0;
-}
+using qqf::test::MessageBoxCloser;
+using qqf::test::RealInput;
 
 // A real click at the middle of `rect` of `widget`, through the X server.
 bool clickAt(QWidget *widget, const QRect &rect)
 {
-    const QPoint at = widget->mapToGlobal(rect.center());
-    return xdotool({ u"mousemove"_s, u"--sync"_s, QString::number(at.x()), QString::number(at.y()) })
-            && xdotool({ u"click"_s, u"1"_s });
+    return RealInput::click(widget, rect.center());
 }
 
 bool clickWidget(QWidget *widget)
 {
     return clickAt(widget, widget->rect());
 }
-
-// Closes the program's message boxes with a real click on their OK button,
-// from a timer: the program waits in the box's own event loop.
-class MessageBoxClicker : public QObject
-{
-public:
-    MessageBoxClicker()
-    {
-        m_timer.setInterval(100);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box || !box->isVisible() || box == m_clicked)
-                return;
-            QAbstractButton *ok = box->buttons().value(0);
-            if (!ok || !ok->isVisible())
-                return;
-            m_clicked = box;
-            texts << box->text();
-            clickWidget(ok);
-        });
-        m_timer.start();
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-    QPointer<QMessageBox> m_clicked;
-};
 
 } // namespace
 
@@ -99,7 +67,7 @@ private:
     qqf::test::LocalPageServer m_server; // the stand-in mail service's host
     QTemporaryDir m_config;
     QTemporaryDir m_dir;
-    QProcess m_windowManager;
+    std::unique_ptr<RealInput> m_input;
     qqf::test::QuietDesktop m_desktop;
     std::unique_ptr<qqf::test::TempAppFolders> m_folders;
 };
@@ -109,26 +77,9 @@ void TestSaveFormatMenu::initTestCase()
     QVERIFY(m_config.isValid() && m_dir.isValid());
     // The user's own settings stay out of reach.
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-    QProcess version;
-    version.start(u"xdotool"_s, { u"version"_s });
-    QVERIFY2(version.waitForFinished() && version.exitCode() == 0, "xdotool is needed");
-
     // A window manager gives the windows focus as on a desktop.
-    QProcess probe;
-    probe.start(u"xprop"_s, { u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s });
-    probe.waitForFinished();
-    if (!probe.readAllStandardOutput().contains("window id")) {
-        m_windowManager.start(u"openbox"_s, { u"--sm-disable"_s });
-        QVERIFY2(m_windowManager.waitForStarted(), "openbox is needed when no window manager runs");
-        QTRY_VERIFY_WITH_TIMEOUT(
-                [] {
-                    QProcess check;
-                    check.start(u"xprop"_s, { u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s });
-                    check.waitForFinished();
-                    return check.readAllStandardOutput().contains("window id");
-                }(),
-                10000);
-    }
+    m_input = std::make_unique<RealInput>();
+    QVERIFY2(m_input->problem().isEmpty(), qPrintable(m_input->problem()));
 
     // The group's page comes from the mail service's own host: the window
     // shows nothing else.
@@ -136,28 +87,23 @@ void TestSaveFormatMenu::initTestCase()
                                                   + PageText + u"</body></html>"_s)
                                                          .toUtf8()));
     QVERIFY(m_server.start());
-    qputenv("QQFRIENDS_MAIL_HOME_URL", m_server.baseUrl().toUtf8());
     m_folders = std::make_unique<qqf::test::TempAppFolders>(m_dir.filePath(u"app"_s));
     QVERIFY(QDir().mkpath(m_folders->applicationFolder()));
 }
 
 void TestSaveFormatMenu::cleanupTestCase()
 {
-    if (m_windowManager.state() != QProcess::NotRunning) {
-        m_windowManager.terminate();
-        m_windowManager.waitForFinished(5000);
-    }
+    m_input.reset();
 }
 
 std::unique_ptr<qqf::Form1> TestSaveFormatMenu::newWindow()
 {
-    auto form = std::make_unique<qqf::Form1>(m_desktop, *m_folders);
+    auto form = std::make_unique<qqf::Form1>(m_desktop, *m_folders, m_server.baseUrl());
     QSignalSpy loaded(form->browser(), &QWebEngineView::loadFinished);
     form->show();
     if (!QTest::qWaitForWindowExposed(form.get()))
         return nullptr;
-    xdotool({ u"windowactivate"_s, u"--sync"_s, QString::number(form->winId()) });
-    if (!QTest::qWaitForWindowActive(form.get()) || !loaded.wait(20000))
+    if (!m_input->activate(form.get()) || !loaded.wait(20000))
         return nullptr;
     return form;
 }
@@ -222,14 +168,14 @@ void TestSaveFormatMenu::chosenFormatIsWrittenAndRemembered()
         QCOMPARE(settings.value(u"saveFormat"_s).toString(), settingValue);
         QCOMPARE(settings.allKeys(), QStringList { u"saveFormat"_s });
 
-        MessageBoxClicker clicker;
+        MessageBoxCloser clicker(MessageBoxCloser::CloseBy::OkClick);
         QVERIFY(clickWidget(form->findChild<QPushButton *>(u"Command6"_s)));
-        QTRY_COMPARE_WITH_TIMEOUT(clicker.texts.size(), 1, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(clicker.texts().size(), 1, 30000);
         QTRY_COMPARE(form->statusText(), u"准备提取"_s);
-        QVERIFY2(clicker.texts.first().startsWith(u"提取完毕！以好友分组名称“"_s
+        QVERIFY2(clicker.texts().first().startsWith(u"提取完毕！以好友分组名称“"_s
                                                   + (settingValue == u"xls" ? u"测试组"_s : fileName)
                                                   + u"”保存到了“"_s),
-                 qPrintable(clicker.texts.first()));
+                 qPrintable(clicker.texts().first()));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { fileName });
         QVERIFY(QFileInfo(QDir(folder).filePath(fileName)).size() > 0);
         QCOMPARE(form->progressValue(), 0.0f);

@@ -25,7 +25,9 @@
 #include "pagedriver.h"
 #include "realinput.h"
 #include "screenshots.h"
-#include "testhost.h"
+#include "quietdesktop.h"
+#include "testwindow.h"
+#include "virtualdesktop.h"
 #include "webenginebrowser.h"
 #include "webengineenvironment.h"
 
@@ -168,10 +170,9 @@ private:
     QPointer<qqf::frmAbout> openAbout();
 
     MailStub m_stub;
-    QTemporaryDir m_appFolder;
-    std::unique_ptr<qqf::test::TempAppFolders> m_folders;
     qqf::test::QuietDesktop m_desktop;
-    std::unique_ptr<qqf::Form1> m_form;
+    std::unique_ptr<qqf::test::TestWindow> m_window;
+    qqf::Form1 *m_form = nullptr;
     std::unique_ptr<PageDriver> m_page;
     Screenshots m_shots;
     bool m_screenshotSaved = true;
@@ -205,11 +206,10 @@ const QString CheckboxHint = u"不要勾选复选框。请取消勾选后再次�
 
 void TstEndToEnd::initTestCase()
 {
-    QVERIFY(m_appFolder.isValid());
     QVERIFY(m_stub.start());
-    qputenv("QQFRIENDS_MAIL_HOME_URL", m_stub.baseUrl().toUtf8());
-    m_folders = std::make_unique<qqf::test::TempAppFolders>(m_appFolder.path());
-    m_form = std::make_unique<qqf::Form1>(m_desktop, *m_folders);
+    m_window = std::make_unique<qqf::test::TestWindow>(m_stub.baseUrl(), nullptr, &m_desktop);
+    QVERIFY(m_window->isValid());
+    m_form = &m_window->form();
     m_page = std::make_unique<PageDriver>(m_form->browser());
     m_command4 = m_form->findChild<QPushButton *>(u"Command4"_s);
     m_command6 = m_form->findChild<QPushButton *>(u"Command6"_s);
@@ -218,19 +218,20 @@ void TstEndToEnd::initTestCase()
     QVERIFY(m_command4 && m_command6 && m_image1 && m_image2);
 
     m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
     // The window manager gives a new window the keyboard, as on a desktop.
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_form));
     // Qt's idea of the window's place and the X server's agree, so places
     // read from the controls are where the pointer lands.
     QTRY_COMPARE_WITH_TIMEOUT(
-        RealInput::windowOrigin(m_form.get()), m_form->mapToGlobal(QPoint(0, 0)), TimeoutMs);
+        RealInput::windowOrigin(m_form), m_form->mapToGlobal(QPoint(0, 0)), TimeoutMs);
 }
 
 void TstEndToEnd::cleanupTestCase()
 {
     m_page.reset();
-    m_form.reset();
+    m_form = nullptr;
+    m_window.reset();
     m_stub.stop();
     QVERIFY2(m_screenshotSaved, "a screenshot could not be saved");
     QVERIFY2(!m_boxLeftOpen, "a message box was not closed by the test's input");
@@ -247,7 +248,7 @@ WindowState TstEndToEnd::state() const
 
 QString TstEndToEnd::friendsFolder() const
 {
-    return QDir(m_appFolder.path()).filePath(u"QQ好友"_s);
+    return QDir(m_window->folder()).filePath(u"QQ好友"_s);
 }
 
 QString TstEndToEnd::mailFolderMessage(const QString &groupName) const
@@ -264,14 +265,15 @@ QList<Message> TstEndToEnd::pressAndCloseMessages(
 {
     QList<Message> shown;
     qqf::test::MessageBoxCloser closer(
+        closeBy,
         [&](QMessageBox &box) {
             shown.append({ box.windowTitle(), box.text(), box.standardButtons(), state() });
             m_requestsAtLastMessage = m_stub.requests().size();
             if (!screenshot.isEmpty() && m_shots.enabled())
                 m_screenshotSaved
-                    &= m_shots.save(Screenshots::grabSettled(m_form.get()), screenshot);
+                    &= m_shots.save(Screenshots::grabSettled(m_form), screenshot);
         },
-        closeBy);
+        std::chrono::seconds(60));
     input();
     // The input reaches the program through the X server; its handler runs,
     // message boxes and all, inside these waits, and has ended when they
@@ -475,7 +477,7 @@ void TstEndToEnd::logInThroughTheForm()
     QCOMPARE(m_image2->toolTip(), u"退出"_s);
     QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/frame_html"_s);
     if (m_shots.enabled())
-        QVERIFY(m_shots.save(Screenshots::grabSettled(m_form.get()), u"logged-in"_s));
+        QVERIFY(m_shots.save(Screenshots::grabSettled(m_form), u"logged-in"_s));
 }
 
 void TstEndToEnd::stepOneAfterLoginGuides()
@@ -630,7 +632,7 @@ void TstEndToEnd::extractGroup()
     if (QTest::currentTestFailed())
         return;
     if (takePictures && m_shots.enabled())
-        QVERIFY(m_shots.save(Screenshots::grabSettled(m_form.get()), u"group-list"_s));
+        QVERIFY(m_shots.save(Screenshots::grabSettled(m_form), u"group-list"_s));
 
     QCOMPARE(
         clickAndCloseMessages(m_command6, 1, closeBy, takePictures ? u"completion"_s : QString()),

@@ -1,11 +1,12 @@
+#include "fakebrowser.h"
+#include "fakeclipboard.h"
+#include "fakeeventpump.h"
+#include "fakemessagebox.h"
+#include "fakeprogressbar.h"
+#include "fakestatusbar.h"
 #include "testfiles.h"
 #include "ansicodec.h"
-#include "browser.h"
-#include "clipboard.h"
-#include "eventpump.h"
 #include "extractioncommand.h"
-#include "messagebox.h"
-#include "statusbar.h"
 #include "textbox.h"
 
 #include <QDir>
@@ -20,136 +21,15 @@ using qqf::ExtractionOutcome;
 
 namespace {
 
+using qqf::test::FakeBrowser;
+using qqf::test::FakeClipboard;
+using qqf::test::FakeEventPump;
+using qqf::test::FakeMessageBox;
+using qqf::test::FakeProgressBar;
+using qqf::test::FakeStatusBar;
+using qqf::test::Log;
 using qqf::test::readAll;
 using qqf::test::writeFile;
-
-// Every fake writes what happens to one log, so the order can be checked.
-struct Log
-{
-    QStringList lines;
-    void add(const QString &line) { lines.append(line); }
-};
-
-class FakeClipboard final : public qqf::Clipboard
-{
-public:
-    explicit FakeClipboard(Log &log) : m_log(log) { }
-    void clear() override
-    {
-        m_log.add(u"clear"_s);
-        m_text.clear();
-    }
-    QString text() const override { return m_text; }
-    bool waitForChange(std::chrono::milliseconds) override
-    {
-        m_log.add(u"wait"_s);
-        // The browser's copy lands only now, as it does in a real browser.
-        if (m_copied) {
-            m_text = *m_copied;
-            m_copied.reset();
-            return true;
-        }
-        return false;
-    }
-    void copyLater(const QString &text) { m_copied = text; }
-    QString m_text;
-
-private:
-    Log &m_log;
-    std::optional<QString> m_copied;
-};
-
-class FakeBrowser final : public qqf::Browser
-{
-public:
-    FakeBrowser(Log &log, FakeClipboard &clipboard) : m_log(log), m_clipboard(clipboard) { }
-    void navigate(const QString &address) override { m_log.add(u"navigate "_s + address); }
-    void stop() override { m_log.add(u"stop"_s); }
-    QString locationUrl() const override { return {}; }
-    void execCommand(qqf::BrowserCommand command) override
-    {
-        switch (command) {
-        case qqf::BrowserCommand::SelectAll:
-            m_log.add(u"exec SelectAll"_s);
-            break;
-        case qqf::BrowserCommand::Copy:
-            m_log.add(u"exec copy"_s);
-            if (!pageText.isNull())
-                m_clipboard.copyLater(pageText);
-            break;
-        case qqf::BrowserCommand::Unselect:
-            m_log.add(u"exec Unselect"_s);
-            break;
-        }
-    }
-    void setSilent(bool) override { }
-    QString pageText;
-
-private:
-    Log &m_log;
-    FakeClipboard &m_clipboard;
-};
-
-class FakeStatusBar final : public qqf::StatusBar
-{
-public:
-    explicit FakeStatusBar(Log &log) : m_log(log) { }
-    void setStatusText(const QString &text) override
-    {
-        m_log.add(u"status "_s + text);
-        m_text = text;
-    }
-    QString statusText() const override { return m_text; }
-
-private:
-    Log &m_log;
-    QString m_text;
-};
-
-class FakeProgressBar final : public qqf::ProgressBar
-{
-public:
-    explicit FakeProgressBar(Log &log) : m_log(log) { }
-    void setValue(float value) override
-    {
-        m_log.add(u"progress "_s + QString::number(value));
-        m_value = value;
-    }
-    float value() const override { return m_value; }
-    float m_value = 39;
-
-private:
-    Log &m_log;
-};
-
-class FakeMessageBox final : public qqf::MessageBox
-{
-public:
-    explicit FakeMessageBox(Log &log) : m_log(log) { }
-    void show(const QString &text, const QString &title) override
-    {
-        m_log.add(u"message ["_s + title + u"] "_s + text);
-        if (onShow)
-            onShow();
-    }
-    std::function<void()> onShow;
-
-private:
-    Log &m_log;
-};
-
-class FakeEventPump final : public qqf::EventPump
-{
-public:
-    void processPendingEvents() override
-    {
-        ++calls;
-        if (onEvents)
-            onEvents();
-    }
-    int calls = 0;
-    std::function<void()> onEvents;
-};
 
 const QString ListPage = u"工具新建组通讯录QQ网友(2)我的好友姓名↓邮箱↓张三111@qq.com李四222@qq.com"_s;
 
@@ -243,9 +123,9 @@ void TestExtractionCommand::init()
     QVERIFY(QDir().mkpath(m_folder));
     m_log = {};
     m_clipboard = std::make_unique<FakeClipboard>(m_log);
-    m_browser = std::make_unique<FakeBrowser>(m_log, *m_clipboard);
+    m_browser = std::make_unique<FakeBrowser>(m_log, m_clipboard.get());
     m_status = std::make_unique<FakeStatusBar>(m_log);
-    m_progress = std::make_unique<FakeProgressBar>(m_log);
+    m_progress = std::make_unique<FakeProgressBar>(&m_log, 39);
     m_messages = std::make_unique<FakeMessageBox>(m_log);
     m_events = {};
     m_heading.setText({});

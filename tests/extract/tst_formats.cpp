@@ -2,6 +2,7 @@
 // vCard bytes, the worksheet's name and the writers' all-or-nothing promise.
 // What other programs make of the files is in tests/extract/readback.
 
+#include "fakeeventpump.h"
 #include "testfiles.h"
 #include "ansicodec.h"
 #include "extractioncommand.h"
@@ -53,20 +54,6 @@ QByteArray vcards(const std::vector<qqf::Friend> &friends, const QString &group)
         return "<failed>";
     return bytes;
 }
-
-// Counts the window's event rounds and keeps the percentages shown.
-class RecordingPump final : public qqf::EventPump
-{
-public:
-    void processPendingEvents() override
-    {
-        ++rounds;
-        if (onFirstRound)
-            std::exchange(onFirstRound, {})();
-    }
-    int rounds = 0;
-    std::function<void()> onFirstRound;
-};
 
 } // namespace
 
@@ -345,7 +332,7 @@ void TestFormats::progressWhileWriting()
     const std::vector<qqf::Friend> friends = qqf::FriendsOf(parsed);
     QCOMPARE(friends.size(), size_t(200000));
 
-    RecordingPump events;
+    qqf::test::FakeEventPump events;
     QList<int> shown;
     qqf::WriteProgress progress(events, [&](int percent) { shown << percent; });
     const QString path = dir.filePath(u"组"_s + qqf::FormatExtension(format));
@@ -353,7 +340,7 @@ void TestFormats::progressWhileWriting()
             ? qqf::WriteXlsxFile(friends, u"组", path, progress)
             : qqf::WriteVCardFile(friends, u"组", path, progress);
     QVERIFY2(result.saved, qPrintable(result.reason));
-    QVERIFY2(events.rounds >= 3, qPrintable(QString::number(events.rounds)));
+    QVERIFY2(events.calls >= 3, qPrintable(QString::number(events.calls)));
     QVERIFY(shown.size() >= 2);
     QVERIFY(std::is_sorted(shown.begin(), shown.end()));
     QVERIFY(shown.first() < 50);
@@ -396,10 +383,10 @@ void TestFormats::commandWritesChosenFormat()
     qqf::MemoryProgressBar progress;
     progress.setValue(39);
     qqf::CollectingMessageBox messages;
-    RecordingPump events;
+    qqf::test::FakeEventPump events;
     QList<float> shown;
     if (folderGoes) {
-        events.onFirstRound = [&] {
+        events.onNextEvents = [&] {
             shown << progress.value();
             QDir(folder).removeRecursively();
         };

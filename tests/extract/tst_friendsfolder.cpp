@@ -1,5 +1,5 @@
-#include "appfolders.h"
 #include "friendsfolder.h"
+#include "tempappfolders.h"
 #include "testfiles.h"
 
 #include <QDir>
@@ -8,27 +8,6 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// The program in <root>/<program>, the documents in <root>/home/Documents.
-class Folders final : public qqf::AppFolders
-{
-public:
-    Folders(QString program, QString documents)
-        : m_program(std::move(program))
-        , m_documents(std::move(documents))
-    {
-    }
-    QString applicationFolder() const override { return m_program; }
-    QString documentsFolder() const override { return m_documents; }
-
-private:
-    QString m_program;
-    QString m_documents;
-};
-
-} // namespace
 
 // Where the friend lists go: beside a program in a folder of its own, in the
 // documents for an installed one (whose folder, /usr/bin, root could write)
@@ -95,7 +74,9 @@ void TestFriendsFolder::choice()
     for (const QString &file : std::as_const(files))
         QVERIFY(qqf::test::writeFile(root.filePath(file), "x"));
 
-    const Folders appFolders(root.filePath(program), root.filePath(u"home/Documents"_s));
+    // The program in <root>/<program>, the documents in <root>/home/Documents.
+    const qqf::test::TempAppFolders appFolders(root.filePath(program),
+                                               root.filePath(u"home/Documents"_s));
     const QString chosen = qqf::EnsureFriendsFolder(appFolders);
     QCOMPARE(chosen, root.filePath(expected));
     QCOMPARE(QFileInfo(root.filePath(program + u"/QQ好友"_s)).isDir(), besideProgram);

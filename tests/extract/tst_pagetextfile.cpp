@@ -1,4 +1,5 @@
 // Reading a saved page text: what decodes, what is an error, where it stops.
+#include "faildevice.h"
 #include "pagetextfile.h"
 
 #include <QBuffer>
@@ -10,39 +11,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-// Gives its bytes a few at a time, then fails as a disk or a pipe can (EIO).
-class FailingDevice final : public QIODevice
-{
-public:
-    FailingDevice(QByteArray bytes, qint64 failAt, qint64 chunk = 7)
-        : m_bytes(std::move(bytes)), m_failAt(failAt), m_chunk(chunk)
-    {
-        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-    }
-    bool isSequential() const override { return true; }
-    qint64 consumed() const { return m_at; }
-
-protected:
-    qint64 readData(char *data, qint64 size) override
-    {
-        if (m_at >= m_failAt) {
-            setErrorString(u"Input/output error"_s);
-            return -1;
-        }
-        const qint64 count = std::min({ size, m_chunk, m_failAt - m_at, qint64(m_bytes.size()) - m_at });
-        std::memcpy(data, m_bytes.constData() + m_at, size_t(count));
-        m_at += count;
-        return count;
-    }
-    qint64 writeData(const char *, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_failAt;
-    qint64 m_chunk;
-    qint64 m_at = 0;
-};
 
 QByteArray encoded(const QString &text, QStringConverter::Encoding encoding)
 {
@@ -133,7 +101,7 @@ void TestPageTextFile::limit()
 
     QByteArray bytes(size, 'a');
     for (const bool sequential : { false, true }) {
-        FailingDevice pipe(bytes, size + 1, 64 * 1024);
+        qqf::test::FailDevice pipe(size + 1, bytes, 64 * 1024);
         QBuffer file(&bytes);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QIODevice &input = sequential ? static_cast<QIODevice &>(pipe) : file;
@@ -156,7 +124,7 @@ void TestPageTextFile::readErrorIsAnError()
     // A failure part way through is no end of the input: nothing of it is used.
     const QByteArray bytes = u"工具新建组通讯录QQ网友(1)组姓名↓邮箱↓张三111@qq.com李四222@qq.com"_s.toUtf8();
     for (const qint64 failAt : { qint64(0), qint64(3), bytes.size() - 5 }) {
-        FailingDevice input(bytes, failAt);
+        qqf::test::FailDevice input(failAt, bytes);
         const qqf::PageText page = qqf::ReadPageText(input);
         QCOMPARE(page.error, u"读取输入时出错：Input/output error"_s);
         QVERIFY(page.text.isEmpty());

@@ -12,7 +12,9 @@
 #include "webenginebrowser.h"
 #include "webengineenvironment.h"
 #include "webenginepage.h"
-#include "testhost.h"
+#include "quietdesktop.h"
+#include "tempappfolders.h"
+#include "testwindow.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -251,12 +253,10 @@ void TestBrowserSecurity::pageScriptsCannotSetSessionId()
     </script>)"_s) });
     QVERIFY(server.start());
 
-    QTemporaryDir app;
-    QVERIFY(app.isValid());
-    TempAppFolders folders(app.path());
     QuietDesktop desktop;
-    qputenv("QQFRIENDS_MAIL_HOME_URL", (server.baseUrl() + u"/home"_s).toUtf8());
-    qqf::Form1 form(desktop, folders);
+    TestWindow window(server.baseUrl() + u"/home"_s, nullptr, &desktop);
+    QVERIFY(window.isValid());
+    qqf::Form1 &form = window.form();
     QSignalSpy loads(form.browser()->webPage(), &QWebEnginePage::loadFinished);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -345,9 +345,10 @@ void TestBrowserSecurity::nothingOfTheSessionOnDisk()
     QVERIFY(app.isValid());
     TempAppFolders folders(app.path());
     QuietDesktop desktop;
-    qputenv("QQFRIENDS_MAIL_HOME_URL", (server.baseUrl() + u"/"_s).toUtf8());
     {
-        qqf::Form1 form(desktop, folders);
+        // Built here rather than as a TestWindow: the program's folder
+        // outlives the window, to be searched afterwards.
+        qqf::Form1 form(desktop, folders, server.baseUrl() + u"/"_s);
         form.show();
         QTRY_VERIFY_WITH_TIMEOUT(server.wasRequested(u"/cgi-bin/done"_s), 2 * Timeout);
         QCOMPARE(form.sessionId(), sid);

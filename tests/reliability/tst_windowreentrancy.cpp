@@ -7,14 +7,15 @@
 #include "webenginebrowser.h"
 #include "webengineenvironment.h"
 #include "webenginepage.h"
-#include "testhost.h"
+#include "messageboxcloser.h"
+#include "quietdesktop.h"
+#include "testwindow.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -41,29 +42,6 @@ bool writingInto(const QString &folder)
     return false;
 }
 
-// Closes the program's message boxes and keeps their texts. From code, as this
-// test has no window manager to give a box the keyboard; tests/e2e closes them
-// by real clicks and keys.
-class MessageBoxCloser final : public QObject
-{
-public:
-    MessageBoxCloser()
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (box && box->objectName() == u"qqfMessageBox"_s) {
-                texts << box->text();
-                box->accept();
-            }
-        });
-        m_timer.start(20);
-    }
-    QStringList texts;
-
-private:
-    QTimer m_timer;
-};
-
 } // namespace
 
 class TestWindowReentrancy : public QObject
@@ -84,12 +62,10 @@ void TestWindowReentrancy::commandsHeldBackWhileWriting()
                                   + body + u"</body></html>"_s).toUtf8() });
     QVERIFY(server.start());
 
-    QTemporaryDir app;
-    QVERIFY(app.isValid());
-    TempAppFolders folders(app.path());
     QuietDesktop desktop;
-    qputenv("QQFRIENDS_MAIL_HOME_URL", (server.baseUrl() + u"/list"_s).toUtf8());
-    qqf::Form1 form(desktop, folders);
+    TestWindow window(server.baseUrl() + u"/list"_s, nullptr, &desktop);
+    QVERIFY(window.isValid());
+    qqf::Form1 &form = window.form();
     QSignalSpy loads(form.browser()->webPage(), &QWebEnginePage::loadFinished);
     form.show();
     form.activateWindow();
@@ -122,6 +98,8 @@ void TestWindowReentrancy::commandsHeldBackWhileWriting()
     });
     probe.start(0);
 
+    // From code, as this test has no window manager to give a box the
+    // keyboard; tests/e2e closes them by real clicks and keys.
     MessageBoxCloser closer;
     // Synthetic clicks: the second one must land while the file is written,
     // which only a timer in this process can hit; step two by real clicks and
@@ -135,9 +113,9 @@ void TestWindowReentrancy::commandsHeldBackWhileWriting()
     QVERIFY(!seen.menus);
     QVERIFY(command4->isEnabled() && command6->isEnabled() && form.menuBar()->isEnabled());
     // One extraction, one message, one file.
-    QCOMPARE(closer.texts.size(), 1);
-    QVERIFY2(closer.texts.first().startsWith(u"提取完毕！以好友分组名称“大组”"_s),
-             qPrintable(closer.texts.first()));
+    QCOMPARE(closer.texts().size(), 1);
+    QVERIFY2(closer.texts().first().startsWith(u"提取完毕！以好友分组名称“大组”"_s),
+             qPrintable(closer.texts().first()));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { u"大组.xls"_s });
     QFile file(folder + u"/大组.xls"_s);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -148,7 +126,7 @@ void TestWindowReentrancy::commandsHeldBackWhileWriting()
     // A run on its own writes the same bytes: nothing of a second run is mixed
     // into the first.
     QTest::mouseClick(command6, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(closer.texts.size(), 2, Timeout);
+    QTRY_COMPARE_WITH_TIMEOUT(closer.texts().size(), 2, Timeout);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), first);
 }

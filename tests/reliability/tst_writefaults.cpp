@@ -4,16 +4,24 @@
 //
 // The test runs as root, where permission bits stop nothing; the faults are
 // made with mounts (in a mount namespace of the test's own, so that nothing
-// outlives it), the immutable attribute and a file size limit.
+// outlives it), the immutable attribute and a file size limit. The writers
+// that write to any device also meet one that fails on demand, as root or not.
 
+#include "faildevice.h"
+#include "fakeeventpump.h"
 #include "testfiles.h"
 #include "ansicodec.h"
 #include "childprocess.h"
 #include "eventpump.h"
 #include "extractioncommand.h"
+#include "friendcontacts.h"
+#include "friendlistfile.h"
 #include "headlesshost.h"
 #include "textbox.h"
+#include "vcardfile.h"
+#include "writeprogress.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QScopeGuard>
 #include <QFile>
@@ -101,18 +109,6 @@ bool setImmutable(const QString &path, bool on)
     return ok;
 }
 
-// Lets a test act in the middle of the file passes.
-class HookEventPump final : public qqf::EventPump
-{
-public:
-    void processPendingEvents() override
-    {
-        if (onFirstEvent)
-            std::exchange(onFirstEvent, {})();
-    }
-    std::function<void()> onFirstEvent;
-};
-
 } // namespace
 
 class TestWriteFaults : public QObject
@@ -129,6 +125,8 @@ private Q_SLOTS:
     void symlinkNotWrittenThrough();
     void folderGoneDuringWrite_data();
     void folderGoneDuringWrite();
+    void deviceFailureIsReported_data();
+    void deviceFailureIsReported();
 
 private:
     bool mount(const QString &source, const QString &target, const char *type,
@@ -380,7 +378,7 @@ void TestWriteFaults::folderGoneDuringWrite()
     qqf::MemoryStatusBar status;
     qqf::MemoryProgressBar progress;
     qqf::CollectingMessageBox messages;
-    HookEventPump events;
+    qqf::test::FakeEventPump events;
     qqf::PlainTextBox heading;
     qqf::PlainTextBox name;
     qqf::ExtractionCommand command(
@@ -388,7 +386,7 @@ void TestWriteFaults::folderGoneDuringWrite()
     command.setFriendsFolder(folder);
     // The folder was there at start-up; it goes while the lines are written.
     bool gone = false;
-    events.onFirstEvent = [&] {
+    events.onNextEvents = [&] {
         gone = moved ? QDir().rename(folder, movedFolder) : QDir(folder).removeRecursively();
     };
 
@@ -407,6 +405,50 @@ void TestWriteFaults::folderGoneDuringWrite()
         QCOMPARE(readAll(movedFolder + u"/同学.xls"_s), earlier);
     }
     QCOMPARE(entries(dir.path()), moved ? QStringList { u"moved"_s } : QStringList {});
+}
+
+void TestWriteFaults::deviceFailureIsReported_data()
+{
+    QTest::addColumn<bool>("vCards");
+    QTest::addColumn<qint64>("failAfter");
+
+    // The list file goes out in blocks of 256 bytes here, the cards in blocks
+    // of 256 KiB: the later rows fill up in a block after the first.
+    QTest::newRow("list file, nothing goes in") << false << qint64(0);
+    QTest::newRow("list file, fills up part way") << false << qint64(1000);
+    QTest::newRow("vCards, nothing goes in") << true << qint64(0);
+    QTest::newRow("vCards, fills up part way") << true << qint64(300 * 1024);
+}
+
+void TestWriteFaults::deviceFailureIsReported()
+{
+    QFETCH(bool, vCards);
+    QFETCH(qint64, failAfter);
+
+    qqf::PlainTextBox heading;
+    qqf::PlainTextBox name;
+    const qqf::FriendList list = qqf::ParseFriendList(bigPage(), heading, name);
+    const std::vector<qqf::Friend> friends = qqf::FriendsOf(list);
+    const qqf::WriteChunks chunks { 64, 256 };
+    qqf::test::FakeEventPump events;
+    const auto write = [&](QIODevice &device) {
+        qqf::WriteProgress progress(events);
+        return vCards ? qqf::WriteVCardsTo(friends, name.text(), device, progress)
+                      : qqf::WriteFriendListTo(list, device, qqf::systemAnsiCodec(), events, chunks);
+    };
+
+    // Whole, the file is longer than what the device takes.
+    QByteArray whole;
+    QBuffer buffer(&whole);
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(write(buffer));
+    QVERIFY(whole.size() > failAfter);
+
+    qqf::test::FailDevice device(failAfter);
+    QVERIFY2(!write(device), "a refused write was reported as written");
+    // What went in is the file's beginning, and nothing was tried after the refusal.
+    QCOMPARE(device.written(), whole.first(failAfter));
+    QCOMPARE(device.writesAfterFailure(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestWriteFaults)

@@ -1,7 +1,7 @@
 #include "realinput.h"
 
+#include <QStandardPaths>
 #include <QTest>
-#include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -83,22 +83,33 @@ RealInput::~RealInput()
     }
 }
 
-bool RealInput::xdotool(const QStringList &arguments)
+bool RealInput::available()
+{
+    return !QStandardPaths::findExecutable(u"xdotool"_s).isEmpty()
+            && !QStandardPaths::findExecutable(u"xwininfo"_s).isEmpty();
+}
+
+bool RealInput::run(const QStringList &arguments, const QString &program, QByteArray *output)
 {
     QProcess process;
-    process.start(u"xdotool"_s, arguments);
-    if (!process.waitForStarted())
+    process.start(program, arguments);
+    if (!process.waitForStarted()) {
+        qWarning("%s did not start", qPrintable(program));
         return false;
+    }
     const bool finished = QTest::qWaitFor(
             [&process] { return process.state() == QProcess::NotRunning; }, CommandTimeoutMs);
     if (!finished) {
+        qWarning("%s %s did not finish", qPrintable(program), qPrintable(arguments.join(u' ')));
         process.kill();
         process.waitForFinished();
         return false;
     }
+    if (output)
+        *output = process.readAllStandardOutput();
     const bool ok = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     if (!ok)
-        qWarning("xdotool %s: %s", qPrintable(arguments.join(u' ')),
+        qWarning("%s %s: %s", qPrintable(program), qPrintable(arguments.join(u' ')),
                  process.readAllStandardError().constData());
     return ok;
 }
@@ -106,20 +117,60 @@ bool RealInput::xdotool(const QStringList &arguments)
 bool RealInput::activate(QWidget *window)
 {
     const QString id = QString::number(window->window()->winId());
-    return xdotool({ u"windowactivate"_s, u"--sync"_s, id })
+    return run({ u"windowactivate"_s, u"--sync"_s, id })
             && QTest::qWaitForWindowActive(window->window());
 }
 
 bool RealInput::click(QWidget *widget, QPoint local)
 {
     const QPoint global = widget->mapToGlobal(local);
-    return xdotool({ u"mousemove"_s, u"--sync"_s, QString::number(global.x()),
-                     QString::number(global.y()), u"click"_s, u"1"_s });
+    return run({ u"mousemove"_s, u"--sync"_s, QString::number(global.x()),
+                 QString::number(global.y()), u"click"_s, u"1"_s });
 }
 
 bool RealInput::key(const QString &keys)
 {
-    return xdotool({ u"key"_s, u"--clearmodifiers"_s, keys });
+    return run({ u"key"_s, u"--clearmodifiers"_s, keys });
+}
+
+bool RealInput::type(const QString &text)
+{
+    return run({ u"type"_s, u"--delay"_s, u"40"_s, u"--"_s, text });
+}
+
+QPoint RealInput::windowOrigin(const QWidget *window)
+{
+    // xwininfo translates the window's origin to the screen through the
+    // window manager's frame; xdotool's getwindowgeometry counts the frame
+    // twice under a reparenting window manager.
+    QByteArray info;
+    run({ u"-id"_s, QString::number(quintptr(window->window()->winId())) }, u"xwininfo"_s, &info);
+    QPoint origin;
+    for (QString line : QString::fromLocal8Bit(info).split(u'\n')) {
+        line = line.trimmed();
+        if (line.startsWith(u"Absolute upper-left X:"))
+            origin.setX(line.section(u':', 1).trimmed().toInt());
+        else if (line.startsWith(u"Absolute upper-left Y:"))
+            origin.setY(line.section(u':', 1).trimmed().toInt());
+    }
+    return origin;
+}
+
+QPoint RealInput::onScreen(const QWidget *widget, QPoint local)
+{
+    const QWidget *window = widget->window();
+    return windowOrigin(window) + widget->mapTo(window, local);
+}
+
+bool RealInput::moveTo(QPoint screen)
+{
+    return run({ u"mousemove"_s, QString::number(screen.x()), QString::number(screen.y()) });
+}
+
+bool RealInput::click(QPoint screen)
+{
+    return run({ u"mousemove"_s, QString::number(screen.x()), QString::number(screen.y()), u"sleep"_s,
+                 u"0.1"_s, u"click"_s, u"1"_s });
 }
 
 } // namespace qqf::test

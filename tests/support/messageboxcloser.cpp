@@ -11,10 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace qqf::test {
 
-MessageBoxCloser::MessageBoxCloser(Look look, CloseBy closeBy, std::chrono::milliseconds bound)
-    : m_look(std::move(look))
-    , m_closeBy(closeBy)
-    , m_bound(bound)
+MessageBoxCloser::MessageBoxCloser(CloseBy closeBy, Look look, std::chrono::milliseconds bound)
+    : m_closeBy(closeBy), m_look(std::move(look)), m_bound(bound)
 {
     m_timer.setInterval(std::chrono::milliseconds(20));
     connect(&m_timer, &QTimer::timeout, this, &MessageBoxCloser::poll);
@@ -32,7 +30,7 @@ void MessageBoxCloser::stop()
 void MessageBoxCloser::poll()
 {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (std::chrono::milliseconds(m_age.elapsed()) > m_bound) {
+    if (m_bound != Unbounded && std::chrono::milliseconds(m_age.elapsed()) > m_bound) {
         stop();
         if (box) {
             m_timedOut = true;
@@ -40,7 +38,16 @@ void MessageBoxCloser::poll()
         }
         return;
     }
-    if (!box || box->objectName() != u"qqfMessageBox"_s || !box->isVisible())
+    if (!box || box->objectName() != u"qqfMessageBox"_s)
+        return;
+    if (m_closeBy == CloseBy::Code) {
+        if (m_look)
+            m_look(*box);
+        m_texts << box->text();
+        box->accept();
+        return;
+    }
+    if (!box->isVisible())
         return;
     // The input sent to this box is still on its way.
     if (box == m_closing)
@@ -51,12 +58,13 @@ void MessageBoxCloser::poll()
         || QApplication::activeWindow() != box)
         return;
     box->repaint();
-    // The look may turn the event loop; this box must not be looked at twice.
+    // The look and the input may turn the event loop; this box must not be
+    // looked at twice.
     m_timer.stop();
     if (m_look)
         m_look(*box);
     m_closing = box;
-    ++m_closed;
+    m_texts << box->text();
     if (m_closeBy == CloseBy::EnterKey) {
         RealInput::key(u"Return"_s);
     } else if (QAbstractButton *ok = box->button(QMessageBox::Ok)) {

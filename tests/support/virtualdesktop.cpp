@@ -1,3 +1,5 @@
+#include "virtualdesktop.h"
+
 #include "realinput.h"
 
 #include <QByteArray>
@@ -174,70 +176,6 @@ void VirtualDesktop::stop()
 {
     end(m_openbox);
     end(m_xvfb);
-}
-
-bool RealInput::available()
-{
-    return !QStandardPaths::findExecutable(u"xdotool"_s).isEmpty()
-        && !QStandardPaths::findExecutable(u"xwininfo"_s).isEmpty();
-}
-
-QString RealInput::run(const QStringList &arguments, const QString &program)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(10000))
-        qWarning("%s %s did not finish", qPrintable(program), qPrintable(arguments.join(u' ')));
-    else if (process.exitCode() != 0)
-        qWarning("%s %s: %s", qPrintable(program), qPrintable(arguments.join(u' ')),
-            process.readAllStandardError().constData());
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
-QPoint RealInput::windowOrigin(const QWidget *window)
-{
-    // xwininfo translates the window's origin to the screen through the
-    // window manager's frame; xdotool's getwindowgeometry counts the frame
-    // twice under a reparenting window manager.
-    const QString info
-        = run({ u"-id"_s, QString::number(quintptr(window->window()->winId())) }, u"xwininfo"_s);
-    QPoint origin;
-    for (QString line : info.split(u'\n')) {
-        line = line.trimmed();
-        if (line.startsWith(u"Absolute upper-left X:"))
-            origin.setX(line.section(u':', 1).trimmed().toInt());
-        else if (line.startsWith(u"Absolute upper-left Y:"))
-            origin.setY(line.section(u':', 1).trimmed().toInt());
-    }
-    return origin;
-}
-
-QPoint RealInput::onScreen(const QWidget *widget, QPoint local)
-{
-    const QWidget *window = widget->window();
-    return windowOrigin(window) + widget->mapTo(window, local);
-}
-
-void RealInput::moveTo(QPoint screen)
-{
-    run({ u"mousemove"_s, QString::number(screen.x()), QString::number(screen.y()) });
-}
-
-void RealInput::click(QPoint screen)
-{
-    // The pointer rests a moment before the button goes down, as a hand's does.
-    run({ u"mousemove"_s, QString::number(screen.x()), QString::number(screen.y()), u"sleep"_s,
-        u"0.1"_s, u"click"_s, u"1"_s });
-}
-
-void RealInput::key(const QString &keys)
-{
-    run({ u"key"_s, keys });
-}
-
-void RealInput::type(const QString &text)
-{
-    run({ u"type"_s, u"--delay"_s, u"40"_s, u"--"_s, text });
 }
 
 } // namespace qqf::test

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "browser.h"
+#include "fakeclipboard.h"
+#include "testlog.h"
+
+namespace qqf::test {
+
+// Logs every call. With a clipboard, "copy" hands it `pageText` (when not
+// null), which lands as a real browser's copy does: only while the clipboard
+// is waited for.
+class FakeBrowser final : public Browser
+{
+public:
+    explicit FakeBrowser(Log &log, FakeClipboard *clipboard = nullptr)
+        : m_log(log), m_clipboard(clipboard)
+    {
+    }
+    void navigate(const QString &address) override { m_log.add(QStringLiteral("navigate ") + address); }
+    void stop() override { m_log.add(QStringLiteral("stop")); }
+    QString locationUrl() const override { return location; }
+    void execCommand(BrowserCommand command) override
+    {
+        switch (command) {
+        case BrowserCommand::SelectAll:
+            m_log.add(QStringLiteral("exec SelectAll"));
+            break;
+        case BrowserCommand::Copy:
+            m_log.add(QStringLiteral("exec copy"));
+            if (m_clipboard && !pageText.isNull())
+                m_clipboard->copyLater(pageText);
+            break;
+        case BrowserCommand::Unselect:
+            m_log.add(QStringLiteral("exec Unselect"));
+            break;
+        }
+    }
+    void setSilent(bool silent) override { m_log.add(QStringLiteral("silent %1").arg(silent)); }
+    QString location;
+    QString pageText;
+
+private:
+    Log &m_log;
+    FakeClipboard *m_clipboard;
+};
+
+} // namespace qqf::test
