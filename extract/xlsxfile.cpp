@@ -57,7 +57,7 @@ QByteArray fileSystemName(const QString &path)
 
 struct Workbook
 {
-    explicit Workbook(lxw_workbook *book) : book(book) { }
+    explicit Workbook(lxw_workbook *opened) : book(opened) { }
     ~Workbook()
     {
         // A workbook that was not closed is freed without writing anything.

@@ -79,10 +79,13 @@ qt_headers=$(qtpaths6 --query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/includ
 if [[ -f $qt_headers/QtWidgets/QWidget ]]; then
     for source in platform/win32/windowframe_win32.cpp platform/win32/desktop_win32.cpp \
         platform/win32/ansicodec_win32.cpp app/systemdesktop_win32.cpp about/systemregistry_win32.cpp; do
+        # The warnings of cmake/buildsettings.cmake; Qt's headers are system headers, as in a build.
         if x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror \
+            -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wold-style-cast \
             -Wno-attributes -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
             -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_KEYWORDS \
-            -I"$qt_headers" -I"$qt_headers/QtCore" -I"$qt_headers/QtGui" -I"$qt_headers/QtWidgets" \
+            -isystem "$qt_headers" -isystem "$qt_headers/QtCore" -isystem "$qt_headers/QtGui" \
+            -isystem "$qt_headers/QtWidgets" \
             -I"$source_dir/platform" -I"$source_dir/platform/win32" -I"$source_dir/platform/qt" \
             -I"$source_dir/about" -I"$source_dir/app" "$source_dir/$source"; then
             glue_checked=$((glue_checked + 1))
