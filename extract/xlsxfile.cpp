@@ -48,7 +48,7 @@ QByteArray cellText(QStringView text)
 
 struct Workbook
 {
-    explicit Workbook(lxw_workbook *book) : book(book) { }
+    explicit Workbook(lxw_workbook *opened) : book(opened) { }
     ~Workbook()
     {
         // A workbook that was not closed is freed without writing anything.

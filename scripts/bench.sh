@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds qqfriends and its benchmarks as a release build (build-bench, or
-# $QQFRIENDS_BENCH_BUILD) and prints every figure of BENCHMARKS.md: each a
-# ratio against a baseline measured in the same run, with its absolute times.
+# Builds qqfriends and its benchmarks as a release build (the "bench" preset:
+# build-bench, or $QQFRIENDS_BENCH_BUILD) and prints every figure of
+# BENCHMARKS.md: each a ratio against a baseline measured in the same run,
+# with its absolute times.
 #   scripts/bench.sh [--only extract,click,startup,scaling] [--runs N]
 # Takes about ten minutes on two cores once built; needs Xvfb, python3, iconv.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 build=${QQFRIENDS_BENCH_BUILD:-build-bench}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --preset bench -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target qqfriends qqfriends-extract \
     bench_gen_pagetext bench_passes bench_startup_minimal bench_click
 exec xvfb-run -a -s "-screen 0 1280x1024x24" python3 bench/run_bench.py "$build" "$@"

@@ -22,8 +22,7 @@ cxx=${QQFRIENDS_FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
 profdata=$(command -v llvm-profdata-14 || command -v llvm-profdata)
 cov=$(command -v llvm-cov-14 || command -v llvm-cov)
 
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQQFRIENDS_FUZZ_COVERAGE=ON >/dev/null
+cmake -S fuzz --preset fuzz-coverage -B "$build" -DCMAKE_CXX_COMPILER="$cxx" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "$target"
 
 rm -f "$build"/*.profraw

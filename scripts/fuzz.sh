@@ -35,7 +35,10 @@ disk)
     ;;
 esac
 
-cmake -S fuzz -B "$build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The "fuzz" preset of fuzz/CMakePresets.json; QQFRIENDS_WERROR=ON in the
+# environment (the test command's fuzz_friendlist) makes warnings errors.
+cmake -S fuzz --preset fuzz -B "$build" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DQQFRIENDS_WERROR="${QQFRIENDS_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target "$target"
 
 mkdir -p "$corpus" "$build/artifacts"

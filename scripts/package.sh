@@ -6,8 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target qqfriends qqfriends-extract qqfriends_packaging_files
+cmake --preset default
+cmake --build --preset default -j"$(nproc)" --target qqfriends qqfriends-extract qqfriends_packaging_files
 rm -f build/package/qqfriends_*.deb
 cpack -G DEB --config build/CPackConfig.cmake -B build/package
 dpkg -c build/package/qqfriends_*.deb

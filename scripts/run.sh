@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j"$(nproc)" --target qqfriends qqfriends-extract
+cmake --preset default
+cmake --build --preset default -j"$(nproc)" --target qqfriends qqfriends-extract
 if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
     echo "No display: starting the program on a virtual one (xvfb-run)." >&2
     exec xvfb-run -a -s "-screen 0 1280x1024x24" build/bin/qqfriends "$@"

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing qqfriends need on Debian 12,
 # only what is missing. Needs root (apt-get).
-set -euo pipefail
+#   scripts/setup.sh             the main build, its tests and the ASan build
+# Other scripts source this file for their own group of packages, e.g.
+#   source scripts/setup.sh && qqfriends_install_packages "${qqfriends_win32_packages[@]}"
 
-packages=(
+# The main build and everything scripts/test.sh runs itself.
+qqfriends_main_packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev libqt6svg6
     qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins
@@ -14,15 +17,27 @@ packages=(
     libxlsxwriter-dev python3-openpyxl python3-vobject libreoffice-calc-nogui
 )
 
-missing=()
-for package in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-        || missing+=("$package")
-done
-if ((${#missing[@]})); then
+# The Windows cross build and its run under Wine (scripts/test-win32.sh).
+qqfriends_win32_packages=(
+    cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 locales xvfb xauth
+)
+
+# Installs those of the given packages that are missing.
+qqfriends_install_packages() {
+    local package missing=()
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
+            || missing+=("$package")
+    done
+    ((${#missing[@]})) || return 0
     echo "Installing: ${missing[*]}"
-    sudo_cmd=()
+    local sudo_cmd=()
     [[ $(id -u) == 0 ]] || sudo_cmd=(sudo)
     "${sudo_cmd[@]}" apt-get update -q
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+if [[ ${BASH_SOURCE[0]} == "$0" ]]; then
+    set -euo pipefail
+    qqfriends_install_packages "${qqfriends_main_packages[@]}"
 fi

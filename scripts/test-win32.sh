@@ -56,25 +56,16 @@ build_dir=$(realpath -m "${1:-$source_dir/build-mingw}")
 started=$(date +%s)
 
 # --- what the build and the run need -------------------------------------
-packages=(cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 locales xvfb xauth)
-missing=()
-for package in "${packages[@]}"; do
-    dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
-done
-if ((${#missing[@]})); then
-    if [[ $(id -u) != 0 ]]; then
-        echo "missing packages: ${missing[*]}; install them or run as root" >&2
-        echo "0 passed, 1 failed"
-        exit 1
-    fi
-    echo "installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
+# The package list is scripts/setup.sh's "win32" group.
+source "$source_dir/scripts/setup.sh"
+if ! qqfriends_install_packages "${qqfriends_win32_packages[@]}"; then
+    echo "could not install: ${qqfriends_win32_packages[*]}; install them or run as root" >&2
+    echo "0 passed, 1 failed"
+    exit 1
 fi
 
 # --- cross build -----------------------------------------------------------
-cmake -S "$source_dir" --preset mingw -B "$build_dir" >/dev/null
+cmake -S "$source_dir" --preset mingw -B "$build_dir" -DQQFRIENDS_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j2
 
 # --- the Win32 code on Qt: a syntax check --------------------------------
@@ -89,9 +80,11 @@ if [[ -f $qt_headers/QtWidgets/QWidget ]]; then
     for source in "$source_dir"/platform/win32qt/*.cpp; do
         source=${source#"$source_dir"/}
         if x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror \
+            -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wold-style-cast \
             -Wno-attributes -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
             -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_KEYWORDS \
-            -I"$qt_headers" -I"$qt_headers/QtCore" -I"$qt_headers/QtGui" -I"$qt_headers/QtWidgets" \
+            -isystem "$qt_headers" -isystem "$qt_headers/QtCore" -isystem "$qt_headers/QtGui" \
+            -isystem "$qt_headers/QtWidgets" \
             -I"$source_dir/platform" -I"$source_dir/platform/win32" -I"$source_dir/platform/win32qt" \
             -I"$source_dir/platform/qt" "$source_dir/$source"; then
             glue_checked=$((glue_checked + 1))

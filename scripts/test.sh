@@ -12,8 +12,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQQFRIENDS_WERROR=ON
-cmake --build build -j"$(nproc)"
+cmake --preset default -DQQFRIENDS_WERROR=ON
+cmake --build --preset default -j"$(nproc)"
 
 ctest_args=(--test-dir build --output-on-failure --timeout 1800)
 # One label regex: ctest does not combine several --label-exclude options.

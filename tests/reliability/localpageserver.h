@@ -22,10 +22,10 @@ struct LocalPage
 {
     using Headers = QList<std::pair<QByteArray, QByteArray>>;
 
-    LocalPage(QByteArray body = {}, QByteArray contentType = "text/html; charset=utf-8",
-              Headers headers = {}, int status = 200)
-        : body(std::move(body)), contentType(std::move(contentType)), headers(std::move(headers)),
-          status(status)
+    LocalPage(QByteArray pageBody = {}, QByteArray pageType = "text/html; charset=utf-8",
+              Headers pageHeaders = {}, int pageStatus = 200)
+        : body(std::move(pageBody)), contentType(std::move(pageType)), headers(std::move(pageHeaders)),
+          status(pageStatus)
     {
     }
 

@@ -63,8 +63,8 @@ const DecodeCase decodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, DecodeKeyValueData, testing::ValuesIn(decodeCases),
-                         [](const testing::TestParamInfo<DecodeCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<DecodeCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 } // namespace

@@ -94,8 +94,8 @@ const ReadCase readCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GetKeyValueReads, testing::ValuesIn(readCases),
-                         [](const testing::TestParamInfo<ReadCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ReadCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 TEST_F(GetKeyValueTest, MissingValueClosesTheKey)

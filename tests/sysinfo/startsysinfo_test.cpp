@@ -117,8 +117,8 @@ const OrderCase orderCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, StartSysInfoOrder, testing::ValuesIn(orderCases),
-                         [](const testing::TestParamInfo<OrderCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<OrderCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 TEST(StartSysInfo, ValueNamesAreMatchedAsTheRegistryMatchesThem)

@@ -70,8 +70,8 @@ const ReplacementCase replacementCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AnsiReplacement, testing::ValuesIn(replacementCases),
-                         [](const testing::TestParamInfo<ReplacementCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<ReplacementCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 TEST(AnsiStreamEncoder, CountsReplacementsOverAllPieces)
@@ -127,8 +127,8 @@ const RoundTripCase roundTripCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AnsiRoundTrip, testing::ValuesIn(roundTripCases),
-                         [](const testing::TestParamInfo<RoundTripCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<RoundTripCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 TEST(AnsiConverter, LoneSurrogateBecomesAQuestionMark)
@@ -196,8 +196,8 @@ const FourByteCase fourByteCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Gb18030FourBytes, testing::ValuesIn(fourByteCases),
-                         [](const testing::TestParamInfo<FourByteCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<FourByteCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 TEST(Gb18030, FourByteSequencesThatNameNothing)

@@ -49,8 +49,8 @@ const CommandCase explorerCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ExplorerCommandLine, testing::ValuesIn(explorerCases),
-                         [](const testing::TestParamInfo<CommandCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CommandCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 class NotepadCommandLine : public testing::TestWithParam<CommandCase>
@@ -71,8 +71,8 @@ const CommandCase notepadCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, NotepadCommandLine, testing::ValuesIn(notepadCases),
-                         [](const testing::TestParamInfo<CommandCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CommandCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 } // namespace

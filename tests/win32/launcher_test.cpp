@@ -113,8 +113,8 @@ const SystemProgramCase systemProgramCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SystemProgramStart, testing::ValuesIn(systemProgramCases),
-                         [](const testing::TestParamInfo<SystemProgramCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SystemProgramCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 TEST(IsOrdinaryFile, CountsPlainFilesOnly)

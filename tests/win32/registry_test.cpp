@@ -101,8 +101,8 @@ const StoredCase storedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RegistryValues, testing::ValuesIn(storedCases),
-                         [](const testing::TestParamInfo<StoredCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<StoredCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 TEST(Win32Registry, MissingKeyIsNotRead)
