@@ -425,15 +425,14 @@ void TestWriteFaults::deviceFailureIsReported()
     QFETCH(bool, vCards);
     QFETCH(qint64, failAfter);
 
-    qqf::PlainTextBox heading;
-    qqf::PlainTextBox name;
-    const qqf::FriendList list = qqf::ParseFriendList(bigPage(), heading, name);
+    const qqf::FriendList list = qqf::ParseFriendList(bigPage(), {});
+    const QString name = list.groupName.value_or(QString());
     const std::vector<qqf::Friend> friends = qqf::FriendsOf(list);
     const qqf::WriteChunks chunks { 64, 256 };
     qqf::test::FakeEventPump events;
     const auto write = [&](QIODevice &device) {
         qqf::WriteProgress progress(events);
-        return vCards ? qqf::WriteVCardsTo(friends, name.text(), device, progress)
+        return vCards ? qqf::WriteVCardsTo(friends, name, device, progress)
                       : qqf::WriteFriendListTo(list, device, qqf::systemAnsiCodec(), events, chunks);
     };
 

@@ -171,8 +171,8 @@ const LaunchCase launchCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SysInfoPathLaunch, testing::ValuesIn(launchCases),
-                         [](const testing::TestParamInfo<LaunchCase> &info) {
-                             return std::string(info.param.name);
+                         [](const testing::TestParamInfo<LaunchCase> &row) {
+                             return std::string(row.param.name);
                          });
 
 // A relative folder would make the command line depend on the current folder.
