@@ -343,9 +343,9 @@ QString reasonFor(const QSaveFile &file, const QFileInfo &target, Stage stage)
     if (stage == Stage::Open) {
         reason = SaveOpenFailure(target);
     } else if (file.error() == QFileDevice::RenameError || stage == Stage::Replace) {
-        reason = savetexts::ReplaceFailure.toString();
+        reason = texts::save::ReplaceFailure.toString();
     } else {
-        reason = savetexts::WriteFailure.toString();
+        reason = texts::save::WriteFailure.toString();
     }
     const QString detail = file.errorString();
     return detail.isEmpty() || file.error() == QFileDevice::NoError
@@ -380,7 +380,7 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
     // A save would go through the link to wherever it points, perhaps far
     // outside the folder.
     if (target.isSymLink())
-        return { false, savetexts::Symlink.toString() };
+        return { false, texts::save::Symlink.toString() };
 
     // Unbuffered: every block reaches the system in write(), whose failure is
     // seen there. Qt keeps the last block of a buffered file until commit(),
@@ -390,7 +390,7 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
         return { false, reasonFor(file, target, Stage::Open) };
     if (QFileInfo(filePath).isSymLink()) {
         file.cancelWriting();
-        return { false, savetexts::Symlink.toString() };
+        return { false, texts::save::Symlink.toString() };
     }
 
     qsizetype replaced = 0;
@@ -402,7 +402,7 @@ WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
     }
     if (const QString failure = SyncFailure(file); !failure.isEmpty()) {
         file.cancelWriting();
-        return { false, savetexts::WriteFailure % u"（" % failure % u"）" };
+        return { false, texts::save::WriteFailure % u"（" % failure % u"）" };
     }
     if (!file.commit())
         return { false, reasonFor(file, target, Stage::Replace) };

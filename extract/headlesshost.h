@@ -1,7 +1,5 @@
 #pragma once
 
-#include "browser.h"
-#include "clipboard.h"
 #include "eventpump.h"
 #include "messagebox.h"
 #include "statusbar.h"
@@ -11,48 +9,7 @@
 namespace qqf {
 
 // Stand-ins for the window's controls, for running the extraction without a
-// window: a page whose whole text is known, a clipboard in memory.
-
-class MemoryClipboard final : public Clipboard
-{
-public:
-    void clear() override { m_text.clear(); }
-    QString text() const override { return m_text; }
-    bool waitForChange(std::chrono::milliseconds) override { return m_changed; }
-    void setText(const QString &text)
-    {
-        m_text = text;
-        m_changed = true;
-    }
-
-private:
-    QString m_text;
-    bool m_changed = false;
-};
-
-// A document whose text is given; "copy" puts all of it on the clipboard.
-class StaticPageBrowser final : public Browser
-{
-public:
-    StaticPageBrowser(MemoryClipboard &clipboard, QString pageText)
-        : m_clipboard(clipboard), m_pageText(std::move(pageText))
-    {
-    }
-    void navigate(const QString &address) override { m_address = address; }
-    void stop() override { }
-    QString locationUrl() const override { return m_address; }
-    void execCommand(BrowserCommand command) override
-    {
-        if (command == BrowserCommand::Copy)
-            m_clipboard.setText(std::exchange(m_pageText, {}));
-    }
-    void setSilent(bool) override { }
-
-private:
-    MemoryClipboard &m_clipboard;
-    QString m_pageText;
-    QString m_address;
-};
+// window: the status line, progress and messages kept in memory.
 
 class MemoryStatusBar final : public StatusBar
 {

@@ -23,9 +23,9 @@ WriteResult folderMissing(const QFileInfo &target)
     return failed(u"文件夹“"_s % QDir::toNativeSeparators(target.absolutePath()) % u"”不存在。"_s);
 }
 
-const QString WriteFailure = savetexts::WriteFailure.toString();
-const QString ReplaceFailure = savetexts::ReplaceFailure.toString();
-const QString SymlinkReason = savetexts::Symlink.toString();
+const QString WriteFailure = texts::save::WriteFailure.toString();
+const QString ReplaceFailure = texts::save::ReplaceFailure.toString();
+const QString SymlinkReason = texts::save::Symlink.toString();
 
 // Where a file of that name is a link, a save would go wherever it points.
 bool isLink(const QString &path)

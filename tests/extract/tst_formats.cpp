@@ -9,6 +9,7 @@
 #include "friendcontacts.h"
 #include "friendlistparser.h"
 #include "headlesshost.h"
+#include "staticpagebrowser.h"
 #include "saveformat.h"
 #include "textbox.h"
 #include "vcardfile.h"
@@ -377,8 +378,8 @@ void TestFormats::commandWritesChosenFormat()
     const QString folder = dir.filePath(u"QQ好友"_s);
     QVERIFY(!folderThere || QDir().mkpath(folder));
 
-    qqf::MemoryClipboard clipboard;
-    qqf::StaticPageBrowser browser(clipboard, Head + u"张三111@qq.com"_s);
+    qqf::test::MemoryClipboard clipboard;
+    qqf::test::StaticPageBrowser browser(clipboard, Head + u"张三111@qq.com"_s);
     qqf::MemoryStatusBar status;
     qqf::MemoryProgressBar progress;
     progress.setValue(39);

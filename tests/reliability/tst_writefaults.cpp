@@ -17,6 +17,7 @@
 #include "friendcontacts.h"
 #include "friendlistfile.h"
 #include "headlesshost.h"
+#include "staticpagebrowser.h"
 #include "textbox.h"
 #include "vcardfile.h"
 #include "writeprogress.h"
@@ -291,8 +292,8 @@ void TestWriteFaults::windowSaysWhyOnFullDisk()
     QVERIFY(writeFile(folder + u"/同学.xls"_s, earlier));
     QVERIFY(fillUntilFree(folder, 8 * 1024));
 
-    qqf::MemoryClipboard clipboard;
-    qqf::StaticPageBrowser browser(clipboard, fiveHundredFriends());
+    qqf::test::MemoryClipboard clipboard;
+    qqf::test::StaticPageBrowser browser(clipboard, fiveHundredFriends());
     qqf::MemoryStatusBar status;
     qqf::MemoryProgressBar progress;
     qqf::CollectingMessageBox messages;
@@ -373,8 +374,8 @@ void TestWriteFaults::folderGoneDuringWrite()
     const QByteArray earlier("earlier\r\n");
     QVERIFY(writeFile(folder + u"/同学.xls"_s, earlier));
 
-    qqf::MemoryClipboard clipboard;
-    qqf::StaticPageBrowser browser(clipboard, bigPage());
+    qqf::test::MemoryClipboard clipboard;
+    qqf::test::StaticPageBrowser browser(clipboard, bigPage());
     qqf::MemoryStatusBar status;
     qqf::MemoryProgressBar progress;
     qqf::CollectingMessageBox messages;

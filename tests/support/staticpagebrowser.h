@@ -1,0 +1,34 @@
+#pragma once
+
+#include "browser.h"
+#include "memoryclipboard.h"
+
+#include <utility>
+
+namespace qqf::test {
+
+// A document whose text is given; "copy" puts all of it on the clipboard.
+class StaticPageBrowser final : public Browser
+{
+public:
+    StaticPageBrowser(MemoryClipboard &clipboard, QString pageText)
+        : m_clipboard(clipboard), m_pageText(std::move(pageText))
+    {
+    }
+    void navigate(const QString &address) override { m_address = address; }
+    void stop() override { }
+    QString locationUrl() const override { return m_address; }
+    void execCommand(BrowserCommand command) override
+    {
+        if (command == BrowserCommand::Copy)
+            m_clipboard.setText(std::exchange(m_pageText, {}));
+    }
+    void setSilent(bool) override { }
+
+private:
+    MemoryClipboard &m_clipboard;
+    QString m_pageText;
+    QString m_address;
+};
+
+} // namespace qqf::test
