@@ -1,11 +1,11 @@
 #include "aboutwindow.h"
 
-#include "abouttexts.h"
-#include "desktop.h"
-#include "programinfo.h"
+#include "about/abouttexts.h"
+#include "platform/desktop.h"
+#include "extract/programinfo.h"
 #include "qqfriends_config.h"
-#include "sysinfotool.h"
-#include "widgetmessagebox.h"
+#include "platform/sysinfotool.h"
+#include "platform/qt/widgetmessagebox.h"
 
 #include <QIcon>
 #include <QLabel>

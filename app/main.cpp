@@ -1,9 +1,9 @@
-#include "appfolders.h"
-#include "main_window.h"
-#include "programinfo.h"
-#include "settings.h"
-#include "systemdesktop.h"
-#include "webengineenvironment.h"
+#include "platform/appfolders.h"
+#include "app/main_window.h"
+#include "extract/programinfo.h"
+#include "app/settings.h"
+#include "platform/systemdesktop.h"
+#include "platform/qt/webengineenvironment.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

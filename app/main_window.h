@@ -1,6 +1,6 @@
 #pragma once
 
-#include "aboutwindow.h"
+#include "about/aboutwindow.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "menucommands.h"
 
-#include "apptexts.h"
-#include "desktop.h"
-#include "friendsfolder.h"
-#include "settings.h"
+#include "app/apptexts.h"
+#include "platform/desktop.h"
+#include "extract/friendsfolder.h"
+#include "app/settings.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "saveformat.h"
+#include "extract/saveformat.h"
 
 #include <QObject>
 

@@ -1,9 +1,9 @@
 #include "sessiontracker.h"
 
-#include "apptexts.h"
-#include "browser.h"
-#include "statusbar.h"
-#include "textbox.h"
+#include "app/apptexts.h"
+#include "platform/browser.h"
+#include "platform/statusbar.h"
+#include "platform/textbox.h"
 
 namespace qqf {
 

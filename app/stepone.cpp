@@ -1,9 +1,9 @@
 #include "stepone.h"
 
-#include "apptexts.h"
-#include "browser.h"
-#include "messagebox.h"
-#include "statusbar.h"
+#include "app/apptexts.h"
+#include "platform/browser.h"
+#include "platform/messagebox.h"
+#include "platform/statusbar.h"
 
 namespace qqf {
 

@@ -9,15 +9,15 @@
 // click's time ends when the progress bar reaches 100, right after the file
 // was committed.
 
-#include "quietdesktop.h"
-#include "tempappfolders.h"
-#include "appfolders.h"
-#include "desktop.h"
-#include "saveformat.h"
-#include "mailstub.h"
-#include "main_window.h"
-#include "webenginebrowser.h"
-#include "webengineenvironment.h"
+#include "tests/support/quietdesktop.h"
+#include "tests/support/tempappfolders.h"
+#include "platform/appfolders.h"
+#include "platform/desktop.h"
+#include "extract/saveformat.h"
+#include "tests/mailstub/mailstub.h"
+#include "app/main_window.h"
+#include "platform/qt/webenginebrowser.h"
+#include "platform/qt/webengineenvironment.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 // Parse and write of a generated friend-list page text, in MB/s of page text.
 
-#include "ansicodec.h"
-#include "friendlistfile.h"
-#include "friendlistparser.h"
-#include "headlesshost.h"
+#include "platform/ansicodec.h"
+#include "extract/friendlistfile.h"
+#include "extract/friendlistparser.h"
+#include "extract/headlesshost.h"
 
 #include <QTemporaryDir>
 

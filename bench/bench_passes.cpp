@@ -5,11 +5,11 @@
 //
 //   bench_passes PAGETEXT OUTFOLDER     (prints the times in ms)
 
-#include "ansicodec.h"
-#include "eventpump.h"
-#include "friendlistfile.h"
-#include "friendlistparser.h"
-#include "pagetextfile.h"
+#include "platform/ansicodec.h"
+#include "platform/eventpump.h"
+#include "extract/friendlistfile.h"
+#include "extract/friendlistparser.h"
+#include "extract/pagetextfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

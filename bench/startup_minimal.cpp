@@ -4,7 +4,7 @@
 //
 //   bench_startup_minimal URL
 
-#include "webengineenvironment.h"
+#include "platform/qt/webengineenvironment.h"
 
 #include <QApplication>
 #include <QScreen>

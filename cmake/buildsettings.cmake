@@ -14,6 +14,13 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 add_library(qqfriends_build_settings INTERFACE)
 target_compile_features(qqfriends_build_settings INTERFACE cxx_std_20)
 
+# Includes name their folder from the top of the tree ("extract/texts.h"), so
+# a dependency shows which layer it reaches into; the configuration header is
+# generated into the build tree.
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH QQFRIENDS_SOURCE_ROOT)
+target_include_directories(qqfriends_build_settings INTERFACE
+    ${QQFRIENDS_SOURCE_ROOT} ${CMAKE_BINARY_DIR}/generated)
+
 # Text never passes between QString and bytes or URLs unnoticed; signals and
 # slots are connected with a context object; Qt's lower-case keywords stay
 # free for the standard library and others.

@@ -1,6 +1,6 @@
 #include "friendcontacts.h"
 
-#include "texts.h"
+#include "extract/texts.h"
 
 namespace qqf {
 namespace {

@@ -1,9 +1,9 @@
 #include "friendlistfile.h"
 
-#include "ansicodec.h"
-#include "eventpump.h"
-#include "savechecks.h"
-#include "texts.h"
+#include "platform/ansicodec.h"
+#include "platform/eventpump.h"
+#include "extract/savechecks.h"
+#include "extract/texts.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "friendlistparser.h"
+#include "extract/friendlistparser.h"
 
 #include <QString>
 

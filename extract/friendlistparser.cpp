@@ -1,8 +1,8 @@
 #include "friendlistparser.h"
 
-#include "texts.h"
+#include "extract/texts.h"
 
-#include "memoryhint.h"
+#include "platform/memoryhint.h"
 
 #include <cstring>
 

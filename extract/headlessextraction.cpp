@@ -1,8 +1,8 @@
 #include "headlessextraction.h"
 
-#include "ansicodec.h"
-#include "headlesshost.h"
-#include "textbox.h"
+#include "platform/ansicodec.h"
+#include "extract/headlesshost.h"
+#include "platform/textbox.h"
 
 namespace qqf {
 namespace {

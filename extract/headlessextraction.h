@@ -1,6 +1,6 @@
 #pragma once
 
-#include "extractioncommand.h"
+#include "extract/extractioncommand.h"
 
 #include <QString>
 

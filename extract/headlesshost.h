@@ -1,8 +1,8 @@
 #pragma once
 
-#include "eventpump.h"
-#include "messagebox.h"
-#include "statusbar.h"
+#include "platform/eventpump.h"
+#include "platform/messagebox.h"
+#include "platform/statusbar.h"
 
 #include <QList>
 

@@ -1,6 +1,6 @@
 #include "pagetextfile.h"
 
-#include "memoryhint.h"
+#include "platform/memoryhint.h"
 
 #include <QBuffer>
 #include <QIODevice>

@@ -1,6 +1,6 @@
 #include "savechecks.h"
 
-#include "filereplace.h"
+#include "platform/filereplace.h"
 
 #include <QFileDevice>
 #include <QFileInfo>

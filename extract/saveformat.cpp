@@ -1,7 +1,7 @@
 #include "saveformat.h"
 
-#include "safefilename.h"
-#include "texts.h"
+#include "extract/safefilename.h"
+#include "extract/texts.h"
 
 #include <QDir>
 

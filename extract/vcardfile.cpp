@@ -1,8 +1,8 @@
 #include "vcardfile.h"
 
-#include "texts.h"
-#include "wholefile.h"
-#include "writeprogress.h"
+#include "extract/texts.h"
+#include "extract/wholefile.h"
+#include "extract/writeprogress.h"
 
 #include <QIODevice>
 #include <QStringEncoder>

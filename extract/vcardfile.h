@@ -1,7 +1,7 @@
 #pragma once
 
-#include "friendcontacts.h"
-#include "friendlistfile.h"
+#include "extract/friendcontacts.h"
+#include "extract/friendlistfile.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,7 +1,7 @@
 #include "wholefile.h"
 
-#include "filereplace.h"
-#include "savechecks.h"
+#include "platform/filereplace.h"
+#include "extract/savechecks.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "friendlistfile.h"
+#include "extract/friendlistfile.h"
 
 #include <QString>
 

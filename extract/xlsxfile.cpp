@@ -1,10 +1,10 @@
 #include "xlsxfile.h"
 
-#include "libraryfilename.h"
-#include "texts.h"
-#include "wholefile.h"
-#include "writeprogress.h"
-#include "xlsxcheck.h"
+#include "platform/libraryfilename.h"
+#include "extract/texts.h"
+#include "extract/wholefile.h"
+#include "extract/writeprogress.h"
+#include "extract/xlsxcheck.h"
 
 #include <QDir>
 

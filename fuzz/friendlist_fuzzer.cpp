@@ -7,13 +7,13 @@
 //
 // How an input becomes a page text: see fuzzinput.h.
 
-#include "extractioncommand.h"
-#include "friendlistparser.h"
-#include "friendsfolder.h"
-#include "fuzzinput.h"
-#include "headlessextraction.h"
-#include "textbox.h"
-#include "texts.h"
+#include "extract/extractioncommand.h"
+#include "extract/friendlistparser.h"
+#include "extract/friendsfolder.h"
+#include "fuzz/fuzzinput.h"
+#include "extract/headlessextraction.h"
+#include "platform/textbox.h"
+#include "extract/texts.h"
 
 #include <QDir>
 #include <QFile>

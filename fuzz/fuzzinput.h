@@ -3,10 +3,10 @@
 // What both fuzz targets share: how an input becomes a page text, and the
 // friend-list file written the simple way, to compare the real writer with.
 
-#include "friendlistparser.h"
-#include "pagetextfile.h"
-#include "texts.h"
-#include "ansicodec.h"
+#include "extract/friendlistparser.h"
+#include "extract/pagetextfile.h"
+#include "extract/texts.h"
+#include "platform/ansicodec.h"
 
 #include <QByteArray>
 #include <QString>

@@ -85,8 +85,7 @@ if [[ -f $qt_headers/QtWidgets/QWidget ]]; then
             -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_KEYWORDS \
             -isystem "$qt_headers" -isystem "$qt_headers/QtCore" -isystem "$qt_headers/QtGui" \
             -isystem "$qt_headers/QtWidgets" \
-            -I"$source_dir/platform" -I"$source_dir/platform/win32" -I"$source_dir/platform/win32qt" \
-            -I"$source_dir/platform/qt" "$source_dir/$source"; then
+            -I"$source_dir" -I"$build_dir/generated" "$source_dir/$source"; then
             glue_checked=$((glue_checked + 1))
         else
             echo "syntax check failed: $source"

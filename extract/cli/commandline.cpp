@@ -1,6 +1,6 @@
 #include "commandline.h"
 
-#include "programinfo.h"
+#include "extract/programinfo.h"
 
 #include <QStringBuilder>
 

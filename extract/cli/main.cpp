@@ -1,11 +1,11 @@
 // qqfriends-extract: the step-two extraction for a page text saved in a file.
 
-#include "appfolders.h"
-#include "commandline.h"
-#include "friendsfolder.h"
-#include "headlessextraction.h"
-#include "pagetextfile.h"
-#include "texts.h"
+#include "platform/appfolders.h"
+#include "extract/cli/commandline.h"
+#include "extract/friendsfolder.h"
+#include "extract/headlessextraction.h"
+#include "extract/pagetextfile.h"
+#include "extract/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "libraryfilename.h"
+#include "platform/libraryfilename.h"
 
 #include <QFile>
 

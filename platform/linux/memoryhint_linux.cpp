@@ -1,4 +1,4 @@
-#include "memoryhint.h"
+#include "platform/memoryhint.h"
 
 #include <QtGlobal>
 

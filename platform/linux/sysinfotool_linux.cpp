@@ -1,8 +1,8 @@
-#include "sysinfotool.h"
+#include "platform/sysinfotool.h"
 
-#include "desktop.h"
-#include "messagebox.h"
-#include "sysinfopathsearch.h"
+#include "platform/desktop.h"
+#include "platform/messagebox.h"
+#include "platform/linux/sysinfopathsearch.h"
 
 #include <QFile>
 #include <QString>

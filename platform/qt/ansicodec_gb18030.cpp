@@ -1,4 +1,4 @@
-#include "ansicodec.h"
+#include "platform/ansicodec.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,8 +1,8 @@
 #include "browsersession.h"
 
-#include "desktop.h"
-#include "popupwindow.h"
-#include "webenginepage.h"
+#include "platform/desktop.h"
+#include "platform/qt/popupwindow.h"
+#include "platform/qt/webenginepage.h"
 
 #include <QDir>
 #include <QFileDialog>

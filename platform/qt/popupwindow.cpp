@@ -1,6 +1,6 @@
 #include "popupwindow.h"
 
-#include "webenginepage.h"
+#include "platform/qt/webenginepage.h"
 
 #include <QStatusBar>
 #include <QWebEngineView>

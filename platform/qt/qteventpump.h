@@ -1,6 +1,6 @@
 #pragma once
 
-#include "eventpump.h"
+#include "platform/eventpump.h"
 
 namespace qqf {
 

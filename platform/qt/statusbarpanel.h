@@ -1,6 +1,6 @@
 #pragma once
 
-#include "statusbar.h"
+#include "platform/statusbar.h"
 
 class QLabel;
 class QStatusBar;

@@ -1,6 +1,6 @@
-#include "systemdesktop.h"
+#include "platform/systemdesktop.h"
 
-#include "qtdesktop.h"
+#include "platform/qt/qtdesktop.h"
 
 namespace qqf {
 

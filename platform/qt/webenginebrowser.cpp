@@ -1,8 +1,8 @@
 #include "webenginebrowser.h"
 
-#include "browsersession.h"
-#include "webenginepage.h"
-#include "workedframe.h"
+#include "platform/qt/browsersession.h"
+#include "platform/qt/webenginepage.h"
+#include "platform/qt/workedframe.h"
 
 #include <QEventLoop>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser.h"
-#include "framereportchannel.h"
+#include "platform/browser.h"
+#include "platform/qt/framereportchannel.h"
 
 #include <QWebEngineView>
 

@@ -1,7 +1,7 @@
 #include "webenginepage.h"
 
-#include "browsersession.h"
-#include "framereportchannel.h"
+#include "platform/qt/browsersession.h"
+#include "platform/qt/framereportchannel.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "ansiconverter.h"
 
-#include "gb18030.h"
+#include "platform/win32/gb18030.h"
 
 #include <windows.h>
 

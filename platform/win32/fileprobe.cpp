@@ -1,6 +1,6 @@
 #include "fileprobe.h"
 
-#include "widetext.h"
+#include "platform/win32/widetext.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 #include "gb18030.h"
 
-#include "gb18030ranges.h"
-#include "widetext.h"
+#include "platform/win32/gb18030ranges.h"
+#include "platform/win32/widetext.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "processstart.h"
 
-#include "widetext.h"
+#include "platform/win32/widetext.h"
 
 #include <windows.h>
 

@@ -6,8 +6,8 @@
 // system against a registry held in memory; the Qt side hands it the platform
 // pieces below.
 
-#include "registry.h"
-#include "sysinfotool.h"
+#include "platform/win32/registry.h"
+#include "platform/sysinfotool.h"
 
 #include <cstdint>
 #include <optional>

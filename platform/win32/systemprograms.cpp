@@ -1,8 +1,8 @@
 #include "systemprograms.h"
 
-#include "explorercommand.h"
-#include "processstart.h"
-#include "widetext.h"
+#include "platform/win32/explorercommand.h"
+#include "platform/win32/processstart.h"
+#include "platform/win32/widetext.h"
 
 #include <windows.h>
 

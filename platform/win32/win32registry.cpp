@@ -1,6 +1,6 @@
 #include "win32registry.h"
 
-#include "ansiconverter.h"
+#include "platform/win32/ansiconverter.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "ansicodec.h"
+#include "platform/ansicodec.h"
 
-#include "ansiconverter.h"
+#include "platform/win32/ansiconverter.h"
 
 #include <string>
 

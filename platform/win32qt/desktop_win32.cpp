@@ -1,9 +1,9 @@
 #include "desktop_win32.h"
 
-#include "fileprobe.h"
-#include "processstart.h"
-#include "shellopen.h"
-#include "systemprograms.h"
+#include "platform/win32/fileprobe.h"
+#include "platform/win32/processstart.h"
+#include "platform/win32/shellopen.h"
+#include "platform/win32/systemprograms.h"
 
 #include <QDir>
 

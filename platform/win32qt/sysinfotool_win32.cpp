@@ -1,10 +1,10 @@
-#include "sysinfotool.h"
+#include "platform/sysinfotool.h"
 
-#include "ansicodec.h"
-#include "desktop.h"
-#include "messagebox.h"
-#include "sysinforegistry.h"
-#include "win32registry.h"
+#include "platform/ansicodec.h"
+#include "platform/desktop.h"
+#include "platform/messagebox.h"
+#include "platform/win32/sysinforegistry.h"
+#include "platform/win32/win32registry.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "systemdesktop.h"
+#include "platform/systemdesktop.h"
 
-#include "desktop_win32.h"
+#include "platform/win32qt/desktop_win32.h"
 
 namespace qqf {
 

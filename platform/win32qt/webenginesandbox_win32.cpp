@@ -1,4 +1,4 @@
-#include "webengineenvironment.h"
+#include "platform/qt/webengineenvironment.h"
 
 namespace qqf {
 

@@ -1,6 +1,6 @@
-#include "windowframe.h"
+#include "platform/windowframe.h"
 
-#include "windowshape.h"
+#include "platform/win32/windowshape.h"
 
 #include <QEvent>
 #include <QWidget>

@@ -1,12 +1,12 @@
-#include "aboutwindow.h"
-#include "fakemessagebox.h"
-#include "hiddentextbox.h"
-#include "main_window.h"
-#include "messageboxcloser.h"
-#include "realinput.h"
-#include "testwindow.h"
-#include "webenginebrowser.h"
-#include "webengineenvironment.h"
+#include "about/aboutwindow.h"
+#include "tests/support/fakemessagebox.h"
+#include "app/hiddentextbox.h"
+#include "app/main_window.h"
+#include "tests/support/messageboxcloser.h"
+#include "tests/support/realinput.h"
+#include "tests/support/testwindow.h"
+#include "platform/qt/webenginebrowser.h"
+#include "platform/qt/webengineenvironment.h"
 
 #include <QAction>
 #include <QApplication>

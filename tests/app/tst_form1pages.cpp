@@ -8,19 +8,19 @@
 // stand-in and show in its requests. HOME points into a temporary folder, for
 // the Downloads folder.
 
-#include "browsersession.h"
-#include "hiddentextbox.h"
-#include "mailstub.h"
-#include "main_window.h"
-#include "messageboxcloser.h"
-#include "popupwindow.h"
-#include "qtclipboard.h"
-#include "realinput.h"
-#include "testfiles.h"
-#include "testwindow.h"
-#include "webenginebrowser.h"
-#include "webengineenvironment.h"
-#include "webenginepage.h"
+#include "platform/qt/browsersession.h"
+#include "app/hiddentextbox.h"
+#include "tests/mailstub/mailstub.h"
+#include "app/main_window.h"
+#include "tests/support/messageboxcloser.h"
+#include "platform/qt/popupwindow.h"
+#include "platform/qt/qtclipboard.h"
+#include "tests/support/realinput.h"
+#include "tests/support/testfiles.h"
+#include "tests/support/testwindow.h"
+#include "platform/qt/webenginebrowser.h"
+#include "platform/qt/webengineenvironment.h"
+#include "platform/qt/webenginepage.h"
 
 #include <QApplication>
 #include <QDir>

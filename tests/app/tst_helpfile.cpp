@@ -1,6 +1,6 @@
-#include "fakedesktop.h"
-#include "menucommands.h"
-#include "testfiles.h"
+#include "tests/support/fakedesktop.h"
+#include "app/menucommands.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 // Which addresses belong to the mail service and stay in the program's
 // browser: the front page's host and the listed domains with their subdomains.
 
-#include "mailservicescope.h"
+#include "app/mailservicescope.h"
 
 #include <QTest>
 

@@ -4,15 +4,15 @@
 // names it, and the choice is there again in the next window. Needs a window
 // manager on the display; the test starts openbox when none runs.
 
-#include "localpageserver.h"
-#include "main_window.h"
-#include "messageboxcloser.h"
-#include "quietdesktop.h"
-#include "realinput.h"
-#include "tempappfolders.h"
-#include "saveformatmenu.h"
-#include "webenginebrowser.h"
-#include "webengineenvironment.h"
+#include "tests/reliability/localpageserver.h"
+#include "app/main_window.h"
+#include "tests/support/messageboxcloser.h"
+#include "tests/support/quietdesktop.h"
+#include "tests/support/realinput.h"
+#include "tests/support/tempappfolders.h"
+#include "app/saveformatmenu.h"
+#include "platform/qt/webenginebrowser.h"
+#include "platform/qt/webengineenvironment.h"
 
 #include <QAction>
 #include <QActionGroup>

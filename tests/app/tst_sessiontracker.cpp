@@ -1,11 +1,11 @@
-#include "fakebrowser.h"
-#include "fakemessagebox.h"
-#include "fakepictures.h"
-#include "fakeprogressbar.h"
-#include "fakestatusbar.h"
-#include "sessiontracker.h"
-#include "stepone.h"
-#include "textbox.h"
+#include "tests/support/fakebrowser.h"
+#include "tests/support/fakemessagebox.h"
+#include "tests/support/fakepictures.h"
+#include "tests/support/fakeprogressbar.h"
+#include "tests/support/fakestatusbar.h"
+#include "app/sessiontracker.h"
+#include "app/stepone.h"
+#include "platform/textbox.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "pagedriver.h"
 
-#include "realinput.h"
+#include "tests/support/realinput.h"
 
 #include <QTest>
 #include <QWebEnginePage>

@@ -15,21 +15,21 @@
 // close every message with its OK button or Enter, and check the window and
 // the written file after each step. The test functions run in order on one
 // window and one stand-in, as one user's session does.
-#include "aboutwindow.h"
-#include "appfolders.h"
-#include "desktop.h"
-#include "expectedfile.h"
-#include "mailstub.h"
-#include "main_window.h"
-#include "messageboxcloser.h"
-#include "pagedriver.h"
-#include "realinput.h"
-#include "screenshots.h"
-#include "quietdesktop.h"
-#include "testwindow.h"
-#include "virtualdesktop.h"
-#include "webenginebrowser.h"
-#include "webengineenvironment.h"
+#include "about/aboutwindow.h"
+#include "platform/appfolders.h"
+#include "platform/desktop.h"
+#include "tests/e2e/expectedfile.h"
+#include "tests/mailstub/mailstub.h"
+#include "app/main_window.h"
+#include "tests/support/messageboxcloser.h"
+#include "tests/e2e/pagedriver.h"
+#include "tests/support/realinput.h"
+#include "tests/e2e/screenshots.h"
+#include "tests/support/quietdesktop.h"
+#include "tests/support/testwindow.h"
+#include "tests/support/virtualdesktop.h"
+#include "platform/qt/webenginebrowser.h"
+#include "platform/qt/webengineenvironment.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,13 +1,13 @@
-#include "fakebrowser.h"
-#include "fakeclipboard.h"
-#include "fakeeventpump.h"
-#include "fakemessagebox.h"
-#include "fakeprogressbar.h"
-#include "fakestatusbar.h"
-#include "testfiles.h"
-#include "ansicodec.h"
-#include "extractioncommand.h"
-#include "textbox.h"
+#include "tests/support/fakebrowser.h"
+#include "tests/support/fakeclipboard.h"
+#include "tests/support/fakeeventpump.h"
+#include "tests/support/fakemessagebox.h"
+#include "tests/support/fakeprogressbar.h"
+#include "tests/support/fakestatusbar.h"
+#include "tests/support/testfiles.h"
+#include "platform/ansicodec.h"
+#include "extract/extractioncommand.h"
+#include "platform/textbox.h"
 
 #include <QDir>
 #include <QFile>

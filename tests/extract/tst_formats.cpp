@@ -2,19 +2,19 @@
 // vCard bytes, the worksheet's name and the writers' all-or-nothing promise.
 // What other programs make of the files is in tests/extract/readback.
 
-#include "fakeeventpump.h"
-#include "testfiles.h"
-#include "ansicodec.h"
-#include "extractioncommand.h"
-#include "friendcontacts.h"
-#include "friendlistparser.h"
-#include "headlesshost.h"
-#include "staticpagebrowser.h"
-#include "saveformat.h"
-#include "textbox.h"
-#include "vcardfile.h"
-#include "writeprogress.h"
-#include "xlsxfile.h"
+#include "tests/support/fakeeventpump.h"
+#include "tests/support/testfiles.h"
+#include "platform/ansicodec.h"
+#include "extract/extractioncommand.h"
+#include "extract/friendcontacts.h"
+#include "extract/friendlistparser.h"
+#include "extract/headlesshost.h"
+#include "tests/support/staticpagebrowser.h"
+#include "extract/saveformat.h"
+#include "platform/textbox.h"
+#include "extract/vcardfile.h"
+#include "extract/writeprogress.h"
+#include "extract/xlsxfile.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
-#include "testfiles.h"
-#include "ansicodec.h"
-#include "friendlistfile.h"
-#include "friendlistparser.h"
-#include "headlesshost.h"
+#include "tests/support/testfiles.h"
+#include "platform/ansicodec.h"
+#include "extract/friendlistfile.h"
+#include "extract/friendlistparser.h"
+#include "extract/headlesshost.h"
 
 #include <QDir>
 #include <QFile>

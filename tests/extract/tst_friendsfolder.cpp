@@ -1,6 +1,6 @@
-#include "friendsfolder.h"
-#include "tempappfolders.h"
-#include "testfiles.h"
+#include "extract/friendsfolder.h"
+#include "tests/support/tempappfolders.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 // Reading a saved page text: what decodes, what is an error, where it stops.
-#include "faildevice.h"
-#include "pagetextfile.h"
+#include "tests/support/faildevice.h"
+#include "extract/pagetextfile.h"
 
 #include <QBuffer>
 #include <QStringEncoder>

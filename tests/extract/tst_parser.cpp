@@ -1,4 +1,4 @@
-#include "friendlistparser.h"
+#include "extract/friendlistparser.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -1,5 +1,5 @@
-#include "saveformat.h"
-#include "safefilename.h"
+#include "extract/saveformat.h"
+#include "extract/safefilename.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "friendgroups.h"
-#include "stubpages.h"
+#include "tests/mailstub/friendgroups.h"
+#include "tests/mailstub/stubpages.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 // Serves the stand-in mail service until interrupted, for trying the program
 // against it by hand (and for the package test): point the program's mail home
 // address at the printed URL. Every request follows as a line "METHOD path".
-#include "mailstub.h"
+#include "tests/mailstub/mailstub.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "friendgroups.h"
+#include "tests/mailstub/friendgroups.h"
 
 #include <QList>
 #include <QString>

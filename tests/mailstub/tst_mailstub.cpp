@@ -1,6 +1,6 @@
 // The stand-in's addresses over a real socket: redirects, the session, the
 // pages that need it and the record of requests.
-#include "mailstub.h"
+#include "tests/mailstub/mailstub.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

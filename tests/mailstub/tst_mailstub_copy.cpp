@@ -1,9 +1,9 @@
 // The stand-in's pages in a real Qt WebEngine: logging in through the form,
 // moving through the frames, and what select-all and copy put on the clipboard.
-#include "mailstub.h"
+#include "tests/mailstub/mailstub.h"
 
-#include "friendlistparser.h"
-#include "headlessextraction.h"
+#include "extract/friendlistparser.h"
+#include "extract/headlessextraction.h"
 
 #include <QApplication>
 #include <QClipboard>

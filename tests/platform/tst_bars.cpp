@@ -1,7 +1,7 @@
 // Panel 1 of the status bar and the progress bar.
 
-#include "progressbarcontrol.h"
-#include "statusbarpanel.h"
+#include "platform/qt/progressbarcontrol.h"
+#include "platform/qt/statusbarpanel.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 // The system clipboard as the extraction sees it: Windows line ends, and a
 // wait that ends when something was copied after clear().
 
-#include "qtclipboard.h"
+#include "platform/qt/qtclipboard.h"
 
 #include <QApplication>
 #include <QClipboard>

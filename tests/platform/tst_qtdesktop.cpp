@@ -1,6 +1,6 @@
 // Starting programs and handing things to the desktop's handlers.
 
-#include "qtdesktop.h"
+#include "platform/qt/qtdesktop.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

@@ -2,12 +2,12 @@
 // and with which object; dialogs, windows that pages open, and the copy of
 // the page text.
 
-#include "browsersession.h"
-#include "popupwindow.h"
-#include "qtclipboard.h"
-#include "webenginebrowser.h"
-#include "webengineenvironment.h"
-#include "webenginepage.h"
+#include "platform/qt/browsersession.h"
+#include "platform/qt/popupwindow.h"
+#include "platform/qt/qtclipboard.h"
+#include "platform/qt/webenginebrowser.h"
+#include "platform/qt/webengineenvironment.h"
+#include "platform/qt/webenginepage.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 // The message box as the user sees it: text, title, line breaks, one OK
 // button, no icon.
 
-#include "widgetmessagebox.h"
+#include "platform/qt/widgetmessagebox.h"
 
 #include <QAbstractButton>
 #include <QApplication>

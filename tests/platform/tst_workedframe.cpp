@@ -2,10 +2,10 @@
 // in before the editing commands copy it: after the page's own script moved
 // the focus elsewhere, and after the frame loaded another document.
 
-#include "qtclipboard.h"
-#include "webenginebrowser.h"
-#include "webengineenvironment.h"
-#include "webenginepage.h"
+#include "platform/qt/qtclipboard.h"
+#include "platform/qt/webenginebrowser.h"
+#include "platform/qt/webengineenvironment.h"
+#include "platform/qt/webenginepage.h"
 
 #include <QApplication>
 #include <QSignalSpy>

@@ -7,14 +7,14 @@
 // (set in main(), before Qt WebEngine starts), so that whatever the browser
 // would keep can be looked for there.
 
-#include "localpageserver.h"
-#include "main_window.h"
-#include "webenginebrowser.h"
-#include "webengineenvironment.h"
-#include "webenginepage.h"
-#include "quietdesktop.h"
-#include "tempappfolders.h"
-#include "testwindow.h"
+#include "tests/reliability/localpageserver.h"
+#include "app/main_window.h"
+#include "platform/qt/webenginebrowser.h"
+#include "platform/qt/webengineenvironment.h"
+#include "platform/qt/webenginepage.h"
+#include "tests/support/quietdesktop.h"
+#include "tests/support/tempappfolders.h"
+#include "tests/support/testwindow.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 // names that try to leave the folder or to name a device, page texts past the
 // old 16-bit counters, and a page text of 100 MB.
 
-#include "testfiles.h"
-#include "childprocess.h"
+#include "tests/support/testfiles.h"
+#include "tests/reliability/childprocess.h"
 
 #include <QDir>
 #include <QDirIterator>

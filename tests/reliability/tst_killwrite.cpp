@@ -4,8 +4,8 @@
 // complete new one: the write goes to a temporary file that takes the file's
 // place in one step.
 
-#include "testfiles.h"
-#include "childprocess.h"
+#include "tests/support/testfiles.h"
+#include "tests/reliability/childprocess.h"
 
 #include <QDir>
 #include <QFile>

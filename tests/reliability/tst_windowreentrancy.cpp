@@ -2,14 +2,14 @@
 // holds back its commands, and a click that still gets through does not start
 // a second extraction whose lines would mix with the first one's.
 
-#include "localpageserver.h"
-#include "main_window.h"
-#include "webenginebrowser.h"
-#include "webengineenvironment.h"
-#include "webenginepage.h"
-#include "messageboxcloser.h"
-#include "quietdesktop.h"
-#include "testwindow.h"
+#include "tests/reliability/localpageserver.h"
+#include "app/main_window.h"
+#include "platform/qt/webenginebrowser.h"
+#include "platform/qt/webengineenvironment.h"
+#include "platform/qt/webenginepage.h"
+#include "tests/support/messageboxcloser.h"
+#include "tests/support/quietdesktop.h"
+#include "tests/support/testwindow.h"
 
 #include <QApplication>
 #include <QClipboard>

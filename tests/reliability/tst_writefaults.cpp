@@ -7,20 +7,20 @@
 // outlives it), the immutable attribute and a file size limit. The writers
 // that write to any device also meet one that fails on demand, as root or not.
 
-#include "faildevice.h"
-#include "fakeeventpump.h"
-#include "testfiles.h"
-#include "ansicodec.h"
-#include "childprocess.h"
-#include "eventpump.h"
-#include "extractioncommand.h"
-#include "friendcontacts.h"
-#include "friendlistfile.h"
-#include "headlesshost.h"
-#include "staticpagebrowser.h"
-#include "textbox.h"
-#include "vcardfile.h"
-#include "writeprogress.h"
+#include "tests/support/faildevice.h"
+#include "tests/support/fakeeventpump.h"
+#include "tests/support/testfiles.h"
+#include "platform/ansicodec.h"
+#include "tests/reliability/childprocess.h"
+#include "platform/eventpump.h"
+#include "extract/extractioncommand.h"
+#include "extract/friendcontacts.h"
+#include "extract/friendlistfile.h"
+#include "extract/headlesshost.h"
+#include "tests/support/staticpagebrowser.h"
+#include "platform/textbox.h"
+#include "extract/vcardfile.h"
+#include "extract/writeprogress.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "browser.h"
-#include "fakeclipboard.h"
-#include "testlog.h"
+#include "platform/browser.h"
+#include "tests/support/fakeclipboard.h"
+#include "tests/support/testlog.h"
 
 namespace qqf::test {
 

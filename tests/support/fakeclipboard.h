@@ -1,7 +1,7 @@
 #pragma once
 
-#include "clipboard.h"
-#include "testlog.h"
+#include "platform/clipboard.h"
+#include "tests/support/testlog.h"
 
 #include <optional>
 

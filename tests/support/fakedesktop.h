@@ -1,7 +1,7 @@
 #pragma once
 
-#include "desktop.h"
-#include "testlog.h"
+#include "platform/desktop.h"
+#include "tests/support/testlog.h"
 
 namespace qqf::test {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "messagebox.h"
-#include "testlog.h"
+#include "platform/messagebox.h"
+#include "tests/support/testlog.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sessiontracker.h"
+#include "app/sessiontracker.h"
 
 namespace qqf::test {
 

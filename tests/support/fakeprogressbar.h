@@ -1,7 +1,7 @@
 #pragma once
 
-#include "statusbar.h"
-#include "testlog.h"
+#include "platform/statusbar.h"
+#include "tests/support/testlog.h"
 
 namespace qqf::test {
 

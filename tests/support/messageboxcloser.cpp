@@ -1,6 +1,6 @@
 #include "messageboxcloser.h"
 
-#include "realinput.h"
+#include "tests/support/realinput.h"
 
 #include <QAbstractButton>
 #include <QApplication>

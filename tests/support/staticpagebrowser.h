@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser.h"
-#include "memoryclipboard.h"
+#include "platform/browser.h"
+#include "tests/support/memoryclipboard.h"
 
 #include <utility>
 

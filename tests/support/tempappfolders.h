@@ -1,6 +1,6 @@
 #pragma once
 
-#include "appfolders.h"
+#include "platform/appfolders.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "testwindow.h"
 
-#include "main_window.h"
+#include "app/main_window.h"
 
 namespace qqf::test {
 

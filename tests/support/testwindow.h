@@ -1,8 +1,8 @@
 #pragma once
 
-#include "fakedesktop.h"
-#include "tempappfolders.h"
-#include "testlog.h"
+#include "tests/support/fakedesktop.h"
+#include "tests/support/tempappfolders.h"
+#include "tests/support/testlog.h"
 
 #include <QTemporaryDir>
 

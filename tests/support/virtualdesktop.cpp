@@ -1,6 +1,6 @@
 #include "virtualdesktop.h"
 
-#include "realinput.h"
+#include "tests/support/realinput.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

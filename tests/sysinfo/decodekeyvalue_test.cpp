@@ -1,7 +1,7 @@
 // How the bytes a value query leaves in the buffer become the value's text.
 
-#include "sysinforegistry.h"
-#include "sysinfofakes.h"
+#include "platform/win32/sysinforegistry.h"
+#include "tests/sysinfo/sysinfofakes.h"
 
 #include <gtest/gtest.h>
 

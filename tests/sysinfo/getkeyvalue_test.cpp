@@ -1,7 +1,7 @@
 // Reading one value: which calls are made, and what the caller gets back.
 
-#include "sysinforegistry.h"
-#include "sysinfofakes.h"
+#include "platform/win32/sysinforegistry.h"
+#include "tests/sysinfo/sysinfofakes.h"
 
 #include <gtest/gtest.h>
 

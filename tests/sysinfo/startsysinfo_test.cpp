@@ -1,8 +1,8 @@
 // The order in which the launcher tries the two registry places, and when it
 // gives up with its message.
 
-#include "sysinforegistry.h"
-#include "sysinfofakes.h"
+#include "platform/win32/sysinforegistry.h"
+#include "tests/sysinfo/sysinfofakes.h"
 
 #include <gtest/gtest.h>
 

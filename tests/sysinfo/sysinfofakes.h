@@ -4,7 +4,7 @@
 // behaves like the real one where the launcher depends on it, and recorders
 // for what the launcher starts, probes and says.
 
-#include "sysinforegistry.h"
+#include "platform/win32/sysinforegistry.h"
 
 #include <map>
 #include <set>

@@ -1,9 +1,9 @@
 // The system information tool on Linux: found on a PATH of real folders and
 // files, started through the desktop, or the message.
 
-#include "desktop.h"
-#include "messagebox.h"
-#include "sysinfopathsearch.h"
+#include "platform/desktop.h"
+#include "platform/messagebox.h"
+#include "platform/linux/sysinfopathsearch.h"
 
 #include <QFileInfo>
 #include <QString>

@@ -1,7 +1,7 @@
 // Text to and from the ANSI code page on a Simplified-Chinese system.
 
-#include "ansiconverter.h"
-#include "gb18030.h"
+#include "platform/win32/ansiconverter.h"
+#include "platform/win32/gb18030.h"
 
 #include <gtest/gtest.h>
 

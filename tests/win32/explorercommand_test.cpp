@@ -1,6 +1,6 @@
 // The command lines that open a folder in Explorer and a file in Notepad.
 
-#include "explorercommand.h"
+#include "platform/win32/explorercommand.h"
 
 #include <gtest/gtest.h>
 

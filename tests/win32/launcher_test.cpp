@@ -1,14 +1,14 @@
 // Starting programs for real: the process start, the file probe, the shell,
 // and the system information launcher against the registry of this system.
 
-#include "fileprobe.h"
-#include "processstart.h"
-#include "shellopen.h"
-#include "sysinforegistry.h"
-#include "systemprograms.h"
-#include "win32registry.h"
-#include "win32sysinfoservices.h"
-#include "win32testsupport.h"
+#include "platform/win32/fileprobe.h"
+#include "platform/win32/processstart.h"
+#include "platform/win32/shellopen.h"
+#include "platform/win32/sysinforegistry.h"
+#include "platform/win32/systemprograms.h"
+#include "platform/win32/win32registry.h"
+#include "tests/win32/win32sysinfoservices.h"
+#include "tests/win32/win32testsupport.h"
 
 #include <gtest/gtest.h>
 

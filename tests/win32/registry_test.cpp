@@ -1,10 +1,10 @@
 // Values written to the system's registry and read back through GetKeyValue
 // with the ANSI registry calls.
 
-#include "sysinforegistry.h"
-#include "win32registry.h"
-#include "win32sysinfoservices.h"
-#include "win32testsupport.h"
+#include "platform/win32/sysinforegistry.h"
+#include "platform/win32/win32registry.h"
+#include "tests/win32/win32sysinfoservices.h"
+#include "tests/win32/win32testsupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // The launcher's platform pieces on the real Win32 calls, with a message
 // sink that records instead of showing a box.
 
-#include "ansiconverter.h"
-#include "fileprobe.h"
-#include "processstart.h"
-#include "sysinforegistry.h"
+#include "platform/win32/ansiconverter.h"
+#include "platform/win32/fileprobe.h"
+#include "platform/win32/processstart.h"
+#include "platform/win32/sysinforegistry.h"
 
 #include <vector>
 

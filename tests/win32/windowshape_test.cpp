@@ -1,7 +1,7 @@
 // The rounded window shape on a real window, through the changes a user makes
 // to it: first show, resize, maximize and restore.
 
-#include "windowshape.h"
+#include "platform/win32/windowshape.h"
 
 #include <gtest/gtest.h>
 
