@@ -23,9 +23,6 @@ public:
 
     // The code page the bytes are in: 54936 where the ANSI code page is 936.
     unsigned codePage() const { return m_codePage; }
-    // True where the system itself lacks code page 54936 and the conversion
-    // is put together from code page 936 and the four-byte ranges.
-    bool composesGb18030() const { return m_composeGb18030; }
 
     // A whole text. A character the code page has no form for becomes the
     // code page's default character ('?'), never a look-alike, and is added to
@@ -37,6 +34,8 @@ private:
     std::string encodeCounting(std::u16string_view text, std::size_t &replaced) const;
 
     unsigned m_codePage;
+    // Where the system itself lacks code page 54936, the conversion is put
+    // together from code page 936 and the four-byte ranges.
     bool m_composeGb18030 = false;
 };
 
