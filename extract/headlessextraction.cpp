@@ -1,6 +1,8 @@
 #include "headlessextraction.h"
 
 #include "platform/ansicodec.h"
+#include "platform/browser.h"
+#include "platform/clipboard.h"
 #include "extract/headlesshost.h"
 #include "platform/textbox.h"
 
