@@ -7,7 +7,7 @@
 
 # The main build and everything scripts/test.sh runs itself.
 qqfriends_main_packages=(
-    cmake ninja-build g++ pkg-config
+    cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev libqt6svg6
     qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins
     libgtest-dev libbenchmark-dev

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds qqfriends with warnings as errors and runs every test: the unit tests,
+# Checks the format of the C++ files (scripts/format.sh --check), builds
+# qqfriends with warnings as errors and runs every test: the unit tests,
 # the window tests on a virtual display (Xvfb), the end-to-end tests against
 # the stand-in mail service on 127.0.0.1, the Win32 layer cross-built with
 # mingw-w64 under Wine (label "win32"; QQFRIENDS_SKIP_WIN32=1 leaves it out),
@@ -12,6 +13,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+# The code is in the committed format before anything is built.
+scripts/format.sh --check
 cmake --preset default -DQQFRIENDS_WERROR=ON
 cmake --build --preset default -j"$(nproc)"
 

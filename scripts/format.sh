@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Formats every C++ file of the tree with the committed .clang-format
+# (Debian's clang-format, version 14).
+#   scripts/format.sh           rewrite the files in place
+#   scripts/format.sh --check   change nothing; fail and show where a file
+#                               differs from the format (the test command runs this)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command -v clang-format >/dev/null || { echo "clang-format is missing: scripts/setup.sh installs it" >&2; exit 2; }
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+else
+    mapfile -t files < <(find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | sort)
+fi
+if [[ ${1:-} == --check ]]; then
+    clang-format --style=file --dry-run --Werror "${files[@]}"
+    echo "format: ${#files[@]} files as .clang-format says"
+else
+    clang-format --style=file -i "${files[@]}"
+fi
