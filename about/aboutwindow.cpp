@@ -1,11 +1,11 @@
 #include "aboutwindow.h"
 
 #include "about/abouttexts.h"
-#include "platform/desktop.h"
 #include "extract/programinfo.h"
-#include "qqfriends_config.h"
-#include "platform/sysinfotool.h"
+#include "platform/desktop.h"
 #include "platform/qt/widgetmessagebox.h"
+#include "platform/sysinfotool.h"
+#include "qqfriends_config.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -74,9 +74,10 @@ private:
 } // namespace
 
 frmAbout::frmAbout(Desktop &desktop, QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                      | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
-    , m_desktop(desktop)
+    : QDialog(parent,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                      | Qt::MSWindowsFixedSizeDialogHint),
+      m_desktop(desktop)
 {
     setObjectName(u"frmAbout"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -100,9 +101,8 @@ void frmAbout::createControls()
     Label2 = makeLabel(this, "Label2", QRect(88, 120, 41, 17));
     Label2->setText(texts::about::AboutSiteCaption.toString());
 
-    auto *address = new AddressLabel(this, [this] {
-        m_desktop.openWebAddress(texts::about::WebScheme % Label1->text());
-    });
+    auto *address = new AddressLabel(
+            this, [this] { m_desktop.openWebAddress(texts::about::WebScheme % Label1->text()); });
     address->setObjectName(u"Label1"_s);
     address->setGeometry(128, 120, 161, 17);
     address->setTextFormat(Qt::PlainText);

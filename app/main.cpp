@@ -1,9 +1,9 @@
-#include "platform/appfolders.h"
 #include "app/main_window.h"
-#include "extract/programinfo.h"
 #include "app/settings.h"
-#include "platform/systemdesktop.h"
+#include "extract/programinfo.h"
+#include "platform/appfolders.h"
 #include "platform/qt/webengineenvironment.h"
+#include "platform/systemdesktop.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -57,8 +57,8 @@ bool asksForInformation(int argc, char *argv[])
               "See also: qqfriends-extract(1), man qqfriends."_s);
     // Not addHelpOption(): its --help-all promises the Qt options, which only
     // the window's application object knows.
-    parser.addOption(QCommandLineOption({ u"h"_s, u"?"_s, u"help"_s },
-                                        u"Displays this help and exits."_s));
+    parser.addOption(
+            QCommandLineOption({ u"h"_s, u"?"_s, u"help"_s }, u"Displays this help and exits."_s));
     parser.addVersionOption();
     // Qt's and Chromium's own arguments are unknown here: no error for them.
     parser.parse(QCoreApplication::arguments());

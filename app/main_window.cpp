@@ -1,26 +1,26 @@
 #include "main_window.h"
 
 #include "about/aboutwindow.h"
-#include "platform/ansicodec.h"
-#include "platform/appfolders.h"
 #include "app/apptexts.h"
 #include "app/clickablelabel.h"
-#include "platform/desktop.h"
-#include "extract/extractioncommand.h"
-#include "extract/friendsfolder.h"
 #include "app/hiddentextbox.h"
 #include "app/mailservicescope.h"
 #include "app/menucommands.h"
-#include "extract/programinfo.h"
 #include "app/saveformatmenu.h"
+#include "app/sessiontracker.h"
+#include "app/settings.h"
+#include "app/stepone.h"
+#include "extract/extractioncommand.h"
+#include "extract/friendsfolder.h"
+#include "extract/programinfo.h"
+#include "extract/texts.h"
+#include "platform/ansicodec.h"
+#include "platform/appfolders.h"
+#include "platform/desktop.h"
 #include "platform/qt/progressbarcontrol.h"
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qteventpump.h"
-#include "app/sessiontracker.h"
-#include "app/stepone.h"
-#include "app/settings.h"
 #include "platform/qt/statusbarpanel.h"
-#include "extract/texts.h"
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/widgetmessagebox.h"
 #include "platform/windowframe.h"
@@ -122,10 +122,7 @@ QAction *addItem(QMenu *menu, const char *name, QStringView caption)
 
 Form1::Form1(Desktop &desktop, const AppFolders &folders, QString mailHomeUrl, MessageBox *messages,
              QWidget *parent)
-    : QMainWindow(parent),
-      m_desktop(desktop),
-      m_folders(folders),
-      m_messages(messages),
+    : QMainWindow(parent), m_desktop(desktop), m_folders(folders), m_messages(messages),
       m_mailHomeUrl(std::move(mailHomeUrl))
 {
     setObjectName(u"Form1"_s);
@@ -187,10 +184,11 @@ void Form1::createControls()
     downloads->setObjectName(u"downloadStatus"_s);
     downloads->hide();
     StatusBar1->addPermanentWidget(downloads);
-    connect(WebBrowser1, &WebEngineBrowser::downloadStatus, downloads, [downloads](const QString &text) {
-        downloads->setText(text);
-        downloads->setVisible(!text.isEmpty());
-    });
+    connect(WebBrowser1, &WebEngineBrowser::downloadStatus, downloads,
+            [downloads](const QString &text) {
+                downloads->setText(text);
+                downloads->setVisible(!text.isEmpty());
+            });
 
     // They show what the session tracker and the extraction keep; empty at
     // start, as the values are.
@@ -212,9 +210,9 @@ void Form1::createControls()
                                                  *m_pictures, *Text1, m_mailHomeUrl);
     m_browserEvents = std::make_unique<Events>(*m_tracker);
     WebBrowser1->setEvents(m_browserEvents.get());
-    m_extraction = std::make_unique<ExtractionCommand>(ExtractionHost {
-            *WebBrowser1, *m_statusPanel, *m_progress, *m_clipboard, *m_messages, *m_events,
-            systemAnsiCodec(), *Text6, *Text5 });
+    m_extraction = std::make_unique<ExtractionCommand>(
+            ExtractionHost { *WebBrowser1, *m_statusPanel, *m_progress, *m_clipboard, *m_messages,
+                             *m_events, systemAnsiCodec(), *Text6, *Text5 });
     // The browser hands over a big group's text in well under a second, but on
     // a busy machine it has taken more than two; the wait ends when it arrives.
     m_extraction->setClipboardTimeout(std::chrono::seconds(8));

@@ -1,9 +1,9 @@
 #include "menucommands.h"
 
 #include "app/apptexts.h"
-#include "platform/desktop.h"
-#include "extract/friendsfolder.h"
 #include "app/settings.h"
+#include "extract/friendsfolder.h"
+#include "platform/desktop.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -37,12 +37,8 @@ class SessionTracker
 public:
     SessionTracker(Browser &browser, StatusBar &statusBar, ProgressBar &progressBar,
                    LogoutPictures &pictures, TextBox &sessionIdBox, QString mailHomeUrl)
-        : m_browser(browser)
-        , m_statusBar(statusBar)
-        , m_progressBar(progressBar)
-        , m_pictures(pictures)
-        , m_sessionIdBox(sessionIdBox)
-        , m_mailHomeUrl(std::move(mailHomeUrl))
+        : m_browser(browser), m_statusBar(statusBar), m_progressBar(progressBar),
+          m_pictures(pictures), m_sessionIdBox(sessionIdBox), m_mailHomeUrl(std::move(mailHomeUrl))
     {
     }
 

@@ -9,15 +9,15 @@
 // click's time ends when the progress bar reaches 100, right after the file
 // was committed.
 
-#include "tests/support/quietdesktop.h"
-#include "tests/support/tempappfolders.h"
+#include "app/main_window.h"
+#include "extract/saveformat.h"
 #include "platform/appfolders.h"
 #include "platform/desktop.h"
-#include "extract/saveformat.h"
-#include "tests/mailstub/mailstub.h"
-#include "app/main_window.h"
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
+#include "tests/mailstub/mailstub.h"
+#include "tests/support/quietdesktop.h"
+#include "tests/support/tempappfolders.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -100,8 +100,8 @@ double bareCopyMs(QWebEngineView *view, QString &text)
             QObject::connect(clipboard, &QClipboard::dataChanged, view, [&] { changed = true; });
     view->page()->triggerAction(QWebEnginePage::SelectAll);
     view->page()->triggerAction(QWebEnginePage::Copy);
-    const bool arrived = QTest::qWaitFor(
-            [&] { return changed && !clipboard->text().isEmpty(); }, WaitMs);
+    const bool arrived =
+            QTest::qWaitFor([&] { return changed && !clipboard->text().isEmpty(); }, WaitMs);
     text = clipboard->text();
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     QObject::disconnect(watch);
@@ -137,17 +137,21 @@ int main(int argc, char *argv[])
 
     // Log in as a user would, then open the big group's list.
     qqf::WebEngineBrowser *browser = form.browser();
-    const bool loginShown = QTest::qWaitFor([&] {
-        return browser->url().path().contains(u"loginpage")
-                && runJavaScript(browser, u"document.getElementById('login') !== null"_s).toBool();
-    }, WaitMs);
+    const bool loginShown = QTest::qWaitFor(
+            [&] {
+                return browser->url().path().contains(u"loginpage")
+                        && runJavaScript(browser, u"document.getElementById('login') !== null"_s)
+                                   .toBool();
+            },
+            WaitMs);
     if (!loginShown) {
         std::fprintf(stderr, "bench_click: the login page did not show\n");
         return 1;
     }
-    runJavaScript(browser, u"document.getElementById('uin').value='10000';"
-                           "document.getElementById('pwd').value='pw';"
-                           "document.getElementById('login').click();"_s);
+    runJavaScript(browser,
+                  u"document.getElementById('uin').value='10000';"
+                  "document.getElementById('pwd').value='pw';"
+                  "document.getElementById('login').click();"_s);
     if (!QTest::qWaitFor([&] { return !stub.sessionId().isEmpty(); }, WaitMs)) {
         std::fprintf(stderr, "bench_click: the login did not go through\n");
         return 1;
@@ -162,7 +166,8 @@ int main(int argc, char *argv[])
 
     auto *command6 = form.findChild<QPushButton *>(u"Command6"_s);
     auto *progress = form.findChild<QProgressBar *>(u"ProgressBar1"_s);
-    const QString filePath = qqf::GroupFileIn(form.friendsFolder(), u"五千好友", qqf::SaveFormat::Xls).path;
+    const QString filePath =
+            qqf::GroupFileIn(form.friendsFolder(), u"五千好友", qqf::SaveFormat::Xls).path;
     QElapsedTimer clickTimer;
     double fileMs = -1;
     QObject::connect(progress, &QProgressBar::valueChanged, &form, [&](int value) {
@@ -188,14 +193,16 @@ int main(int argc, char *argv[])
         clickTimer.start();
         command6->click();
         QFile file(filePath);
-        const qsizetype written = file.open(QIODevice::ReadOnly) ? file.readAll().count("@qq.com") : -1;
+        const qsizetype written = file.open(QIODevice::ReadOnly) ? file.readAll().count("@qq.com")
+                                                                 : -1;
         if (fileMs < 0 || closer.shown != shownBefore + 1 || written != qqf::test::BigGroupSize) {
-            std::fprintf(stderr,
-                         "bench_click: the click did not write the 5,000 friends to %s (progress %s, "
-                         "%d messages, %lld friends in the file, status \"%s\", after %.0f ms)\n",
-                         qPrintable(filePath), fileMs < 0 ? "never 100" : "100",
-                         closer.shown - shownBefore, static_cast<long long>(written),
-                         qPrintable(form.statusText()), double(clickTimer.nsecsElapsed()) / 1e6);
+            std::fprintf(
+                    stderr,
+                    "bench_click: the click did not write the 5,000 friends to %s (progress %s, "
+                    "%d messages, %lld friends in the file, status \"%s\", after %.0f ms)\n",
+                    qPrintable(filePath), fileMs < 0 ? "never 100" : "100",
+                    closer.shown - shownBefore, static_cast<long long>(written),
+                    qPrintable(form.statusText()), double(clickTimer.nsecsElapsed()) / 1e6);
             return 1;
         }
         QTest::qWait(50);
@@ -207,8 +214,9 @@ int main(int argc, char *argv[])
 
     const double bareMedian = median(bare);
     const double clickMedian = median(click);
-    std::printf("click-to-file: ratio %.2f (goal <= 1.5): click to file %.1f ms, bare select-all+copy+read "
-                "%.1f ms; medians of %d runs, %d friends\n",
-                clickMedian / bareMedian, clickMedian, bareMedian, runs, qqf::test::BigGroupSize);
+    std::printf(
+            "click-to-file: ratio %.2f (goal <= 1.5): click to file %.1f ms, bare select-all+copy+read "
+            "%.1f ms; medians of %d runs, %d friends\n",
+            clickMedian / bareMedian, clickMedian, bareMedian, runs, qqf::test::BigGroupSize);
     return 0;
 }

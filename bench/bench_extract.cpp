@@ -1,9 +1,9 @@
 // Parse and write of a generated friend-list page text, in MB/s of page text.
 
-#include "platform/ansicodec.h"
 #include "extract/friendlistfile.h"
 #include "extract/friendlistparser.h"
 #include "extract/headlesshost.h"
+#include "platform/ansicodec.h"
 
 #include <QTemporaryDir>
 
@@ -15,8 +15,10 @@ namespace {
 // headers, then one friend a line, Chinese and Latin nicknames mixed.
 QString makePageText(int friends)
 {
-    static const char16_t *const names[] = { u"张三", u"李小龙", u"Tom", u"王五 ", u"小明😀", u"Alice B" };
-    QString page = QStringLiteral(u"收件箱\r\n工具新建组通讯录QQ网友(%1)我的好友姓名↓邮箱↓\r\n").arg(friends);
+    static const char16_t *const names[] = { u"张三",  u"李小龙", u"Tom",
+                                             u"王五 ", u"小明😀",  u"Alice B" };
+    QString page = QStringLiteral(u"收件箱\r\n工具新建组通讯录QQ网友(%1)我的好友姓名↓邮箱↓\r\n")
+                           .arg(friends);
     page.reserve(friends * 26);
     for (int i = 0; i < friends; ++i) {
         page += QStringView(names[i % 6]);
@@ -60,8 +62,8 @@ void parseOnly(benchmark::State &state)
 QString makeCraftedPage(qsizetype characters)
 {
     const qsizetype n = characters / 4;
-    return QStringLiteral(u"工具新建组通讯录QQ网友(1)gx") + QString(n, u'a') + QStringLiteral(u"姓名↓邮箱↓")
-            + QString(3 * n, u'a');
+    return QStringLiteral(u"工具新建组通讯录QQ网友(1)gx") + QString(n, u'a')
+            + QStringLiteral(u"姓名↓邮箱↓") + QString(3 * n, u'a');
 }
 
 void parseCraftedHeading(benchmark::State &state)
@@ -78,7 +80,12 @@ void parseCraftedHeading(benchmark::State &state)
 } // namespace
 
 // Time per byte stays the same from 80 KB to 64 MB.
-BENCHMARK(parseCraftedHeading)->Arg(80000)->Arg(640000)->Arg(6400000)->Arg(64000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(parseCraftedHeading)
+        ->Arg(80000)
+        ->Arg(640000)
+        ->Arg(6400000)
+        ->Arg(64000000)
+        ->Unit(benchmark::kMillisecond);
 BENCHMARK(parseAndWrite)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(parseOnly)->Arg(200000)->Unit(benchmark::kMillisecond);
 

@@ -5,11 +5,11 @@
 //
 //   bench_passes PAGETEXT OUTFOLDER     (prints the times in ms)
 
-#include "platform/ansicodec.h"
-#include "platform/eventpump.h"
 #include "extract/friendlistfile.h"
 #include "extract/friendlistparser.h"
 #include "extract/pagetextfile.h"
+#include "platform/ansicodec.h"
+#include "platform/eventpump.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -64,17 +64,19 @@ int main(int argc, char *argv[])
     const qqf::FriendList list = qqf::ParseFriendList(*std::exchange(pageText, std::nullopt), {});
     const qint64 parseMs = timer.elapsed();
     const qqf::WriteResult written = qqf::WriteFriendList(
-            list, QDir(args.at(2)).filePath(list.groupName.value_or(QString()) + QStringLiteral(".xls")),
+            list,
+            QDir(args.at(2)).filePath(list.groupName.value_or(QString()) + QStringLiteral(".xls")),
             qqf::systemAnsiCodec(), events);
     const qint64 ms = timer.elapsed();
     if (!written.saved) {
         std::fprintf(stderr, "bench_passes: %s\n", qPrintable(written.reason));
         return 1;
     }
-    std::printf("%lld ms parse and file passes (read and decode %lld ms, parse %lld ms, file %lld ms), "
-                "%zu records, %lld event rounds\n",
-                static_cast<long long>(ms), static_cast<long long>(readMs),
-                static_cast<long long>(parseMs), static_cast<long long>(ms - parseMs),
-                list.records.size(), static_cast<long long>(events.calls));
+    std::printf(
+            "%lld ms parse and file passes (read and decode %lld ms, parse %lld ms, file %lld ms), "
+            "%zu records, %lld event rounds\n",
+            static_cast<long long>(ms), static_cast<long long>(readMs),
+            static_cast<long long>(parseMs), static_cast<long long>(ms - parseMs),
+            list.records.size(), static_cast<long long>(events.calls));
     return 0;
 }

@@ -18,13 +18,32 @@ namespace {
 // the end, and some that are the QQ number itself (those get "" and take the
 // number twice).
 const char *const Nicknames[] = {
-    "张三", "李小龙的铁杆粉丝", "Tom Hanks", "  王五 ", "小明😀快乐每一天", "Alice Brown", "一叶知秋的小世界",
-    "深圳-老陈-电子产品批发", "", "Kevin2008", "☆星星点灯☆", "abc（测试账号）", "远方的朋友们你们好吗",
-    "Mr. Lee ", "", "云淡风轻近午天", "阿强@工作室", "Lucy & Lily", "北京欢迎你 2008", "老同学聚会召集人",
-    "心若止水，静看花开", "上海 浦东 张先生",
+    "张三",
+    "李小龙的铁杆粉丝",
+    "Tom Hanks",
+    "  王五 ",
+    "小明😀快乐每一天",
+    "Alice Brown",
+    "一叶知秋的小世界",
+    "深圳-老陈-电子产品批发",
+    "",
+    "Kevin2008",
+    "☆星星点灯☆",
+    "abc（测试账号）",
+    "远方的朋友们你们好吗",
+    "Mr. Lee ",
+    "",
+    "云淡风轻近午天",
+    "阿强@工作室",
+    "Lucy & Lily",
+    "北京欢迎你 2008",
+    "老同学聚会召集人",
+    "心若止水，静看花开",
+    "上海 浦东 张先生",
 };
 constexpr int NicknameCount = sizeof(Nicknames) / sizeof(Nicknames[0]);
-const char *const Notes[] = { "（大学同学）", "-客户", " [VIP会员]", "@广州分公司", "（备注：很重要的朋友）" };
+const char *const Notes[] = { "（大学同学）", "-客户", " [VIP会员]", "@广州分公司",
+                              "（备注：很重要的朋友）" };
 constexpr int NoteCount = sizeof(Notes) / sizeof(Notes[0]);
 
 } // namespace
@@ -47,7 +66,8 @@ int main(int argc, char *argv[])
     body.reserve(target + 256);
     std::uint64_t friends = 0;
     std::uint32_t state = 12345;
-    const std::string headingTemplate = "收件箱\r\n工具新建组通讯录QQ网友(0000000000)我的好友姓名↓邮箱↓\r\n";
+    const std::string headingTemplate =
+            "收件箱\r\n工具新建组通讯录QQ网友(0000000000)我的好友姓名↓邮箱↓\r\n";
     // Never past the target: a page of 1024 MiB is still within the tool's
     // limit of 1 GiB.
     std::string line;

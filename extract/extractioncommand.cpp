@@ -1,18 +1,18 @@
 #include "extractioncommand.h"
 
-#include "platform/browser.h"
-#include "platform/clipboard.h"
 #include "extract/friendcontacts.h"
 #include "extract/friendlistfile.h"
 #include "extract/friendlistparser.h"
 #include "extract/friendsfolder.h"
-#include "platform/messagebox.h"
-#include "platform/statusbar.h"
-#include "platform/textbox.h"
 #include "extract/texts.h"
 #include "extract/vcardfile.h"
 #include "extract/writeprogress.h"
 #include "extract/xlsxfile.h"
+#include "platform/browser.h"
+#include "platform/clipboard.h"
+#include "platform/messagebox.h"
+#include "platform/statusbar.h"
+#include "platform/textbox.h"
 
 #include <QDir>
 #include <QScopedValueRollback>

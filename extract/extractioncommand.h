@@ -36,20 +36,20 @@ struct ExtractionHost
 };
 
 enum class ExtractionOutcome {
-    Saved, // the friend list was written
-    FocusHint, // the page text was the navigation's, not the list's
+    Saved,        // the friend list was written
+    FocusHint,    // the page text was the navigation's, not the list's
     CheckboxHint, // a ticked checkbox changed the list's toolbar
-    NoList, // nothing that looks like a friend list: nothing said
-    NoGroupName, // a list without a group name: nothing written
-    NotSaved, // the file could not be written
-    Busy, // an extraction was already running
+    NoList,       // nothing that looks like a friend list: nothing said
+    NoGroupName,  // a list without a group name: nothing written
+    NotSaved,     // the file could not be written
+    Busy,         // an extraction was already running
 };
 
 struct ExtractionResult
 {
     ExtractionOutcome outcome = ExtractionOutcome::NoList;
     QString filePath; // the file written or meant to be written
-    QString message; // the last message shown, if any
+    QString message;  // the last message shown, if any
 };
 
 // Step two: copies the page text from the browser through the clipboard, cuts

@@ -1,9 +1,9 @@
 #include "friendlistfile.h"
 
-#include "platform/ansicodec.h"
-#include "platform/eventpump.h"
 #include "extract/savechecks.h"
 #include "extract/texts.h"
+#include "platform/ansicodec.h"
+#include "platform/eventpump.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -107,7 +107,8 @@ private:
         m_atLineStart = true;
         m_lineHasBytes = false;
         m_heldSpaces = 0;
-        if (m_lines++ % LinesPerClockCheck == 0 && (m_lines == 1 || m_sinceEvents.elapsed() >= EventIntervalMs)) {
+        if (m_lines++ % LinesPerClockCheck == 0
+            && (m_lines == 1 || m_sinceEvents.elapsed() >= EventIntervalMs)) {
             m_events.processPendingEvents();
             m_sinceEvents.restart();
         }
@@ -224,8 +225,9 @@ private:
         }
         if (inWide)
             *w++ = Separator;
-        const QByteArray wideBytes =
-                w == wideBegin ? QByteArray() : m_encoder->encode(QStringView(wideBegin, w - wideBegin));
+        const QByteArray wideBytes = w == wideBegin
+                ? QByteArray()
+                : m_encoder->encode(QStringView(wideBegin, w - wideBegin));
 
         // Every ASCII character gives one byte, and the runs give no more than
         // the encoder's output.
@@ -235,7 +237,8 @@ private:
         const char *wide = wideBytes.constData();
         const char *const wideEnd = wide + wideBytes.size();
         auto nextRun = [&] {
-            const char *end = static_cast<const char *>(std::memchr(wide, Separator, size_t(wideEnd - wide)));
+            const char *end =
+                    static_cast<const char *>(std::memchr(wide, Separator, size_t(wideEnd - wide)));
             if (!end)
                 end = wideEnd;
             std::memcpy(out, wide, size_t(end - wide));
@@ -281,7 +284,8 @@ private:
 class FileTextSource
 {
 public:
-    FileTextSource(const FriendList &list, qsizetype textPiece) : m_list(list), m_textPiece(textPiece)
+    FileTextSource(const FriendList &list, qsizetype textPiece)
+        : m_list(list), m_textPiece(textPiece)
     {
     }
 
@@ -360,15 +364,16 @@ bool WriteFriendListTo(const FriendList &list, QIODevice &device, const AnsiCode
 {
     LineRewriter lines(device, events, qMax<qsizetype>(1, chunks.writeBlock));
     PieceEncoder encoder(codec);
-    FileTextSource(list, qMax<qsizetype>(1, chunks.textPiece)).forEachPiece(
-            [&](QStringView piece, bool last) { lines.feed(encoder.encode(piece, last)); });
+    FileTextSource(list, qMax<qsizetype>(1, chunks.textPiece))
+            .forEachPiece(
+                    [&](QStringView piece, bool last) { lines.feed(encoder.encode(piece, last)); });
     if (replacedCharacters)
         *replacedCharacters = encoder.replacedCount();
     return lines.finish();
 }
 
-WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
-                            const AnsiCodec &codec, EventPump &events)
+WriteResult WriteFriendList(const FriendList &list, const QString &filePath, const AnsiCodec &codec,
+                            EventPump &events)
 {
     const QFileInfo target(filePath);
     if (!target.absoluteDir().exists()) {

@@ -27,8 +27,8 @@ struct WriteResult
 // The file is replaced as a whole or not at all: the lines go to a temporary
 // file in the same folder, which takes the file's place only once every line
 // is written. Lets the window handle its events while it works.
-WriteResult WriteFriendList(const FriendList &list, const QString &filePath,
-                            const AnsiCodec &codec, EventPump &events);
+WriteResult WriteFriendList(const FriendList &list, const QString &filePath, const AnsiCodec &codec,
+                            EventPump &events);
 
 // How the passes cut their work: text goes to the encoder in pieces of this
 // many code units, and lines go out in blocks of this many bytes. Tests make

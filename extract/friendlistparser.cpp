@@ -139,7 +139,8 @@ public:
             if (at < 0 || at - m_anchor > lastStart)
                 return -1;
             const qsizetype start = at - m_anchor;
-            if (std::memcmp(text.data() + start, m_needle.data(), m_needle.size() * sizeof(QChar)) == 0)
+            if (std::memcmp(text.data() + start, m_needle.data(), m_needle.size() * sizeof(QChar))
+                == 0)
                 return start;
             from = start + 1;
         }
@@ -187,7 +188,8 @@ qsizetype copyWithout(QStringView text, QStringView needle, QChar *out)
 // handed back as it is.
 QString stripListHeader(QString pageText, QStringView groupHeading)
 {
-    const bool headingFound = !groupHeading.isEmpty() && Finder(groupHeading).indexIn(pageText, 0) >= 0;
+    const bool headingFound = !groupHeading.isEmpty()
+            && Finder(groupHeading).indexIn(pageText, 0) >= 0;
     // Without a heading removed, no list header can form where none was.
     if (!headingFound && Finder(texts::extract::ListHeaderMarker).indexIn(pageText, 0) < 0)
         return pageText;
@@ -352,7 +354,8 @@ FriendList ParseFriendList(QString pageText, QStringView earlierHeading)
     QString nameText;
     QStringView heading;
     QStringView name;
-    if (headingInPage && nameInPage && headingInPage->data() < nameInPage->data() + nameInPage->size()
+    if (headingInPage && nameInPage
+        && headingInPage->data() < nameInPage->data() + nameInPage->size()
         && nameInPage->data() < headingInPage->data() + headingInPage->size()) {
         const QChar *begin = std::min(headingInPage->data(), nameInPage->data());
         const QChar *end = std::max(headingInPage->data() + headingInPage->size(),

@@ -15,7 +15,7 @@ struct FriendList;
 struct FriendRecord
 {
     QStringView nickname; // any text, possibly empty
-    QStringView number; // ASCII digits only, possibly empty
+    QStringView number;   // ASCII digits only, possibly empty
 
     // Nickname, TAB, number.
     QString recordText() const;
@@ -53,7 +53,10 @@ public:
 
     private:
         friend class FriendRecords;
-        const_iterator(const FriendRecords *records, size_t index) : m_records(records), m_index(index) { }
+        const_iterator(const FriendRecords *records, size_t index)
+            : m_records(records), m_index(index)
+        {
+        }
         const FriendRecords *m_records = nullptr;
         size_t m_index = 0;
     };

@@ -1,7 +1,7 @@
 #include "friendsfolder.h"
 
-#include "platform/appfolders.h"
 #include "extract/texts.h"
+#include "platform/appfolders.h"
 
 #include "qqfriends_config.h"
 

@@ -1,9 +1,9 @@
 #include "headlessextraction.h"
 
+#include "extract/headlesshost.h"
 #include "platform/ansicodec.h"
 #include "platform/browser.h"
 #include "platform/clipboard.h"
-#include "extract/headlesshost.h"
 #include "platform/textbox.h"
 
 namespace qqf {

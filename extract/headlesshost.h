@@ -40,7 +40,10 @@ public:
         QString text;
         QString title;
     };
-    void show(const QString &text, const QString &title) override { m_messages.append({ text, title }); }
+    void show(const QString &text, const QString &title) override
+    {
+        m_messages.append({ text, title });
+    }
     const QList<Message> &messages() const { return m_messages; }
 
 private:

@@ -41,9 +41,13 @@ Mark byteOrderMark(QByteArrayView start)
 qsizetype markSize(Mark mark)
 {
     switch (mark) {
-    case Mark::Utf8: return 3;
-    case Mark::Utf16LE: case Mark::Utf16BE: return 2;
-    default: return 0;
+    case Mark::Utf8:
+        return 3;
+    case Mark::Utf16LE:
+    case Mark::Utf16BE:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -144,7 +148,10 @@ PageText ReadPageText(QIODevice &input, qint64 limit)
     }
     const Mark mark = byteOrderMark(QByteArrayView(block.constData(), filled));
     if (mark == Mark::Utf32) {
-        return { {}, u"输入是 UTF-32 编码（有 UTF-32 的字节序标记），无法读取：请存为 UTF-8 或 UTF-16。"_s };
+        return {
+            {},
+            u"输入是 UTF-32 编码（有 UTF-32 的字节序标记），无法读取：请存为 UTF-8 或 UTF-16。"_s
+        };
     }
     const QStringConverter::Encoding encoding = mark == Mark::Utf16LE ? QStringConverter::Utf16LE
             : mark == Mark::Utf16BE                                   ? QStringConverter::Utf16BE
@@ -154,8 +161,9 @@ PageText ReadPageText(QIODevice &input, qint64 limit)
     QByteArrayView bytes(block.constData() + markSize(mark), filled - markSize(mark));
     const bool utf16 = encoding != QStringConverter::Utf8;
     auto notText = [utf16]() -> QString {
-        return utf16 ? u"输入不是有效的 UTF-16 文本。"_s
-                     : u"输入不是有效的 UTF-8 文本：需要 UTF-8 编码（可带字节序标记），或带字节序标记的 UTF-16 编码。"_s;
+        return utf16
+                ? u"输入不是有效的 UTF-16 文本。"_s
+                : u"输入不是有效的 UTF-8 文本：需要 UTF-8 编码（可带字节序标记），或带字节序标记的 UTF-16 编码。"_s;
     };
     for (;;) {
         if (total > limit)
@@ -173,15 +181,17 @@ PageText ReadPageText(QIODevice &input, qint64 limit)
     }
 
     if (text.decoder().holdsPartialCharacter()) {
-        return { {}, utf16 ? u"输入在一个 UTF-16 字符的中间结束（字节数是奇数），可能不完整。"_s
-                           : u"输入在一个 UTF-8 字符的中间结束，可能不完整。"_s };
+        return { {},
+                 utf16 ? u"输入在一个 UTF-16 字符的中间结束（字节数是奇数），可能不完整。"_s
+                       : u"输入在一个 UTF-8 字符的中间结束，可能不完整。"_s };
     }
     QString decoded = text.take();
     if (utf16) {
         // Qt passes UTF-16 code units through as they are.
         if (const qsizetype at = firstLoneSurrogate(decoded)) {
-            return { {}, u"输入中第 "_s % QString::number(at)
-                            % u" 个 UTF-16 单元是不成对的代理项，不是有效的 UTF-16 文本。"_s };
+            return { {},
+                     u"输入中第 "_s % QString::number(at)
+                             % u" 个 UTF-16 单元是不成对的代理项，不是有效的 UTF-16 文本。"_s };
         }
     }
     return { std::move(decoded), {} };

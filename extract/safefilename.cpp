@@ -25,8 +25,15 @@ bool isForbidden(char16_t c)
         || (c >= 0x2066 && c <= 0x2069) || c == 0x061C || c == 0x180E || c == 0xFEFF)
         return true;
     switch (c) {
-    case u'\\': case u'/': case u':': case u'*': case u'?':
-    case u'"': case u'<': case u'>': case u'|':
+    case u'\\':
+    case u'/':
+    case u':':
+    case u'*':
+    case u'?':
+    case u'"':
+    case u'<':
+    case u'>':
+    case u'|':
         return true;
     default:
         return false;
@@ -40,7 +47,7 @@ bool isDeviceName(QStringView name)
     QStringView stem = dot < 0 ? name : name.first(dot);
     while (!stem.isEmpty() && stem.back() == u' ')
         stem.chop(1);
-    static constexpr std::array<QStringView, 6> plain = { u"CON", u"PRN", u"AUX",
+    static constexpr std::array<QStringView, 6> plain = { u"CON", u"PRN",    u"AUX",
                                                           u"NUL", u"CONIN$", u"CONOUT$" };
     for (QStringView device : plain) {
         if (stem.compare(device, Qt::CaseInsensitive) == 0)

@@ -9,9 +9,9 @@ namespace qqf {
 
 // The kinds of file a friend list can be saved as.
 enum class SaveFormat {
-    Xls, // the tab-separated text file named .xls, as it has always been
+    Xls,  // the tab-separated text file named .xls, as it has always been
     Xlsx, // an Excel workbook
-    Vcf, // vCard 3.0 contacts
+    Vcf,  // vCard 3.0 contacts
 };
 
 // ".xls", ".xlsx", ".vcf".
@@ -28,13 +28,14 @@ struct GroupFile
 {
     QString safeName; // the group name made safe for a file name
     QString fileName; // safeName and the format's extension
-    QString path; // fileName in the friends folder
+    QString path;     // fileName in the friends folder
 };
 
 // The file of a group in `friendsFolder`, in `format`.
 GroupFile GroupFileIn(const QString &friendsFolder, QStringView groupName, SaveFormat format);
 
 // Every format, in the menu's order.
-inline constexpr SaveFormat AllSaveFormats[] = { SaveFormat::Xls, SaveFormat::Xlsx, SaveFormat::Vcf };
+inline constexpr SaveFormat AllSaveFormats[] = { SaveFormat::Xls, SaveFormat::Xlsx,
+                                                 SaveFormat::Vcf };
 
 } // namespace qqf

@@ -1,7 +1,7 @@
 #include "wholefile.h"
 
-#include "platform/filereplace.h"
 #include "extract/savechecks.h"
+#include "platform/filereplace.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -50,7 +50,8 @@ WriteResult SaveWholeFile(const QString &filePath, const std::function<bool(QIOD
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(SaveOpenFailure(target), file.errorString());
     if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError) {
-        const QString detail = file.error() == QFileDevice::NoError ? QString() : file.errorString();
+        const QString detail = file.error() == QFileDevice::NoError ? QString()
+                                                                    : file.errorString();
         file.cancelWriting();
         return failed(WriteFailure, detail);
     }
@@ -60,7 +61,7 @@ WriteResult SaveWholeFile(const QString &filePath, const std::function<bool(QIOD
     }
     if (!file.commit()) {
         return failed(file.error() == QFileDevice::RenameError || target.isDir() ? ReplaceFailure
-                                                                                : WriteFailure,
+                                                                                 : WriteFailure,
                       file.errorString());
     }
     return { true, {} };
@@ -93,8 +94,8 @@ TemporaryFileBeside::TemporaryFileBeside(const QString &target) : m_target(targe
     // Readable as the program's other files are, not only by its owner.
     m_file->setPermissions(info.exists() ? info.permissions()
                                          : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                                 | QFile::WriteUser | QFile::ReadGroup
-                                                 | QFile::ReadOther);
+                                           | QFile::WriteUser | QFile::ReadGroup
+                                           | QFile::ReadOther);
     // The writer opens the file by its name; on Windows only one may hold it.
     m_file->close();
 }

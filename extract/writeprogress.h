@@ -17,7 +17,8 @@ class WriteProgress
 public:
     using Show = std::function<void(int percent)>;
 
-    explicit WriteProgress(EventPump &events, Show show = {}) : m_events(events), m_show(std::move(show))
+    explicit WriteProgress(EventPump &events, Show show = {})
+        : m_events(events), m_show(std::move(show))
     {
         m_sinceLast.start();
     }

@@ -1,10 +1,10 @@
 #include "xlsxfile.h"
 
-#include "platform/libraryfilename.h"
 #include "extract/texts.h"
 #include "extract/wholefile.h"
 #include "extract/writeprogress.h"
 #include "extract/xlsxcheck.h"
+#include "platform/libraryfilename.h"
 
 #include <QDir>
 
@@ -74,11 +74,8 @@ class WorkbookJob
 public:
     WorkbookJob(const std::vector<Friend> &friends, QString title, QString sheetName,
                 QByteArray path, QByteArray tmpdir)
-        : m_friends(friends)
-        , m_title(std::move(title))
-        , m_sheetName(std::move(sheetName))
-        , m_path(std::move(path))
-        , m_tmpdir(std::move(tmpdir))
+        : m_friends(friends), m_title(std::move(title)), m_sheetName(std::move(sheetName)),
+          m_path(std::move(path)), m_tmpdir(std::move(tmpdir))
     {
     }
 
@@ -110,7 +107,8 @@ public:
             return describe(error);
 
         const QByteArray sheetName = m_sheetName.toUtf8();
-        if (const lxw_error error = workbook_validate_sheet_name(workbook.book, sheetName.constData()))
+        if (const lxw_error error =
+                    workbook_validate_sheet_name(workbook.book, sheetName.constData()))
             return describe(error);
         lxw_worksheet *sheet = workbook_add_worksheet(workbook.book, sheetName.constData());
         if (!sheet)
@@ -130,8 +128,9 @@ public:
         for (int column = 0; column < 3; ++column)
             widths[column] = DisplayWidth(Headers[column]);
         for (const Friend &entry : m_friends) {
-            widths[0] = std::max(widths[0], DisplayWidth(entry.nickname.first(
-                                                    qMin(entry.nickname.size(), MaxCellUnits))));
+            widths[0] = std::max(
+                    widths[0],
+                    DisplayWidth(entry.nickname.first(qMin(entry.nickname.size(), MaxCellUnits))));
             widths[1] = std::max(widths[1], int(entry.number.size()));
             widths[2] = std::max(widths[2],
                                  int(entry.number.size() + texts::extract::MailSuffix.size()));
@@ -162,8 +161,8 @@ public:
                 // empty strings.
                 if (cells[column].isEmpty())
                     continue;
-                if (const lxw_error error = worksheet_write_string(
-                            sheet, row, lxw_col_t(column), cells[column].constData(), text))
+                if (const lxw_error error = worksheet_write_string(sheet, row, lxw_col_t(column),
+                                                                   cells[column].constData(), text))
                     return describe(error);
             }
             ++row;
@@ -245,8 +244,7 @@ WriteResult WriteXlsxFile(const std::vector<Friend> &friends, QStringView groupN
         return temporary.failure();
 
     WorkbookJob job(friends, groupName.toString(), SheetNameFor(groupName),
-                    LibraryFileName(temporary.path()),
-                    LibraryFileName(QDir::tempPath()));
+                    LibraryFileName(temporary.path()), LibraryFileName(QDir::tempPath()));
     // The workbook is built on a thread of its own, so that the window goes on
     // handling its events and shows the progress, also while the finished
     // sheet is compressed; the rows come to nine tenths of the work.

@@ -10,10 +10,10 @@
 #include "extract/extractioncommand.h"
 #include "extract/friendlistparser.h"
 #include "extract/friendsfolder.h"
-#include "fuzz/fuzzinput.h"
 #include "extract/headlessextraction.h"
-#include "platform/textbox.h"
 #include "extract/texts.h"
+#include "fuzz/fuzzinput.h"
+#include "platform/textbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,8 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         const qqf::FriendList list = qqf::ParseFriendList(pageText, u"Text6");
         fuzzing::checkRecords(list);
-        check(list.groupName == qqf::CutGroupName(pageText),
-              "group name cut disagrees");
+        check(list.groupName == qqf::CutGroupName(pageText), "group name cut disagrees");
     }
 
     // The whole command, as the command-line tool runs it.

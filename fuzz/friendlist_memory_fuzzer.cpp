@@ -15,13 +15,13 @@
 // shows (the temporary file, the rename, what lands in the folder) stays with
 // friendlist_fuzzer.
 
-#include "platform/eventpump.h"
 #include "extract/friendlistfile.h"
 #include "extract/friendlistparser.h"
-#include "extract/saveformat.h"
-#include "fuzz/fuzzinput.h"
 #include "extract/safefilename.h"
+#include "extract/saveformat.h"
 #include "extract/texts.h"
+#include "fuzz/fuzzinput.h"
+#include "platform/eventpump.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -39,7 +39,8 @@ inline void check(bool condition, const char *what, const QString &detail = {})
 // 64 Ki code units, so that the file passes cut it into pieces at varying
 // places (a quarter of the inputs: the long ones are slow), unless `repeat` is
 // false. Nothing when the input does not decode.
-inline std::optional<QString> pageTextFromInput(const uint8_t *data, size_t size, bool repeat = true)
+inline std::optional<QString> pageTextFromInput(const uint8_t *data, size_t size,
+                                                bool repeat = true)
 {
     if (size == 0)
         return std::nullopt;

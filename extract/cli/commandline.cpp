@@ -16,7 +16,7 @@ using Apply = QString (*)(CommandLine &, const Argument &value);
 
 struct Option
 {
-    QStringView name; // "--out"
+    QStringView name;      // "--out"
     QStringView shortName; // "-h", or empty
     QStringView valueName; // "FOLDER"; empty for an option without a value
     QStringView help;
@@ -25,7 +25,9 @@ struct Option
 
 // Every option: add one here and it is parsed and shown in --help.
 const Option Options[] = {
-    { u"--out", {}, u"FOLDER",
+    { u"--out",
+      {},
+      u"FOLDER",
       u"Write the file into FOLDER, which must exist (default: the folder QQ好友 beside the program, "
       u"or QQ好友 in the documents folder when that one can't be written).",
       [](CommandLine &line, const Argument &value) -> QString {
@@ -34,7 +36,9 @@ const Option Options[] = {
           line.outFolder = value;
           return QString();
       } },
-    { u"--format", {}, u"FORMAT",
+    { u"--format",
+      {},
+      u"FORMAT",
       u"The kind of file: xls, a tab-separated text file <group>.xls (the default); xlsx, an Excel "
       u"workbook <group>.xlsx; vcf, vCard contacts <group>.vcf.",
       [](CommandLine &line, const Argument &value) -> QString {
@@ -44,12 +48,18 @@ const Option Options[] = {
           line.format = *format;
           return QString();
       } },
-    { u"--help", u"-h", {}, u"Show this help and exit.",
+    { u"--help",
+      u"-h",
+      {},
+      u"Show this help and exit.",
       [](CommandLine &line, const Argument &) -> QString {
           line.action = CommandLine::Action::Help;
           return QString();
       } },
-    { u"--version", {}, {}, u"Show the program's version and exit.",
+    { u"--version",
+      {},
+      {},
+      u"Show the program's version and exit.",
       [](CommandLine &line, const Argument &) -> QString {
           if (line.action == CommandLine::Action::Extract)
               line.action = CommandLine::Action::Version;
@@ -140,8 +150,9 @@ CommandLine ParseCommandLine(const QList<Argument> &arguments)
         } else if (equals >= 0) {
             value.text = text.sliced(equals + 1);
             // The bytes after the first "=", which is one byte in UTF-8 too.
-            value.bytes = argument.bytes.isEmpty() ? QByteArray()
-                                                   : argument.bytes.sliced(argument.bytes.indexOf('=') + 1);
+            value.bytes = argument.bytes.isEmpty()
+                    ? QByteArray()
+                    : argument.bytes.sliced(argument.bytes.indexOf('=') + 1);
             value.decodes = argument.decodes;
         } else if (i + 1 < arguments.size()) {
             value = arguments[++i];
@@ -150,7 +161,8 @@ CommandLine ParseCommandLine(const QList<Argument> &arguments)
             break;
         }
         if (!option->valueName.isEmpty() && value.text.isEmpty()) {
-            line.error = u"选项“"_s % option->name % u"”的值 "_s % option->valueName % u" 不能为空。"_s;
+            line.error = u"选项“"_s % option->name % u"”的值 "_s % option->valueName
+                    % u" 不能为空。"_s;
             break;
         }
         line.error = option->apply(line, value);
@@ -166,12 +178,14 @@ CommandLine ParseCommandLine(const QList<Argument> &arguments)
 
 QString HelpText()
 {
-    QString help = u"Usage: "_s % ProgramName % u" [--format xls|xlsx|vcf] [--out FOLDER] FILE\n\n"_s
-            % wrapped(u"Cuts every friend's nickname and QQ number out of the saved text of a QQ Mail "
-                      u"friend-list page and writes them into a file named after the group, as step "
-                      u"two of the window does: a tab-separated .xls file, an Excel workbook .xlsx or "
-                      u"vCard contacts .vcf.",
-                      0)
+    QString help =
+            u"Usage: "_s % ProgramName % u" [--format xls|xlsx|vcf] [--out FOLDER] FILE\n\n"_s
+            % wrapped(
+                    u"Cuts every friend's nickname and QQ number out of the saved text of a QQ Mail "
+                    u"friend-list page and writes them into a file named after the group, as step "
+                    u"two of the window does: a tab-separated .xls file, an Excel workbook .xlsx or "
+                    u"vCard contacts .vcf.",
+                    0)
             % u"\n\n"_s
             % wrapped(u"FILE holds the page text (select all and copy in a browser, then save), in "
                       u"UTF-8 (byte-order mark optional) or UTF-16 with a byte-order mark, at most "
@@ -186,12 +200,14 @@ QString HelpText()
         if (!option.valueName.isEmpty())
             head += u' ' % option.valueName;
         constexpr qsizetype Column = 20;
-        head = head.size() + 1 < Column ? head.leftJustified(Column) : head % u'\n' % QString(Column, u' ');
+        head = head.size() + 1 < Column ? head.leftJustified(Column)
+                                        : head % u'\n' % QString(Column, u' ');
         help += head % wrapped(option.help, Column) % u'\n';
     }
     help += u"\nExit status:\n"_s;
     for (const ExitStatusHelp &status : ExitStatuses)
-        help += u"  "_s % QString::number(status.status) % u"  "_s % wrapped(status.meaning, 5) % u'\n';
+        help += u"  "_s % QString::number(status.status) % u"  "_s % wrapped(status.meaning, 5)
+                % u'\n';
     return help;
 }
 
@@ -202,7 +218,8 @@ QString VersionText()
 
 QString UsageHint()
 {
-    return u"用法："_s % ProgramName % u" [--format xls|xlsx|vcf] [--out FOLDER] FILE（详见 "_s % ProgramName % u" --help）"_s;
+    return u"用法："_s % ProgramName % u" [--format xls|xlsx|vcf] [--out FOLDER] FILE（详见 "_s
+            % ProgramName % u" --help）"_s;
 }
 
 } // namespace qqf::cli

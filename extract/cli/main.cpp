@@ -1,11 +1,11 @@
 // qqfriends-extract: the step-two extraction for a page text saved in a file.
 
-#include "platform/appfolders.h"
 #include "extract/cli/commandline.h"
 #include "extract/friendsfolder.h"
 #include "extract/headlessextraction.h"
 #include "extract/pagetextfile.h"
 #include "extract/texts.h"
+#include "platform/appfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,7 +76,8 @@ QString openInput(QFile &input, const Argument &name, bool stdinClosed)
             return u"无法读取标准输入：它已关闭。"_s;
         // Opened where it stands, so that input already read by others is not
         // read again.
-        if (!input.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        if (!input.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                        QFileDevice::DontCloseHandle))
             return u"无法读取标准输入："_s % input.errorString();
         return {};
     }
@@ -86,7 +87,8 @@ QString openInput(QFile &input, const Argument &name, bool stdinClosed)
         if (fd < 0)
             return u"无法读取输入文件“"_s % name.text % u"”："_s
                     % QString::fromLocal8Bit(std::strerror(errno));
-        if (!input.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        if (!input.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                        QFileDevice::AutoCloseHandle)) {
             ::close(fd);
             return u"无法读取输入文件“"_s % name.text % u"”："_s % input.errorString();
         }
@@ -142,13 +144,15 @@ int main(int argc, char *argv[])
     case qqf::ExtractionOutcome::Saved:
         if (!print(stdout, QDir::toNativeSeparators(result.filePath))) {
             const QString why = QString::fromLocal8Bit(std::strerror(errno));
-            print(stderr, u"文件已写入“"_s % QDir::toNativeSeparators(result.filePath)
+            print(stderr,
+                  u"文件已写入“"_s % QDir::toNativeSeparators(result.filePath)
                           % u"”，但无法把它的路径写到标准输出："_s % why);
             return NotWritten;
         }
         return Written;
     case qqf::ExtractionOutcome::NoList:
-        print(stderr, u"文本中没有找到好友列表（没有“"_s % qqf::texts::extract::ListToolbarMarker
+        print(stderr,
+              u"文本中没有找到好友列表（没有“"_s % qqf::texts::extract::ListToolbarMarker
                       % u"”、“"_s % qqf::texts::extract::FocusHintMarker % u"”或“"_s
                       % qqf::texts::extract::CheckboxHintMarker % u"”）。"_s);
         return NotWritten;

@@ -24,7 +24,8 @@ bool ReplaceFileWith(const QString &source, const QString &target, QString *erro
             return false;
         }
     }
-    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData())
+        != 0) {
         if (errorText)
             *errorText = QString::fromLocal8Bit(std::strerror(errno));
         return false;

@@ -16,7 +16,8 @@ class MessageBox;
 // The programs looked for, in this order; the first one installed wins.
 inline const std::vector<std::string> &sysInfoProgramCandidates()
 {
-    static const std::vector<std::string> names{"hardinfo", "kinfocenter", "gnome-system-monitor"};
+    static const std::vector<std::string> names { "hardinfo", "kinfocenter",
+                                                  "gnome-system-monitor" };
     return names;
 }
 

@@ -1,8 +1,8 @@
 #include "platform/sysinfotool.h"
 
 #include "platform/desktop.h"
-#include "platform/messagebox.h"
 #include "platform/linux/sysinfopathsearch.h"
+#include "platform/messagebox.h"
 
 #include <QFile>
 #include <QString>
@@ -19,7 +19,7 @@ bool isExecutableFile(const std::string &path)
 {
     struct stat info = {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
-        && ::access(path.c_str(), X_OK) == 0;
+            && ::access(path.c_str(), X_OK) == 0;
 }
 
 std::optional<std::string> firstInstalledProgram(std::string_view pathList)
@@ -46,7 +46,8 @@ bool startFirstInstalled(std::string_view pathList, Desktop &desktop)
     if (!program)
         return false;
     // A start that fails is the end: the next candidate is not a fallback.
-    return desktop.startCommandLine(commandLineFor(QFile::decodeName(QByteArray::fromStdString(*program)), desktop));
+    return desktop.startCommandLine(
+            commandLineFor(QFile::decodeName(QByteArray::fromStdString(*program)), desktop));
 }
 
 } // namespace

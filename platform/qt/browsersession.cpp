@@ -39,8 +39,7 @@ QString percent(qint64 part, qint64 whole)
 BrowserSession::BrowserSession(QObject *parent)
     : QObject(parent),
       // No storage name: off the record, everything stays in memory.
-      m_profile(new QWebEngineProfile(this)),
-      m_saveQuestion(askWithFileDialog)
+      m_profile(new QWebEngineProfile(this)), m_saveQuestion(askWithFileDialog)
 {
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             &BrowserSession::onDownloadRequested);
@@ -134,9 +133,10 @@ void BrowserSession::onDownloadRequested(QWebEngineDownloadRequest *download)
     // that a cancel; it is a failure, and the user hears so.
     if (!QDir().mkpath(target.absolutePath())) {
         download->cancel();
-        Q_EMIT downloadStatus(page, u"下载“"_s + target.fileName() + u"”失败：无法在 "_s
-                                            + QDir::toNativeSeparators(target.absolutePath())
-                                            + u" 中保存文件。"_s);
+        Q_EMIT downloadStatus(page,
+                              u"下载“"_s + target.fileName() + u"”失败：无法在 "_s
+                                      + QDir::toNativeSeparators(target.absolutePath())
+                                      + u" 中保存文件。"_s);
         return;
     }
     download->setDownloadDirectory(target.absolutePath());

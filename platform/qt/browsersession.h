@@ -29,9 +29,9 @@ class BrowserSession final : public QObject
 public:
     // Where a top-level navigation goes.
     enum class Route {
-        Show, // the page loads it
+        Show,     // the page loads it
         HandOver, // the desktop's browser (or mail program) opens it instead
-        Refuse, // nobody opens it
+        Refuse,   // nobody opens it
     };
     using AddressTest = std::function<bool(const QUrl &)>;
     // Asks where to save a download; `suggested` is the path offered first.

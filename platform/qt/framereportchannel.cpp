@@ -13,7 +13,8 @@ QString makeSecret()
     // the script's source.
     QString secret;
     for (int i = 0; i < 4; ++i)
-        secret += QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, u'0');
+        secret +=
+                QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, u'0');
     return secret;
 }
 

@@ -10,7 +10,7 @@ namespace qqf {
 namespace {
 constexpr float Minimum = 0;
 constexpr float Maximum = 100;
-}
+} // namespace
 
 ProgressBarControl::ProgressBarControl(QProgressBar *bar) : m_bar(bar)
 {

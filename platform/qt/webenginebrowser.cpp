@@ -40,7 +40,8 @@ WebEngineBrowser::~WebEngineBrowser()
     delete m_session;
 }
 
-void WebEngineBrowser::setServiceScope(std::function<bool(const QUrl &)> inService, Desktop *desktop)
+void WebEngineBrowser::setServiceScope(std::function<bool(const QUrl &)> inService,
+                                       Desktop *desktop)
 {
     m_session->setServiceScope(std::move(inService), desktop);
 }

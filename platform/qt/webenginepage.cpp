@@ -31,8 +31,8 @@ QString certificateRefusalPage(const QString &host)
 <style>body{font-family:sans-serif;margin:3em;max-width:40em;color:#222}h1{font-size:1.3em}</style>
 </head><body><h1>网站的证书不受信任</h1>
 <p id="refusal">%1 出示的证书不受信任，程序没有连接这个网站，也没有向它发送任何内容。</p>
-<p>可能有人在冒充这个网站。请稍后再试，或换一个网络。</p></body></html>)"_s
-            .arg(host.toHtmlEscaped());
+<p>可能有人在冒充这个网站。请稍后再试，或换一个网络。</p></body></html>)"_s.arg(
+            host.toHtmlEscaped());
 }
 
 bool isBlank(const QUrl &url)
@@ -53,7 +53,8 @@ WebEnginePage::WebEnginePage(BrowserSession *session, const FrameReportChannel *
                 QWebEngineCertificateError rejected = error;
                 rejected.rejectCertificate();
                 const QUrl refused = error.url();
-                if (refused.host() == m_documentUrl.host() && refused.port() == m_documentUrl.port()) {
+                if (refused.host() == m_documentUrl.host()
+                    && refused.port() == m_documentUrl.port()) {
                     m_refusedHost = refused.host();
                     m_refusal = Refusal::Pending;
                 }

@@ -66,8 +66,8 @@ std::u16string forSystemConversion(std::u16string_view text, bool keepSupplement
 bool takesNoFlags(unsigned codePage)
 {
     return codePage == CP_UTF8 || codePage == CP_UTF7 || codePage == Gb18030CodePage
-        || codePage == 42 || (codePage >= 50220 && codePage <= 50229)
-        || (codePage >= 57002 && codePage <= 57011);
+            || codePage == 42 || (codePage >= 50220 && codePage <= 50229)
+            || (codePage >= 57002 && codePage <= 57011);
 }
 
 // How many characters of a converted text had no form in the code page.
@@ -116,7 +116,7 @@ std::string AnsiConverter::encodeCounting(std::u16string_view text, std::size_t 
         return encodeGb18030(codePoints(text, replaced));
     // Only GB18030 and UTF-8 have forms for characters beyond the BMP.
     const std::u16string clean = forSystemConversion(
-        text, m_codePage == Gb18030CodePage || m_codePage == CP_UTF8, replaced);
+            text, m_codePage == Gb18030CodePage || m_codePage == CP_UTF8, replaced);
     if (clean.size() > INT_MAX / 4)
         return {};
     const auto *units = reinterpret_cast<const wchar_t *>(clean.data());
@@ -127,7 +127,7 @@ std::string AnsiConverter::encodeCounting(std::u16string_view text, std::size_t 
     const bool flagsAllowed = !takesNoFlags(m_codePage);
     const DWORD flags = flagsAllowed ? WC_NO_BEST_FIT_CHARS : 0;
     const int needed =
-        WideCharToMultiByte(m_codePage, flags, units, length, nullptr, 0, nullptr, nullptr);
+            WideCharToMultiByte(m_codePage, flags, units, length, nullptr, 0, nullptr, nullptr);
     if (needed <= 0)
         return {};
     std::string bytes(std::size_t(needed), '\0');

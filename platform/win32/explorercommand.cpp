@@ -13,7 +13,7 @@ std::u16string_view withoutTrailingSeparators(std::u16string_view path)
 std::u16string quotedProgram(std::u16string_view folder, std::u16string_view name)
 {
     return u'"' + std::u16string(withoutTrailingSeparators(folder)) + u'\\' + std::u16string(name)
-        + u'"';
+            + u'"';
 }
 
 } // namespace

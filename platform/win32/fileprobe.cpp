@@ -14,7 +14,7 @@ bool isOrdinaryFile(const std::u16string &path)
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return false;
     return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))
-        == 0;
+            == 0;
 }
 
 } // namespace qqf::win32

@@ -76,14 +76,14 @@ std::optional<std::string> gb18030FourBytes(char32_t codePoint)
     if (codePoint < 0x80 || codePoint > 0xFFFF)
         return std::nullopt;
     const auto next = std::upper_bound(
-        Gb18030BmpRuns.begin(), Gb18030BmpRuns.end(), codePoint,
-        [](char32_t value, const Gb18030Run &run) { return value < run.firstCodePoint; });
+            Gb18030BmpRuns.begin(), Gb18030BmpRuns.end(), codePoint,
+            [](char32_t value, const Gb18030Run &run) { return value < run.firstCodePoint; });
     if (next == Gb18030BmpRuns.begin())
         return std::nullopt;
     const Gb18030Run &run = *(next - 1);
-    const std::uint32_t runLength = (next == Gb18030BmpRuns.end() ? Gb18030BmpIndexCount
-                                                                  : next->firstIndex)
-        - run.firstIndex;
+    const std::uint32_t runLength =
+            (next == Gb18030BmpRuns.end() ? Gb18030BmpIndexCount : next->firstIndex)
+            - run.firstIndex;
     const std::uint32_t offset = codePoint - run.firstCodePoint;
     if (offset >= runLength)
         return std::nullopt;
@@ -97,8 +97,8 @@ std::optional<char32_t> gb18030FromFourBytes(std::string_view bytes)
     const auto b = [&](int i) { return static_cast<unsigned char>(bytes[std::size_t(i)]); };
     if (!isLead(b(0)) || !isDigit(b(1)) || !isLead(b(2)) || !isDigit(b(3)))
         return std::nullopt;
-    const std::uint32_t index = ((b(0) - 0x81u) * 10 + (b(1) - 0x30u)) * 1260
-        + (b(2) - 0x81u) * 10 + (b(3) - 0x30u);
+    const std::uint32_t index = ((b(0) - 0x81u) * 10 + (b(1) - 0x30u)) * 1260 + (b(2) - 0x81u) * 10
+            + (b(3) - 0x30u);
     if (index >= SupplementaryFirstIndex) {
         const std::uint32_t codePoint = 0x10000 + (index - SupplementaryFirstIndex);
         return codePoint <= 0x10FFFF ? std::optional<char32_t>(codePoint) : std::nullopt;
@@ -106,8 +106,8 @@ std::optional<char32_t> gb18030FromFourBytes(std::string_view bytes)
     if (index >= Gb18030BmpIndexCount)
         return std::nullopt;
     const auto next = std::upper_bound(
-        Gb18030BmpRuns.begin(), Gb18030BmpRuns.end(), index,
-        [](std::uint32_t value, const Gb18030Run &run) { return value < run.firstIndex; });
+            Gb18030BmpRuns.begin(), Gb18030BmpRuns.end(), index,
+            [](std::uint32_t value, const Gb18030Run &run) { return value < run.firstIndex; });
     const Gb18030Run &run = *(next - 1);
     return char32_t(run.firstCodePoint + (index - run.firstIndex));
 }
@@ -143,7 +143,8 @@ std::u16string decodeGb18030(std::string_view bytes)
             ++i;
             continue;
         }
-        if (isLead(byte) && i + 1 < bytes.size() && isDigit(static_cast<unsigned char>(bytes[i + 1]))) {
+        if (isLead(byte) && i + 1 < bytes.size()
+            && isDigit(static_cast<unsigned char>(bytes[i + 1]))) {
             const std::optional<char32_t> codePoint = gb18030FromFourBytes(bytes.substr(i, 4));
             if (codePoint) {
                 appendCodePoint(text, *codePoint);

@@ -15,11 +15,11 @@ bool startCommandLine(const std::u16string &commandLine)
     std::vector<wchar_t> buffer(commandLine.size() + 1, L'\0');
     std::copy(commandLine.begin(), commandLine.end(), buffer.begin());
 
-    STARTUPINFOW startup{};
+    STARTUPINFOW startup {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
-    PROCESS_INFORMATION process{};
+    PROCESS_INFORMATION process {};
     if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &process))
         return false;

@@ -15,7 +15,7 @@ class Registry
 {
 public:
     using Key = std::uintptr_t;
-    static constexpr Key LocalMachine = 0x80000002u; // HKEY_LOCAL_MACHINE
+    static constexpr Key LocalMachine = 0x80000002u;   // HKEY_LOCAL_MACHINE
     static constexpr std::uint32_t KeyRead = 0x20019u; // KEY_READ
     static constexpr long Success = 0;
     static constexpr long FileNotFound = 2;

@@ -121,11 +121,10 @@ KeyValueRead GetKeyValue(Registry &registry, Registry::Key root, const std::stri
     }
     const OpenedKey opened(registry, key);
 
-    std::array<unsigned char, KeyValueBufferSize> buffer{};
+    std::array<unsigned char, KeyValueBufferSize> buffer {};
     std::uint32_t type = 0;
     std::uint32_t size = KeyValueBufferSize;
-    if (registry.queryValue(key, valueNameAnsi, &type, buffer.data(), &size)
-        != Registry::Success) {
+    if (registry.queryValue(key, valueNameAnsi, &type, buffer.data(), &size) != Registry::Success) {
         valueText.clear();
         return KeyValueRead::notRead;
     }

@@ -6,8 +6,8 @@
 // system against a registry held in memory; the Qt side hands it the platform
 // pieces below.
 
-#include "platform/win32/registry.h"
 #include "platform/sysinfotool.h"
+#include "platform/win32/registry.h"
 
 #include <cstdint>
 #include <optional>
@@ -90,10 +90,10 @@ struct SysInfoPlace
 // the folder that holds MSINFO32.EXE.
 struct SysInfoPlaces
 {
-    SysInfoPlace commandLine{Registry::LocalMachine,
-                             "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO", "PATH"};
-    SysInfoPlace folder{Registry::LocalMachine,
-                        "SOFTWARE\\Microsoft\\Shared Tools Location", "MSINFO"};
+    SysInfoPlace commandLine { Registry::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO",
+                               "PATH" };
+    SysInfoPlace folder { Registry::LocalMachine, "SOFTWARE\\Microsoft\\Shared Tools Location",
+                          "MSINFO" };
 };
 
 // The file name of the tool inside the folder of the second place, with its

@@ -15,7 +15,7 @@ HKEY toHandle(Registry::Key key)
 {
     if (key >= 0x80000000u && key <= 0x8000000Fu)
         return reinterpret_cast<HKEY>(
-            static_cast<ULONG_PTR>(static_cast<LONG_PTR>(static_cast<LONG>(key))));
+                static_cast<ULONG_PTR>(static_cast<LONG_PTR>(static_cast<LONG>(key))));
     return reinterpret_cast<HKEY>(key);
 }
 
@@ -53,13 +53,13 @@ std::string expandEnvironmentAnsi(std::string_view bytes)
     for (int attempt = 0; attempt < 4; ++attempt) {
         // The count includes the terminator.
         const DWORD needed =
-            ExpandEnvironmentStringsW(source, expanded.data(), DWORD(expanded.size()));
+                ExpandEnvironmentStringsW(source, expanded.data(), DWORD(expanded.size()));
         if (needed == 0)
             return std::string(bytes); // left as it stands
         if (needed <= expanded.size()) {
             expanded.resize(needed - 1);
             return converter.encode(std::u16string_view(
-                reinterpret_cast<const char16_t *>(expanded.data()), expanded.size()));
+                    reinterpret_cast<const char16_t *>(expanded.data()), expanded.size()));
         }
         expanded.assign(needed, L'\0');
     }

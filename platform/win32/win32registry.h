@@ -15,8 +15,8 @@ class Win32Registry final : public Registry
 {
 public:
     long openKey(Key root, const std::string &subKey, std::uint32_t access, Key *key) override;
-    long queryValue(Key key, const std::string &valueName, std::uint32_t *type,
-                    unsigned char *data, std::uint32_t *size) override;
+    long queryValue(Key key, const std::string &valueName, std::uint32_t *type, unsigned char *data,
+                    std::uint32_t *size) override;
     long closeKey(Key key) override;
 };
 

@@ -7,7 +7,7 @@ namespace {
 
 // From the Windows 11 SDK; older SDKs (and mingw-w64) lack the names.
 constexpr DWORD CornerPreferenceAttribute = 33; // DWMWA_WINDOW_CORNER_PREFERENCE
-constexpr int RoundCornersPreference = 2; // DWMWCP_ROUND
+constexpr int RoundCornersPreference = 2;       // DWMWCP_ROUND
 
 constexpr DWORD Windows11Build = 22000;
 
@@ -19,8 +19,8 @@ DWORD systemBuild()
     if (!ntdll)
         return 0;
     const auto rtlGetVersion = reinterpret_cast<RtlGetVersionFunction>(
-        reinterpret_cast<void (*)()>(GetProcAddress(ntdll, "RtlGetVersion")));
-    OSVERSIONINFOW version{};
+            reinterpret_cast<void (*)()>(GetProcAddress(ntdll, "RtlGetVersion")));
+    OSVERSIONINFOW version {};
     version.dwOSVersionInfoSize = sizeof version;
     if (!rtlGetVersion || rtlGetVersion(&version) != 0)
         return 0;
@@ -32,8 +32,8 @@ UINT dpiOfWindow(HWND window)
 {
     using GetDpiForWindowFunction = UINT(WINAPI *)(HWND);
     static const auto getDpiForWindow =
-        reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void (*)()>(
-            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+            reinterpret_cast<GetDpiForWindowFunction>(reinterpret_cast<void (*)()>(
+                    GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
     if (getDpiForWindow) {
         if (const UINT dpi = getDpiForWindow(window))
             return dpi;
@@ -61,7 +61,7 @@ bool hasSameRegion(HWND window, HRGN region)
 {
     HRGN current = CreateRectRgn(0, 0, 0, 0);
     const bool same = current && GetWindowRgn(window, current) != ERROR
-        && EqualRgn(current, region);
+            && EqualRgn(current, region);
     if (current)
         DeleteObject(current);
     return same;
@@ -78,8 +78,8 @@ ShapeOutcome removeRegion(HWND window, ShapeOutcome outcome)
 
 CornerStyle cornerStyleOfThisSystem()
 {
-    static const CornerStyle style =
-        systemBuild() >= Windows11Build ? CornerStyle::system : CornerStyle::region;
+    static const CornerStyle style = systemBuild() >= Windows11Build ? CornerStyle::system
+                                                                     : CornerStyle::region;
     return style;
 }
 
@@ -106,7 +106,7 @@ ShapeOutcome updateWindowShape(HWND window, CornerStyle style)
     if (IsZoomed(window))
         return removeRegion(window, ShapeOutcome::unshaped);
 
-    RECT outer{};
+    RECT outer {};
     if (!GetWindowRect(window, &outer))
         return ShapeOutcome::failed;
     const int width = outer.right - outer.left;

@@ -25,10 +25,10 @@ int cornerEllipseSize(UINT dpi);
 
 // What a window looks like after updateWindowShape.
 enum class ShapeOutcome {
-    rounded, // a rounded region over its whole current rectangle
+    rounded,       // a rounded region over its whole current rectangle
     systemCorners, // no region; the system rounds its corners
-    unshaped, // maximized (or minimized): no region, the whole window shows
-    failed, // the window refused the region, or there is no window
+    unshaped,      // maximized (or minimized): no region, the whole window shows
+    failed,        // the window refused the region, or there is no window
 };
 
 // Gives the window the shape that fits its current size, state and DPI.

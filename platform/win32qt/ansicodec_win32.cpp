@@ -9,7 +9,7 @@ namespace {
 
 std::u16string_view utf16(QStringView text)
 {
-    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
+    return { reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()) };
 }
 
 QByteArray toByteArray(const std::string &bytes)
@@ -21,7 +21,10 @@ class Win32Encoder final : public AnsiEncoder
 {
 public:
     explicit Win32Encoder(win32::AnsiConverter converter) : m_stream(converter) { }
-    QByteArray encode(QStringView text) override { return toByteArray(m_stream.encode(utf16(text))); }
+    QByteArray encode(QStringView text) override
+    {
+        return toByteArray(m_stream.encode(utf16(text)));
+    }
     qsizetype replacedCount() const override { return qsizetype(m_stream.replacedCount()); }
 
 private:
@@ -38,7 +41,7 @@ public:
     QString decode(QByteArrayView bytes) const override
     {
         const std::u16string text =
-            m_converter.decode(std::string_view(bytes.data(), std::size_t(bytes.size())));
+                m_converter.decode(std::string_view(bytes.data(), std::size_t(bytes.size())));
         return QString::fromUtf16(text.data(), qsizetype(text.size()));
     }
     QString name() const override

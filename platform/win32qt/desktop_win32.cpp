@@ -17,7 +17,8 @@ namespace {
 
 std::u16string utf16(const QString &text)
 {
-    return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size()));
+    return std::u16string(reinterpret_cast<const char16_t *>(text.utf16()),
+                          std::size_t(text.size()));
 }
 
 std::u16string nativePath(const QString &path)

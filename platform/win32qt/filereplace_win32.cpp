@@ -45,7 +45,8 @@ bool ReplaceFileWith(const QString &source, const QString &target, QString *erro
     }
     const std::wstring from = source.toStdWString();
     const std::wstring to = target.toStdWString();
-    if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         if (errorText)
             *errorText = lastErrorText();
         return false;

@@ -77,7 +77,8 @@ bool FixWindowBorder(QWidget *window)
     const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     if (style == 0)
         return false;
-    SetWindowLongPtrW(hwnd, GWL_STYLE, (style & ~LONG_PTR(WS_THICKFRAME)) | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
+    SetWindowLongPtrW(hwnd, GWL_STYLE,
+                      (style & ~LONG_PTR(WS_THICKFRAME)) | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
     // The frame is drawn anew only when told that it changed.
     return SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED)

@@ -1,12 +1,12 @@
 #include "about/aboutwindow.h"
-#include "tests/support/fakemessagebox.h"
 #include "app/hiddentextbox.h"
 #include "app/main_window.h"
+#include "platform/qt/webenginebrowser.h"
+#include "platform/qt/webengineenvironment.h"
+#include "tests/support/fakemessagebox.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/realinput.h"
 #include "tests/support/testwindow.h"
-#include "platform/qt/webenginebrowser.h"
-#include "platform/qt/webengineenvironment.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,7 +34,8 @@ QStringList menuItems(const QMenu *menu)
 {
     QStringList items;
     for (const QAction *action : menu->actions())
-        items.append(action->objectName() + u'=' + (action->isSeparator() ? u"-"_s : action->text()));
+        items.append(action->objectName() + u'='
+                     + (action->isSeparator() ? u"-"_s : action->text()));
     return items;
 }
 
@@ -182,13 +183,15 @@ void TestForm1::menus()
     const QMenu *help = m_form->findChild<QMenu *>(u"mnu_help"_s);
     QCOMPARE(file->title(), u"文件"_s);
     QCOMPARE(help->title(), u"帮助"_s);
-    QCOMPARE(m_form->menuBar()->actions(), (QList<QAction *> { file->menuAction(), help->menuAction() }));
+    QCOMPARE(m_form->menuBar()->actions(),
+             (QList<QAction *> { file->menuAction(), help->menuAction() }));
     QCOMPARE(menuItems(file),
-             (QStringList { u"mnu_open=打开提取的好友"_s, u"mnu_format=保存格式"_s, u"mnu_line1=-"_s,
-                            u"mnu_quit=退出"_s }));
-    QCOMPARE(menuItems(help),
-             (QStringList { u"mnu_helpcontent=帮助内容"_s, u"mnu_line3=-"_s, u"mnu_aboutQQ=QQ相关"_s,
-                            u"mnu_website=官方网站"_s, u"mnu_line2=-"_s, u"mnu_about=关于"_s }));
+             (QStringList { u"mnu_open=打开提取的好友"_s, u"mnu_format=保存格式"_s,
+                            u"mnu_line1=-"_s, u"mnu_quit=退出"_s }));
+    QCOMPARE(
+            menuItems(help),
+            (QStringList { u"mnu_helpcontent=帮助内容"_s, u"mnu_line3=-"_s, u"mnu_aboutQQ=QQ相关"_s,
+                           u"mnu_website=官方网站"_s, u"mnu_line2=-"_s, u"mnu_about=关于"_s }));
     for (const QAction *action : file->actions() + help->actions()) {
         QVERIFY(action->isEnabled());
         QVERIFY(!action->isCheckable());
@@ -206,7 +209,8 @@ void TestForm1::menuCommands()
     item(m_form, "mnu_website")->trigger();
     item(m_form, "mnu_quit")->trigger();
     const QString folder = QDir::toNativeSeparators(QDir(m_window->folder()).filePath(u"QQ好友"_s));
-    const QString help = QDir::toNativeSeparators(QDir(m_window->folder()).filePath(u"readme.txt"_s));
+    const QString help =
+            QDir::toNativeSeparators(QDir(m_window->folder()).filePath(u"readme.txt"_s));
     QCOMPARE(m_window->log.lines,
              (QStringList { u"folder "_s + folder, u"text "_s + help,
                             u"web https://soft.weihang.example/tencent"_s,
@@ -239,14 +243,16 @@ void TestForm1::aboutTexts()
         QCOMPARE(about->windowTitle(), u"关于 苇航QQ好友提取器"_s);
         QCOMPARE(about->findChild<QLabel *>(u"lblVersion"_s)->text(), u"版本： 2.8.0"_s);
         QCOMPARE(about->findChild<QLabel *>(u"lblTitle"_s)->text(), u"名称： 苇航QQ好友提取器"_s);
-        QCOMPARE(about->findChild<QLabel *>(u"lblDescription"_s)->text(),
-                 u"简介：本软件是提取你的QQ好友的好工具。傻瓜式操作，简单易用。提取结果包括昵称和QQ邮箱。"_s);
+        QCOMPARE(
+                about->findChild<QLabel *>(u"lblDescription"_s)->text(),
+                u"简介：本软件是提取你的QQ好友的好工具。傻瓜式操作，简单易用。提取结果包括昵称和QQ邮箱。"_s);
         QCOMPARE(about->findChild<QLabel *>(u"Label2"_s)->text(), u"网站："_s);
         QCOMPARE(about->findChild<QLabel *>(u"Label1"_s)->text(), u"www.weihang.example"_s);
         QCOMPARE(about->findChild<QPushButton *>(u"cmdSysInfo"_s)->text(), u"系统信息(&S)..."_s);
         // The engine the mail session runs in, with its Chromium version.
         const QString engine = about->findChild<QLabel *>(u"lblEngine"_s)->text();
-        QCOMPARE(engine, u"浏览器内核：Chromium "_s + QLatin1StringView(qWebEngineChromiumVersion())
+        QCOMPARE(engine,
+                 u"浏览器内核：Chromium "_s + QLatin1StringView(qWebEngineChromiumVersion())
                          + u" (Qt WebEngine "_s + QLatin1StringView(qWebEngineVersion()) + u')');
         QVERIFY2(engine.contains(QRegularExpression(u"Chromium \\d+\\.\\d+\\.\\d+\\.\\d+ "_s)),
                  qPrintable(engine));
@@ -326,9 +332,11 @@ void TestForm1::aboutKeys()
     // available; either way it ran.
     const auto sysInfoRan = [&] {
         return closer.closed() > 0
-                || std::any_of(m_window->log.lines.cbegin(), m_window->log.lines.cend(), [](const QString &line) {
-                       return line.startsWith(u"probe "_s) || line.startsWith(u"start "_s);
-                   });
+                || std::any_of(m_window->log.lines.cbegin(), m_window->log.lines.cend(),
+                               [](const QString &line) {
+                                   return line.startsWith(u"probe "_s)
+                                           || line.startsWith(u"start "_s);
+                               });
     };
     if (closes) {
         QTRY_VERIFY(about.isNull());
@@ -378,9 +386,11 @@ void TestForm1::messagesGoToTheBoxHandedIn()
     MessageBoxCloser ownBoxes;
     // Nothing is logged in on a blank page: step one says so, in the box given.
     window.form().findChild<QPushButton *>(u"Command4"_s)->click();
-    QCOMPARE(messages.lines,
-             QStringList { u"message [] 本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！"
-                           u"在本窗口点击“快速登录”，或填写QQ号码和密码登录。"_s });
+    QCOMPARE(
+            messages.lines,
+            QStringList {
+                    u"message [] 本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！"
+                    u"在本窗口点击“快速登录”，或填写QQ号码和密码登录。"_s });
     QCOMPARE(ownBoxes.closed(), 0);
 }
 

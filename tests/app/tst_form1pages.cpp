@@ -8,19 +8,19 @@
 // stand-in and show in its requests. HOME points into a temporary folder, for
 // the Downloads folder.
 
-#include "platform/qt/browsersession.h"
 #include "app/hiddentextbox.h"
-#include "tests/mailstub/mailstub.h"
 #include "app/main_window.h"
-#include "tests/support/messageboxcloser.h"
+#include "platform/qt/browsersession.h"
 #include "platform/qt/popupwindow.h"
 #include "platform/qt/qtclipboard.h"
-#include "tests/support/realinput.h"
-#include "tests/support/testfiles.h"
-#include "tests/support/testwindow.h"
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
 #include "platform/qt/webenginepage.h"
+#include "tests/mailstub/mailstub.h"
+#include "tests/support/messageboxcloser.h"
+#include "tests/support/realinput.h"
+#include "tests/support/testfiles.h"
+#include "tests/support/testwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,7 +76,8 @@ std::optional<QPoint> elementCenter(QWebEngineView *view, const QString &frameId
         var r = e.getBoundingClientRect();
         if (r.width == 0 || doc.readyState != 'complete') return null;
         return [dx + r.left + r.width / 2, dy + r.top + r.height / 2];
-    })())"_s.arg(frameId, id)).toList();
+    })())"_s.arg(frameId, id))
+                                     .toList();
     if (box.size() != 2)
         return std::nullopt;
     return QPoint(qRound(box[0].toDouble()), qRound(box[1].toDouble()));
@@ -128,8 +129,9 @@ void TestForm1Pages::initTestCase()
     // by script.
     QWebEngineView *view = m_form->browser();
     QTRY_VERIFY_WITH_TIMEOUT(elementCenter(view, {}, u"uin"_s).has_value(), Timeout);
-    evaluate(view, u"document.getElementById('uin').value = '10001';"
-                   "document.getElementById('loginform').submit();"_s);
+    evaluate(view,
+             u"document.getElementById('uin').value = '10001';"
+             "document.getElementById('loginform').submit();"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!m_stub.sessionId().isEmpty(), Timeout);
     QTRY_COMPARE_WITH_TIMEOUT(m_form->sessionId(), m_stub.sessionId(), Timeout);
 }
@@ -162,9 +164,11 @@ bool TestForm1Pages::openMail()
         || !QTest::qWaitFor([&] { return elementCenter(view, u"mainFrame"_s, {}).has_value(); },
                             Timeout))
         return false;
-    evaluate(view, u"document.getElementById('mainFrame').src = '/cgi-bin/readmail?sid=%1';"_s.arg(sid));
+    evaluate(view,
+             u"document.getElementById('mainFrame').src = '/cgi-bin/readmail?sid=%1';"_s.arg(sid));
     const bool shown = QTest::qWaitFor(
-            [&] { return elementCenter(view, u"mainFrame"_s, u"attachment"_s).has_value(); }, Timeout);
+            [&] { return elementCenter(view, u"mainFrame"_s, u"attachment"_s).has_value(); },
+            Timeout);
     m_stub.clearRequests();
     m_window->log.lines.clear();
     return shown;
@@ -196,13 +200,14 @@ void TestForm1Pages::linksInAMail_data()
 {
     QTest::addColumn<QString>("element");
     QTest::addColumn<QString>("handedOver"); // the desktop's browser opens this
-    QTest::addColumn<QString>("window"); // a window of its own shows this
-    QTest::addColumn<QString>("top"); // the window's browser then shows this
+    QTest::addColumn<QString>("window");     // a window of its own shows this
+    QTest::addColumn<QString>("top");        // the window's browser then shows this
 
     // %1 stands for the stand-in's port, %2 for the session id.
     const QString mailFrame = u"http://127.0.0.1:%1/cgi-bin/frame_html?sid=%2&r=1"_s;
     QTest::newRow("link to another host, new window")
-            << u"outsideLink"_s << u"http://www.example.com:%1/news?from=mail"_s << QString() << mailFrame;
+            << u"outsideLink"_s << u"http://www.example.com:%1/news?from=mail"_s << QString()
+            << mailFrame;
     QTest::newRow("link to another host, same window")
             << u"outsideTopLink"_s << u"http://www.example.com:%1/news?from=top"_s << QString()
             << mailFrame;
@@ -234,7 +239,8 @@ void TestForm1Pages::linksInAMail()
     QVERIFY(clickInPage(u"mainFrame"_s, element));
 
     if (!handedOver.isEmpty()) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_window->log.lines, QStringList { u"web "_s + handedOver }, Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(m_window->log.lines, QStringList { u"web "_s + handedOver },
+                                  Timeout);
     } else if (!window.isEmpty()) {
         QTRY_COMPARE_WITH_TIMEOUT(session->windows().size(), 1, Timeout);
         auto *popup = qobject_cast<qqf::PopupWindow *>(session->windows().first());
@@ -242,11 +248,13 @@ void TestForm1Pages::linksInAMail()
         QTRY_COMPARE_WITH_TIMEOUT(popup->page()->url().toString(), window, Timeout);
         // The stand-in knew the session there: the address book, not the login page.
         QTRY_VERIFY_WITH_TIMEOUT(stubWasAskedFor(ContactListPath.toString()), Timeout);
-        QTRY_VERIFY2_WITH_TIMEOUT(evaluate(popup->view(), u"document.body.innerText"_s)
-                                          .toString()
-                                          .contains(u"QQ好友"_s),
-                                  qPrintable(evaluate(popup->view(), u"document.documentElement.outerHTML"_s).toString()),
-                                  Timeout);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+                evaluate(popup->view(), u"document.body.innerText"_s)
+                        .toString()
+                        .contains(u"QQ好友"_s),
+                qPrintable(
+                        evaluate(popup->view(), u"document.documentElement.outerHTML"_s).toString()),
+                Timeout);
         QVERIFY(QTest::qWaitForWindowExposed(popup));
         QCOMPARE(popup->page()->profile(), m_form->browser()->page()->profile());
     }
@@ -293,11 +301,10 @@ void TestForm1Pages::attachmentAsksWhereToSave()
         QVERIFY(writeFile(place.filePath(u"blocker"_s), "not a folder"));
     const QString target = place.filePath(writable ? u"saved.txt"_s : u"blocker/saved.txt"_s);
     QStringList asked;
-    m_form->browser()->session()->setSaveQuestion(
-            [&](QWidget *parent, const QString &suggested) {
-                asked << suggested;
-                return parent == m_form && chosen ? target : QString();
-            });
+    m_form->browser()->session()->setSaveQuestion([&](QWidget *parent, const QString &suggested) {
+        asked << suggested;
+        return parent == m_form && chosen ? target : QString();
+    });
     const auto restore = qScopeGuard([this] {
         m_form->browser()->session()->setSaveQuestion(
                 [](QWidget *parent, const QString &suggested) {
@@ -308,24 +315,27 @@ void TestForm1Pages::attachmentAsksWhereToSave()
     QVERIFY(openMail());
     QVERIFY(clickInPage(u"mainFrame"_s, u"attachment"_s));
     const QString downloads = QDir(g_home).filePath(u"Downloads"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(asked, QStringList { QDir(downloads).filePath(u"附件 1.txt"_s) }, Timeout);
+    QTRY_COMPARE_WITH_TIMEOUT(asked, QStringList { QDir(downloads).filePath(u"附件 1.txt"_s) },
+                              Timeout);
     if (chosen && !writable) {
         QTRY_VERIFY2_WITH_TIMEOUT(downloadStatus().startsWith(u"下载“saved.txt”失败："_s),
                                   qPrintable(downloadStatus()), Timeout);
         QCOMPARE(readAll(place.filePath(u"blocker"_s)), QByteArray("not a folder"));
     } else if (chosen) {
-        QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(),
-                                  u"已下载“saved.txt”，保存在 "_s + QDir::toNativeSeparators(target),
-                                  Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(
+                downloadStatus(),
+                u"已下载“saved.txt”，保存在 "_s + QDir::toNativeSeparators(target), Timeout);
         QCOMPARE(readAll(target), attachmentBytes(u"附件 1.txt"_s));
     } else {
-        QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(), u"没有下载“附件 1.txt”：未选择保存位置。"_s, Timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(), u"没有下载“附件 1.txt”：未选择保存位置。"_s,
+                                  Timeout);
         QTest::qWait(500);
     }
     // Nothing anywhere but where the user said.
     QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::Hidden),
-             !writable ? QStringList { u"blocker"_s }
-                       : chosen ? QStringList { u"saved.txt"_s } : QStringList());
+             !writable        ? QStringList { u"blocker"_s }
+                     : chosen ? QStringList { u"saved.txt"_s }
+                              : QStringList());
     QCOMPARE(QDir(downloads).entryList(QDir::Files | QDir::Hidden), QStringList());
     // The mail stays.
     QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/frame_html"_s);
@@ -377,14 +387,16 @@ void TestForm1Pages::longHeadingKeptWhole()
     QString longPart;
     while (longPart.size() < 40000)
         longPart += u"很长的分组说明 note "_s;
-    StubGroup group { 1099, longPart + u"长标题组"_s,
+    StubGroup group { 1099,
+                      longPart + u"长标题组"_s,
                       { { u"小明"_s, u"10001"_s }, { u"Amy "_s, u"20002"_s } } };
     QList<StubGroup> groups = m_stub.groups();
     groups.append(group);
     m_stub.setGroups(groups);
 
     QWebEngineView *view = m_form->browser();
-    m_form->browser()->navigate(m_stub.url(groupListAddress(m_stub.sessionId(), group.id)).toString());
+    m_form->browser()->navigate(
+            m_stub.url(groupListAddress(m_stub.sessionId(), group.id)).toString());
     QTRY_VERIFY_WITH_TIMEOUT(elementCenter(view, {}, u"groupName"_s).has_value(), Timeout);
 
     // A user who opened the list has clicked in it; step two copies the

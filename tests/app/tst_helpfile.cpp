@@ -1,5 +1,5 @@
-#include "tests/support/fakedesktop.h"
 #include "app/menucommands.h"
+#include "tests/support/fakedesktop.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -26,11 +26,13 @@ void TestHelpFile::lookup_data()
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("beside the program") << QStringList { u"bin/readme.txt"_s } << u"bin/readme.txt"_s;
+    QTest::newRow("beside the program")
+            << QStringList { u"bin/readme.txt"_s } << u"bin/readme.txt"_s;
     QTest::newRow("installed") << QStringList { u"share/qqfriends/readme.txt"_s }
                                << u"share/qqfriends/readme.txt"_s;
     QTest::newRow("beside the program comes first")
-            << QStringList { u"bin/readme.txt"_s, u"share/qqfriends/readme.txt"_s } << u"bin/readme.txt"_s;
+            << QStringList { u"bin/readme.txt"_s, u"share/qqfriends/readme.txt"_s }
+            << u"bin/readme.txt"_s;
     // The editor then says which file is missing: the one beside the program.
     QTest::newRow("nowhere") << QStringList {} << u"bin/readme.txt"_s;
     QTest::newRow("data folder without help text")
@@ -66,7 +68,8 @@ void TestHelpFile::lookup()
     qqf::test::FakeDesktop desktop(log);
     qqf::menu::OpenHelp(desktop, bin);
     QVERIFY(QDir::setCurrent(previous));
-    QCOMPARE(log.lines, QStringList { u"text "_s + QDir::toNativeSeparators(root.filePath(expected)) });
+    QCOMPARE(log.lines,
+             QStringList { u"text "_s + QDir::toNativeSeparators(root.filePath(expected)) });
 }
 
 QTEST_GUILESS_MAIN(TestHelpFile)

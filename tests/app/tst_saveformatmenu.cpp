@@ -4,15 +4,15 @@
 // names it, and the choice is there again in the next window. Needs a window
 // manager on the display; the test starts openbox when none runs.
 
-#include "tests/reliability/localpageserver.h"
 #include "app/main_window.h"
+#include "app/saveformatmenu.h"
+#include "platform/qt/webenginebrowser.h"
+#include "platform/qt/webengineenvironment.h"
+#include "tests/reliability/localpageserver.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/quietdesktop.h"
 #include "tests/support/realinput.h"
 #include "tests/support/tempappfolders.h"
-#include "app/saveformatmenu.h"
-#include "platform/qt/webenginebrowser.h"
-#include "platform/qt/webengineenvironment.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,7 +31,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString PageText = u"工具新建组通讯录QQ网友(2)测试组姓名↓邮箱↓张三111@qq.com 李四222@qq.com"_s;
+const QString PageText =
+        u"工具新建组通讯录QQ网友(2)测试组姓名↓邮箱↓张三111@qq.com 李四222@qq.com"_s;
 
 using qqf::test::MessageBoxCloser;
 using qqf::test::RealInput;
@@ -83,9 +84,11 @@ void TestSaveFormatMenu::initTestCase()
 
     // The group's page comes from the mail service's own host: the window
     // shows nothing else.
-    m_server.setPage(u"/"_s, qqf::test::LocalPage((u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>"_s
-                                                  + PageText + u"</body></html>"_s)
-                                                         .toUtf8()));
+    m_server.setPage(u"/"_s,
+                     qqf::test::LocalPage(
+                             (u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>"_s
+                              + PageText + u"</body></html>"_s)
+                                     .toUtf8()));
     QVERIFY(m_server.start());
     m_folders = std::make_unique<qqf::test::TempAppFolders>(m_dir.filePath(u"app"_s));
     QVERIFY(QDir().mkpath(m_folders->applicationFolder()));
@@ -137,7 +140,9 @@ void TestSaveFormatMenu::defaultIsTheTextFile()
     QStringList items;
     for (const QAction *action : formats->actions())
         items << action->text() + (action->isChecked() ? u" *"_s : QString());
-    QCOMPARE(items, (QStringList { u"文本表格 (.xls) *"_s, u"Excel 工作簿 (.xlsx)"_s, u"vCard 联系人 (.vcf)"_s }));
+    QCOMPARE(items,
+             (QStringList { u"文本表格 (.xls) *"_s, u"Excel 工作簿 (.xlsx)"_s,
+                            u"vCard 联系人 (.vcf)"_s }));
     QVERIFY(formats->actions().first()->actionGroup()->isExclusive());
 }
 
@@ -172,9 +177,9 @@ void TestSaveFormatMenu::chosenFormatIsWrittenAndRemembered()
         QVERIFY(clickWidget(form->findChild<QPushButton *>(u"Command6"_s)));
         QTRY_COMPARE_WITH_TIMEOUT(clicker.texts().size(), 1, 30000);
         QTRY_COMPARE(form->statusText(), u"准备提取"_s);
-        QVERIFY2(clicker.texts().first().startsWith(u"提取完毕！以好友分组名称“"_s
-                                                  + (settingValue == u"xls" ? u"测试组"_s : fileName)
-                                                  + u"”保存到了“"_s),
+        QVERIFY2(clicker.texts().first().startsWith(
+                         u"提取完毕！以好友分组名称“"_s
+                         + (settingValue == u"xls" ? u"测试组"_s : fileName) + u"”保存到了“"_s),
                  qPrintable(clicker.texts().first()));
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { fileName });
         QVERIFY(QFileInfo(QDir(folder).filePath(fileName)).size() > 0);

@@ -1,11 +1,11 @@
+#include "app/sessiontracker.h"
+#include "app/stepone.h"
+#include "platform/textbox.h"
 #include "tests/support/fakebrowser.h"
 #include "tests/support/fakemessagebox.h"
 #include "tests/support/fakepictures.h"
 #include "tests/support/fakeprogressbar.h"
 #include "tests/support/fakestatusbar.h"
-#include "app/sessiontracker.h"
-#include "app/stepone.h"
-#include "platform/textbox.h"
 
 #include <QTest>
 
@@ -58,19 +58,19 @@ void TestSessionTracker::rules_data()
     const QString none = u"(unchanged)"_s;
     QTest::newRow("login page") << u"https://m/cgi-bin/loginpage?x"_s << true << u"请登录！"_s
                                 << 0.0f << 1 << none;
-    QTest::newRow("mail frame, top level")
-            << u"https://m/cgi-bin/frame_html?sid=AbC&r=9"_s << true << u"请调出好友！"_s << 0.0f << 2
-            << u"AbC"_s;
+    QTest::newRow("mail frame, top level") << u"https://m/cgi-bin/frame_html?sid=AbC&r=9"_s << true
+                                           << u"请调出好友！"_s << 0.0f << 2 << u"AbC"_s;
     QTest::newRow("mail frame in a frame: no capture")
-            << u"https://m/cgi-bin/frame_html?sid=AbC&r=9"_s << false << u"请调出好友！"_s << 0.0f << 2
-            << none;
+            << u"https://m/cgi-bin/frame_html?sid=AbC&r=9"_s << false << u"请调出好友！"_s << 0.0f
+            << 2 << none;
     QTest::newRow("login page and mail frame: rule 2 wins")
-            << u"https://m/loginpage/frame_html?sid=1"_s << false << u"请调出好友！"_s << 0.0f << 2 << none;
+            << u"https://m/loginpage/frame_html?sid=1"_s << false << u"请调出好友！"_s << 0.0f << 2
+            << none;
     QTest::newRow("address book") << u"https://m/cgi-bin/contact_list?sid=1"_s << false
                                   << u"调出好友"_s << 39.0f << 1 << none;
     QTest::newRow("group list: contact and group")
-            << u"https://m/cgi-bin/contact_list?category=qq&groupid=1001"_s << false << u"调出好友"_s
-            << 39.0f << 1 << none;
+            << u"https://m/cgi-bin/contact_list?category=qq&groupid=1001"_s << false
+            << u"调出好友"_s << 39.0f << 1 << none;
     QTest::newRow("group marker alone keeps pictures")
             << u"https://m/x?t=qq&groupid=1002"_s << false << u"调出好友"_s << 39.0f << 0 << none;
     QTest::newRow("markers are case-sensitive")
@@ -113,11 +113,11 @@ void TestSessionTracker::captureSessionId_data()
     QTest::newRow("other pairs stay in")
             << u"https://m/cgi-bin/frame_html?sid=abc&lang=zh&r=1"_s << u"abc&lang=zh"_s;
     QTest::newRow("marker twice")
-            << u"https://m/cgi-bin/frame_html?sid=one&x=cgi-bin/frame_html?sid=two&r=3"_s << u"one&x="_s;
+            << u"https://m/cgi-bin/frame_html?sid=one&x=cgi-bin/frame_html?sid=two&r=3"_s
+            << u"one&x="_s;
     QTest::newRow("&r= before the marker plays no part")
             << u"https://m/?a=1&r=2/cgi-bin/frame_html?sid=s9"_s << u"s9"_s;
-    QTest::newRow("ends with the marker: empty")
-            << u"https://m/cgi-bin/frame_html?sid="_s << u""_s;
+    QTest::newRow("ends with the marker: empty") << u"https://m/cgi-bin/frame_html?sid="_s << u""_s;
 }
 
 void TestSessionTracker::captureSessionId()
@@ -136,10 +136,12 @@ void TestSessionTracker::logout()
     t.tracker.logout();
     t.tracker.documentComplete(true, u"https://m/cgi-bin/frame_html?sid=S1&k=v&r=2"_s);
     t.tracker.logout();
-    QCOMPARE(t.log.lines,
-             (QStringList { u"navigate https://mail.example/cgi-bin/logout?sid=&loc=frame_html,,,5"_s,
-                            u"status 请调出好友！"_s,
-                            u"navigate https://mail.example/cgi-bin/logout?sid=S1&k=v&loc=frame_html,,,5"_s }));
+    QCOMPARE(
+            t.log.lines,
+            (QStringList {
+                    u"navigate https://mail.example/cgi-bin/logout?sid=&loc=frame_html,,,5"_s,
+                    u"status 请调出好友！"_s,
+                    u"navigate https://mail.example/cgi-bin/logout?sid=S1&k=v&loc=frame_html,,,5"_s }));
     // Logging out leaves the session value as it was.
     QCOMPARE(t.sid.text(), u"S1&k=v"_s);
 }
@@ -182,8 +184,9 @@ void TestSessionTracker::stepOne()
         QCOMPARE(log.lines, (QStringList { u"status 调出好友"_s, u"message [] "_s + guide }));
     } else {
         // The way home starts only once the message is closed.
-        QCOMPARE(log.lines, (QStringList { u"status 调出好友"_s, u"message [] "_s + notLoggedIn,
-                                           u"navigate "_s + Home }));
+        QCOMPARE(log.lines,
+                 (QStringList { u"status 调出好友"_s, u"message [] "_s + notLoggedIn,
+                                u"navigate "_s + Home }));
     }
 }
 

@@ -9,38 +9,29 @@ namespace qqf::test {
 
 namespace {
 
-    // Bytes as iconv -t GB18030 gives them: GBK's two bytes for the Chinese
-    // characters, a four-byte sequence for the emoji that GBK lacks.
-    const QHash<char32_t, QByteArray> &gb18030Table()
-    {
-        static const QHash<char32_t, QByteArray> table {
-            { U'张', QByteArrayLiteral("\xd5\xc5") },
-            { U'三', QByteArrayLiteral("\xc8\xfd") },
-            { U'李', QByteArrayLiteral("\xc0\xee") },
-            { U'小', QByteArrayLiteral("\xd0\xa1") },
-            { U'龙', QByteArrayLiteral("\xc1\xfa") },
-            { U'明', QByteArrayLiteral("\xc3\xf7") },
-            { U'🐱', QByteArrayLiteral("\x94\x39\xce\x33") },
-            { U'喵', QByteArrayLiteral("\xdf\xf7") },
-            { U'星', QByteArrayLiteral("\xd0\xc7") },
-            { U'人', QByteArrayLiteral("\xc8\xcb") },
-            { U'王', QByteArrayLiteral("\xcd\xf5") },
-            { U'经', QByteArrayLiteral("\xbe\xad") },
-            { U'理', QByteArrayLiteral("\xc0\xed") },
-            { U'赵', QByteArrayLiteral("\xd5\xd4") },
-            { U'会', QByteArrayLiteral("\xbb\xe1") },
-            { U'计', QByteArrayLiteral("\xbc\xc6") },
-            { U'网', QByteArrayLiteral("\xcd\xf8") },
-            { U'友', QByteArrayLiteral("\xd3\xd1") },
-            { U'号', QByteArrayLiteral("\xba\xc5") },
-        };
-        return table;
-    }
+// Bytes as iconv -t GB18030 gives them: GBK's two bytes for the Chinese
+// characters, a four-byte sequence for the emoji that GBK lacks.
+const QHash<char32_t, QByteArray> &gb18030Table()
+{
+    static const QHash<char32_t, QByteArray> table {
+        { U'张', QByteArrayLiteral("\xd5\xc5") },        { U'三', QByteArrayLiteral("\xc8\xfd") },
+        { U'李', QByteArrayLiteral("\xc0\xee") },        { U'小', QByteArrayLiteral("\xd0\xa1") },
+        { U'龙', QByteArrayLiteral("\xc1\xfa") },        { U'明', QByteArrayLiteral("\xc3\xf7") },
+        { U'🐱', QByteArrayLiteral("\x94\x39\xce\x33") }, { U'喵', QByteArrayLiteral("\xdf\xf7") },
+        { U'星', QByteArrayLiteral("\xd0\xc7") },        { U'人', QByteArrayLiteral("\xc8\xcb") },
+        { U'王', QByteArrayLiteral("\xcd\xf5") },        { U'经', QByteArrayLiteral("\xbe\xad") },
+        { U'理', QByteArrayLiteral("\xc0\xed") },        { U'赵', QByteArrayLiteral("\xd5\xd4") },
+        { U'会', QByteArrayLiteral("\xbb\xe1") },        { U'计', QByteArrayLiteral("\xbc\xc6") },
+        { U'网', QByteArrayLiteral("\xcd\xf8") },        { U'友', QByteArrayLiteral("\xd3\xd1") },
+        { U'号', QByteArrayLiteral("\xba\xc5") },
+    };
+    return table;
+}
 
-    bool isAsciiDigit(QChar c)
-    {
-        return c.unicode() >= u'0' && c.unicode() <= u'9';
-    }
+bool isAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
 } // namespace
 

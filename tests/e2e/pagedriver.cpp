@@ -14,9 +14,9 @@ namespace qqf::test {
 
 namespace {
 
-    // [left, top, width, height] of the element, the frame's offset included,
-    // or null. Same-origin frames let the top document reach into them.
-    const QString RectScript = uR"((function (frameId, elementId) {
+// [left, top, width, height] of the element, the frame's offset included,
+// or null. Same-origin frames let the top document reach into them.
+const QString RectScript = uR"((function (frameId, elementId) {
     var doc = document, dx = 0, dy = 0;
     if (frameId) {
         var frame = document.getElementById(frameId);
@@ -36,22 +36,22 @@ namespace {
     return [dx + r.left, dy + r.top, r.width, r.height];
 })(%1, %2))"_s;
 
-    QString jsString(const QString &text)
-    {
-        // Ids are plain words; quotes are all that needs care.
-        QString quoted = text;
-        quoted.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"\\'"_s);
-        return u"'"_s + quoted + u"'"_s;
-    }
+QString jsString(const QString &text)
+{
+    // Ids are plain words; quotes are all that needs care.
+    QString quoted = text;
+    quoted.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"\\'"_s);
+    return u"'"_s + quoted + u"'"_s;
+}
 
-    std::optional<QRectF> toRect(const QVariant &value)
-    {
-        const QVariantList numbers = value.toList();
-        if (numbers.size() != 4)
-            return std::nullopt;
-        return QRectF(numbers[0].toDouble(), numbers[1].toDouble(), numbers[2].toDouble(),
-            numbers[3].toDouble());
-    }
+std::optional<QRectF> toRect(const QVariant &value)
+{
+    const QVariantList numbers = value.toList();
+    if (numbers.size() != 4)
+        return std::nullopt;
+    return QRectF(numbers[0].toDouble(), numbers[1].toDouble(), numbers[2].toDouble(),
+                  numbers[3].toDouble());
+}
 
 } // namespace
 
@@ -65,8 +65,8 @@ QVariant PageDriver::evaluate(const QString &script) const
     return **answer;
 }
 
-std::optional<QRectF> PageDriver::elementRect(
-    const QString &frameId, const QString &elementId) const
+std::optional<QRectF> PageDriver::elementRect(const QString &frameId,
+                                              const QString &elementId) const
 {
     return toRect(evaluate(RectScript.arg(jsString(frameId), jsString(elementId))));
 }
@@ -79,11 +79,11 @@ std::optional<QRectF> PageDriver::frameRect(const QString &frameId) const
 bool PageDriver::waitForElement(const QString &frameId, const QString &elementId) const
 {
     return QTest::qWaitFor(
-        [&] {
-            const auto rect = elementRect(frameId, elementId);
-            return rect && !rect->isEmpty();
-        },
-        TimeoutMs);
+            [&] {
+                const auto rect = elementRect(frameId, elementId);
+                return rect && !rect->isEmpty();
+            },
+            TimeoutMs);
 }
 
 QString PageDriver::location(const QString &frameId) const
@@ -92,16 +92,15 @@ QString PageDriver::location(const QString &frameId) const
         return evaluate(u"location.href"_s).toString();
     return evaluate(u"(function(){var f=document.getElementById(%1);"
                     "return f && f.contentWindow ? f.contentWindow.location.href : ''})()"_s.arg(
-                        jsString(frameId)))
-        .toString();
+                            jsString(frameId)))
+            .toString();
 }
 
 QString PageDriver::fieldValue(const QString &elementId) const
 {
-    return evaluate(
-        u"(function(){var e=document.getElementById(%1);return e ? e.value : null})()"_s.arg(
-            jsString(elementId)))
-        .toString();
+    return evaluate(u"(function(){var e=document.getElementById(%1);return e ? e.value : null})()"_s
+                            .arg(jsString(elementId)))
+            .toString();
 }
 
 QPoint PageDriver::onScreen(QPoint point) const

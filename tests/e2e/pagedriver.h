@@ -15,14 +15,12 @@ namespace qqf::test {
 // clicks there, types on the keyboard. Scripts only look at the page; every
 // change to it comes from real mouse and key events through the X server
 // (RealInput), which reach whatever is on the screen at that place.
-class PageDriver {
+class PageDriver
+{
 public:
     static constexpr int TimeoutMs = 20000;
 
-    explicit PageDriver(QWebEngineView *view)
-        : m_view(view)
-    {
-    }
+    explicit PageDriver(QWebEngineView *view) : m_view(view) { }
 
     // Runs `script` in the top-level document and waits for its value; an
     // invalid QVariant when no answer came in time.

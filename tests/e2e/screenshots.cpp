@@ -11,10 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace qqf::test {
 
-Screenshots::Screenshots()
-    : m_folder(qEnvironmentVariable("QQFRIENDS_SCREENSHOT_DIR"))
-{
-}
+Screenshots::Screenshots() : m_folder(qEnvironmentVariable("QQFRIENDS_SCREENSHOT_DIR")) { }
 
 QImage Screenshots::grabWindowArea(const QWidget *window)
 {
@@ -31,15 +28,15 @@ QImage Screenshots::grabSettled(const QWidget *window)
     QElapsedTimer sinceChange;
     sinceChange.start();
     const bool settled = QTest::qWaitFor(
-        [&] {
-            QImage now = grabWindowArea(window);
-            if (now != image) {
-                image = std::move(now);
-                sinceChange.restart();
-            }
-            return sinceChange.elapsed() >= 250;
-        },
-        5000);
+            [&] {
+                QImage now = grabWindowArea(window);
+                if (now != image) {
+                    image = std::move(now);
+                    sinceChange.restart();
+                }
+                return sinceChange.elapsed() >= 250;
+            },
+            5000);
     if (!settled)
         qWarning("The window kept changing; the screenshot shows one moment of it.");
     return image;

@@ -10,7 +10,8 @@ namespace qqf::test {
 // Pictures of the window for the documentation, taken during the end-to-end
 // run. Written only when QQFRIENDS_SCREENSHOT_DIR names a folder, so that
 // ordinary runs leave nothing behind.
-class Screenshots {
+class Screenshots
+{
 public:
     Screenshots();
 

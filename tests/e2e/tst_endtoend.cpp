@@ -16,20 +16,20 @@
 // the written file after each step. The test functions run in order on one
 // window and one stand-in, as one user's session does.
 #include "about/aboutwindow.h"
+#include "app/main_window.h"
 #include "platform/appfolders.h"
 #include "platform/desktop.h"
-#include "tests/e2e/expectedfile.h"
-#include "tests/mailstub/mailstub.h"
-#include "app/main_window.h"
-#include "tests/support/messageboxcloser.h"
-#include "tests/e2e/pagedriver.h"
-#include "tests/support/realinput.h"
-#include "tests/e2e/screenshots.h"
-#include "tests/support/quietdesktop.h"
-#include "tests/support/testwindow.h"
-#include "tests/support/virtualdesktop.h"
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
+#include "tests/e2e/expectedfile.h"
+#include "tests/e2e/pagedriver.h"
+#include "tests/e2e/screenshots.h"
+#include "tests/mailstub/mailstub.h"
+#include "tests/support/messageboxcloser.h"
+#include "tests/support/quietdesktop.h"
+#include "tests/support/realinput.h"
+#include "tests/support/testwindow.h"
+#include "tests/support/virtualdesktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,7 +66,8 @@ constexpr int TimeoutMs = PageDriver::TimeoutMs;
 enum class Picture { None, Grey, Green, Both };
 
 // What the window shows of its state.
-struct WindowState {
+struct WindowState
+{
     QString statusText;
     float progressValue = 0;
     Picture picture = Picture::None;
@@ -77,16 +78,17 @@ struct WindowState {
 
 char *toString(const WindowState &state)
 {
-    static const char *const pictures[]
-        = { "no picture", "grey picture", "green picture", "both pictures" };
+    static const char *const pictures[] = { "no picture", "grey picture", "green picture",
+                                            "both pictures" };
     const QByteArray text = "status \"" + state.statusText.toUtf8() + "\", progress "
-        + QByteArray::number(state.progressValue) + ", " + pictures[int(state.picture)] + ", sid \""
-        + state.sessionId.toUtf8() + "\"";
+            + QByteArray::number(state.progressValue) + ", " + pictures[int(state.picture)]
+            + ", sid \"" + state.sessionId.toUtf8() + "\"";
     return qstrdup(text.constData());
 }
 
 // One message box as the test saw it before closing it.
-struct Message {
+struct Message
+{
     QString title;
     QString text; // as shown: a CR of the program's text is a line break here
     QMessageBox::StandardButtons buttons;
@@ -98,8 +100,8 @@ struct Message {
 char *toString(const Message &message)
 {
     const QByteArray text = "[" + message.title.toUtf8() + "] \"" + message.text.toUtf8()
-        + "\" buttons " + QByteArray::number(int(message.buttons))
-        + ", behind: " + QByteArray(std::unique_ptr<char[]>(toString(message.behind)).get());
+            + "\" buttons " + QByteArray::number(int(message.buttons))
+            + ", behind: " + QByteArray(std::unique_ptr<char[]>(toString(message.behind)).get());
     return qstrdup(text.constData());
 }
 
@@ -115,16 +117,18 @@ QByteArray firstDifference(const QByteArray &actual, const QByteArray &expected)
     qsizetype i = 0;
     while (i < actual.size() && i < expected.size() && actual.at(i) == expected.at(i))
         ++i;
-    const auto around
-        = [i](const QByteArray &b) { return b.mid(qMax<qsizetype>(0, i - 24), 64).toHex(' '); };
+    const auto around = [i](const QByteArray &b) {
+        return b.mid(qMax<qsizetype>(0, i - 24), 64).toHex(' ');
+    };
     return "files part at byte " + QByteArray::number(i) + " of "
-        + QByteArray::number(actual.size()) + "/" + QByteArray::number(expected.size())
-        + ": actual " + around(actual) + " expected " + around(expected);
+            + QByteArray::number(actual.size()) + "/" + QByteArray::number(expected.size())
+            + ": actual " + around(actual) + " expected " + around(expected);
 }
 
 } // namespace
 
-class TstEndToEnd : public QObject {
+class TstEndToEnd : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -152,9 +156,11 @@ private:
     // every message box it shows, until `expected` boxes were closed and the
     // program is idle again (or a while has passed when none is expected).
     QList<Message> pressAndCloseMessages(const std::function<void()> &input, int expected,
-        CloseBy closeBy = CloseBy::OkClick, const QString &screenshot = {});
+                                         CloseBy closeBy = CloseBy::OkClick,
+                                         const QString &screenshot = {});
     QList<Message> clickAndCloseMessages(QWidget *button, int expected = 1,
-        CloseBy closeBy = CloseBy::OkClick, const QString &screenshot = {});
+                                         CloseBy closeBy = CloseBy::OkClick,
+                                         const QString &screenshot = {});
     void logIn(const QString &uin, const QString &password);
     void openGroup(int groupId);
     bool nothingLoadsWithin(int ms);
@@ -189,17 +195,17 @@ private:
 namespace {
 
 const QString ApplicationTitle = u"苇航QQ好友提取器"_s;
-const QString NotLoggedIn
-    = u"本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！"
-      u"在本窗口点击“快速登录”，或填写QQ号码和密码登录。"_s;
+const QString NotLoggedIn =
+        u"本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！"
+        u"在本窗口点击“快速登录”，或填写QQ号码和密码登录。"_s;
 // The lines are joined by CR in the program; the box shows each CR as a line break.
 const QString Guide = u"请按照下面步骤调出你的QQ好友：\n"
                       u"首先，点击左侧导航栏中的“通讯录”。点击后右侧会出现一个新的导航栏。\n"
                       u"然后，在右侧出现的导航栏中找到“QQ好友”，点击其下方你要提取的好友所在分组，"
                       u"如“我的好友”。\n"
                       u"完成以上操作后，点击软件工具栏“第二步：提取好友”。"_s;
-const QString FocusHint
-    = u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！"_s;
+const QString FocusHint =
+        u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！"_s;
 const QString CheckboxHint = u"不要勾选复选框。请取消勾选后再次点击“提取好友”按钮！"_s;
 
 } // namespace
@@ -223,8 +229,8 @@ void TstEndToEnd::initTestCase()
     QVERIFY(QTest::qWaitForWindowActive(m_form));
     // Qt's idea of the window's place and the X server's agree, so places
     // read from the controls are where the pointer lands.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        RealInput::windowOrigin(m_form), m_form->mapToGlobal(QPoint(0, 0)), TimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(RealInput::windowOrigin(m_form), m_form->mapToGlobal(QPoint(0, 0)),
+                              TimeoutMs);
 }
 
 void TstEndToEnd::cleanupTestCase()
@@ -241,8 +247,8 @@ WindowState TstEndToEnd::state() const
 {
     const bool grey = !m_image1->isHidden();
     const bool green = !m_image2->isHidden();
-    const Picture picture
-        = grey ? (green ? Picture::Both : Picture::Grey) : (green ? Picture::Green : Picture::None);
+    const Picture picture = grey ? (green ? Picture::Both : Picture::Grey)
+                                 : (green ? Picture::Green : Picture::None);
     return { m_form->statusText(), m_form->progressValue(), picture, m_form->sessionId() };
 }
 
@@ -254,34 +260,33 @@ QString TstEndToEnd::friendsFolder() const
 QString TstEndToEnd::mailFolderMessage(const QString &groupName) const
 {
     return u"提取完毕！以好友分组名称“"_s + groupName + u"”保存到了“"_s
-        + QDir::toNativeSeparators(friendsFolder())
-        + u"”目录下。可点击菜单“文件”-“打开提取的好友”查看。\n"
-          u"如果你要提取其他分组中的好友，请点击右侧“QQ好友”下面的分组名称调出好友列表，"
-          u"然后直接点击“第二步：提取好友”按钮！"_s;
+            + QDir::toNativeSeparators(friendsFolder())
+            + u"”目录下。可点击菜单“文件”-“打开提取的好友”查看。\n"
+              u"如果你要提取其他分组中的好友，请点击右侧“QQ好友”下面的分组名称调出好友列表，"
+              u"然后直接点击“第二步：提取好友”按钮！"_s;
 }
 
-QList<Message> TstEndToEnd::pressAndCloseMessages(
-    const std::function<void()> &input, int expected, CloseBy closeBy, const QString &screenshot)
+QList<Message> TstEndToEnd::pressAndCloseMessages(const std::function<void()> &input, int expected,
+                                                  CloseBy closeBy, const QString &screenshot)
 {
     QList<Message> shown;
     qqf::test::MessageBoxCloser closer(
-        closeBy,
-        [&](QMessageBox &box) {
-            shown.append({ box.windowTitle(), box.text(), box.standardButtons(), state() });
-            m_requestsAtLastMessage = m_stub.requests().size();
-            if (!screenshot.isEmpty() && m_shots.enabled())
-                m_screenshotSaved
-                    &= m_shots.save(Screenshots::grabSettled(m_form), screenshot);
-        },
-        std::chrono::seconds(60));
+            closeBy,
+            [&](QMessageBox &box) {
+                shown.append({ box.windowTitle(), box.text(), box.standardButtons(), state() });
+                m_requestsAtLastMessage = m_stub.requests().size();
+                if (!screenshot.isEmpty() && m_shots.enabled())
+                    m_screenshotSaved &= m_shots.save(Screenshots::grabSettled(m_form), screenshot);
+            },
+            std::chrono::seconds(60));
     input();
     // The input reaches the program through the X server; its handler runs,
     // message boxes and all, inside these waits, and has ended when they
     // see no box open.
     if (expected > 0) {
         (void)QTest::qWaitFor(
-            [&] { return closer.closed() >= expected && !QApplication::activeModalWidget(); },
-            TimeoutMs * 3);
+                [&] { return closer.closed() >= expected && !QApplication::activeModalWidget(); },
+                TimeoutMs * 3);
     }
     // Time for a box that should not come, or one more than expected.
     QTest::qWait(expected > 0 ? 300 : 1500);
@@ -291,11 +296,11 @@ QList<Message> TstEndToEnd::pressAndCloseMessages(
     return shown;
 }
 
-QList<Message> TstEndToEnd::clickAndCloseMessages(
-    QWidget *button, int expected, CloseBy closeBy, const QString &screenshot)
+QList<Message> TstEndToEnd::clickAndCloseMessages(QWidget *button, int expected, CloseBy closeBy,
+                                                  const QString &screenshot)
 {
-    return pressAndCloseMessages(
-        [button] { RealInput::click(RealInput::centreOf(button)); }, expected, closeBy, screenshot);
+    return pressAndCloseMessages([button] { RealInput::click(RealInput::centreOf(button)); },
+                                 expected, closeBy, screenshot);
 }
 
 // Waits a little for a load that must not come; true when none came.
@@ -309,9 +314,9 @@ bool TstEndToEnd::nothingLoadsWithin(int ms)
 QString TstEndToEnd::focusedFrame() const
 {
     return m_page
-        ->evaluate(u"(function(){var e=document.activeElement;"
-                   "return e && e.tagName==='IFRAME' ? e.id : ''})()"_s)
-        .toString();
+            ->evaluate(u"(function(){var e=document.activeElement;"
+                       "return e && e.tagName==='IFRAME' ? e.id : ''})()"_s)
+            .toString();
 }
 
 QStringList TstEndToEnd::friendListFiles() const
@@ -361,17 +366,17 @@ QPointer<qqf::frmAbout> TstEndToEnd::openAbout()
         return {};
     RealInput::click(RealInput::onScreen(help, help->actionGeometry(about).center()));
     if (!QTest::qWaitFor(
-            [this] { return m_form->aboutWindow() && m_form->aboutWindow()->isActiveWindow(); },
-            TimeoutMs))
+                [this] { return m_form->aboutWindow() && m_form->aboutWindow()->isActiveWindow(); },
+                TimeoutMs))
         return {};
     QPointer<qqf::frmAbout> window = m_form->aboutWindow();
     // The OK button has the keyboard, for Enter.
     if (!QTest::qWaitFor(
-            [&window] {
-                return window && window->focusWidget()
-                    && window->focusWidget()->objectName() == u"cmdOK"_s;
-            },
-            TimeoutMs))
+                [&window] {
+                    return window && window->focusWidget()
+                            && window->focusWidget()->objectName() == u"cmdOK"_s;
+                },
+                TimeoutMs))
         return {};
     return window;
 }
@@ -381,13 +386,13 @@ void TstEndToEnd::logIn(const QString &uin, const QString &password)
 {
     QVERIFY(m_page->waitForElement({}, u"uin"_s));
     QVERIFY(m_page->click({}, u"uin"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        m_page->evaluate(u"document.activeElement.id"_s).toString(), u"uin"_s, TimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(u"document.activeElement.id"_s).toString(), u"uin"_s,
+                              TimeoutMs);
     m_page->type(uin);
     QTRY_COMPARE_WITH_TIMEOUT(m_page->fieldValue(u"uin"_s), uin, TimeoutMs);
     QVERIFY(m_page->click({}, u"pwd"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        m_page->evaluate(u"document.activeElement.id"_s).toString(), u"pwd"_s, TimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(u"document.activeElement.id"_s).toString(), u"pwd"_s,
+                              TimeoutMs);
     m_page->type(password);
     QTRY_COMPARE_WITH_TIMEOUT(m_page->fieldValue(u"pwd"_s), password, TimeoutMs);
 
@@ -395,14 +400,16 @@ void TstEndToEnd::logIn(const QString &uin, const QString &password)
     m_stub.clearRequests();
     QVERIFY(m_page->click({}, u"login"_s));
     QTRY_VERIFY_WITH_TIMEOUT(!m_stub.sessionId().isEmpty(), TimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(state(),
-        (WindowState { u"请调出好友！"_s, 0, Picture::Green, m_stub.sessionId() }), TimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(
+            state(), (WindowState { u"请调出好友！"_s, 0, Picture::Green, m_stub.sessionId() }),
+            TimeoutMs);
     QVERIFY(m_form->sessionId() != previousSid);
 
     // The stand-in got what was typed.
     const QList<qqf::test::StubRequest> requests = m_stub.requests();
-    const auto post = std::find_if(requests.cbegin(), requests.cend(),
-        [](const qqf::test::StubRequest &r) { return r.method == u"POST"_s; });
+    const auto post =
+            std::find_if(requests.cbegin(), requests.cend(),
+                         [](const qqf::test::StubRequest &r) { return r.method == u"POST"_s; });
     QVERIFY(post != requests.cend());
     QCOMPARE(post->path, u"/cgi-bin/login"_s);
     const QList<std::pair<QString, QString>> fields { { u"uin"_s, uin }, { u"pwd"_s, password } };
@@ -425,14 +432,14 @@ void TstEndToEnd::openGroup(int groupId)
     QVERIFY(m_page->click(u"leftFrame"_s, u"contacts"_s));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->location(u"mainFrame"_s), book, TimeoutMs);
     QVERIFY(m_page->waitForElement(u"mainFrame"_s, groupLink));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        state(), (WindowState { u"调出好友"_s, 39, Picture::Grey, sid }), TimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(state(), (WindowState { u"调出好友"_s, 39, Picture::Grey, sid }),
+                              TimeoutMs);
 
     QVERIFY(m_page->click(u"mainFrame"_s, groupLink));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->location(u"mainFrame"_s), list, TimeoutMs);
     QVERIFY(m_page->waitForElement(u"mainFrame"_s, u"heading"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        state(), (WindowState { u"调出好友"_s, 39, Picture::Grey, sid }), TimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(state(), (WindowState { u"调出好友"_s, 39, Picture::Grey, sid }),
+                              TimeoutMs);
     // The frames changed; the mail page around them stayed.
     QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/frame_html"_s);
     QTRY_COMPARE_WITH_TIMEOUT(focusedFrame(), u"mainFrame"_s, TimeoutMs);
@@ -441,8 +448,8 @@ void TstEndToEnd::openGroup(int groupId)
 void TstEndToEnd::startsOnTheLoginPage()
 {
     // The mail home sends the browser on to the login page.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        state(), (WindowState { u"请登录！"_s, 0, Picture::Grey, QString() }), TimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(state(), (WindowState { u"请登录！"_s, 0, Picture::Grey, QString() }),
+                              TimeoutMs);
     QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/loginpage"_s);
     QVERIFY(m_page->waitForElement({}, u"loginform"_s));
     QCOMPARE(m_image1->toolTip(), u"退出"_s);
@@ -455,16 +462,18 @@ void TstEndToEnd::stepOneBeforeLoginSendsHome()
 {
     m_stub.clearRequests();
     QCOMPARE(clickAndCloseMessages(m_command4),
-        (QList<Message> { { ApplicationTitle, NotLoggedIn, QMessageBox::Ok,
-            { u"调出好友"_s, 0, Picture::Grey, QString() } } }));
+             (QList<Message> { { ApplicationTitle,
+                                 NotLoggedIn,
+                                 QMessageBox::Ok,
+                                 { u"调出好友"_s, 0, Picture::Grey, QString() } } }));
     // No request went out while the message was open...
     QCOMPARE(m_requestsAtLastMessage, 0);
     // ...and closing it sent the browser to the mail home, which leads to the
     // login page again.
     QTRY_VERIFY_WITH_TIMEOUT(!m_stub.requests().isEmpty(), TimeoutMs);
     QCOMPARE(m_stub.requests().constFirst().path, u"/"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        state(), (WindowState { u"请登录！"_s, 0, Picture::Grey, QString() }), TimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(state(), (WindowState { u"请登录！"_s, 0, Picture::Grey, QString() }),
+                              TimeoutMs);
     QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/loginpage"_s);
     QCOMPARE(m_form->browser()->url().query(), u"s=index"_s);
 }
@@ -486,8 +495,10 @@ void TstEndToEnd::stepOneAfterLoginGuides()
     const QUrl before = m_form->browser()->url();
     m_stub.clearRequests();
     QCOMPARE(clickAndCloseMessages(m_command4, 1, CloseBy::EnterKey),
-        (QList<Message> { { ApplicationTitle, Guide, QMessageBox::Ok,
-            { u"调出好友"_s, 0, Picture::Green, sid } } }));
+             (QList<Message> { { ApplicationTitle,
+                                 Guide,
+                                 QMessageBox::Ok,
+                                 { u"调出好友"_s, 0, Picture::Green, sid } } }));
     // The guide leads nowhere by itself.
     QVERIFY(nothingLoadsWithin(1000));
     QCOMPARE(m_form->browser()->url(), before);
@@ -511,8 +522,8 @@ void TstEndToEnd::logoutPictureEndsTheSession()
     QVERIFY(m_stub.sessionId().isEmpty());
 
     // Back on the login page with the grey picture; the window keeps the sid.
-    QTRY_COMPARE_WITH_TIMEOUT(
-        state(), (WindowState { u"请登录！"_s, 0, Picture::Grey, sid }), TimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(state(), (WindowState { u"请登录！"_s, 0, Picture::Grey, sid }),
+                              TimeoutMs);
     QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/loginpage"_s);
     QVERIFY(m_page->waitForElement({}, u"loginform"_s));
 
@@ -565,8 +576,10 @@ void TstEndToEnd::focusHintAndItsRemedy()
     m_page->clickAt(QPointF(heading->right() - 12, heading->center().y()).toPoint());
     QTRY_COMPARE_WITH_TIMEOUT(focusedFrame(), u"mainFrame"_s, TimeoutMs);
     QCOMPARE(clickAndCloseMessages(m_command6),
-        (QList<Message> { { u"提示"_s, mailFolderMessage(u"我的好友"_s), QMessageBox::Ok,
-            { u"提取完成"_s, 100, Picture::Grey, sid } } }));
+             (QList<Message> { { u"提示"_s,
+                                 mailFolderMessage(u"我的好友"_s),
+                                 QMessageBox::Ok,
+                                 { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
     QCOMPARE(friendListFiles(), QStringList { u"我的好友.xls"_s });
     checkGroupFile(1001, u"我的好友"_s);
@@ -584,20 +597,22 @@ void TstEndToEnd::checkboxHint()
     if (QTest::currentTestFailed())
         return;
 
-    const QString checked
-        = u"document.getElementById('mainFrame').contentDocument.getElementById('selectAll').checked"_s;
+    const QString checked =
+            u"document.getElementById('mainFrame').contentDocument.getElementById('selectAll').checked"_s;
     QVERIFY(m_page->click(u"mainFrame"_s, u"selectAll"_s));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(checked).toBool(), true, TimeoutMs);
     QCOMPARE(clickAndCloseMessages(m_command6),
-        (QList<Message> { { ApplicationTitle, CheckboxHint, QMessageBox::Ok, hinted } }));
+             (QList<Message> { { ApplicationTitle, CheckboxHint, QMessageBox::Ok, hinted } }));
     QCOMPARE(state(), hinted);
     QVERIFY(friendListFiles().isEmpty());
 
     QVERIFY(m_page->click(u"mainFrame"_s, u"selectAll"_s));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(checked).toBool(), false, TimeoutMs);
     QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::EnterKey),
-        (QList<Message> { { u"提示"_s, mailFolderMessage(u"我的好友"_s), QMessageBox::Ok,
-            { u"提取完成"_s, 100, Picture::Grey, sid } } }));
+             (QList<Message> { { u"提示"_s,
+                                 mailFolderMessage(u"我的好友"_s),
+                                 QMessageBox::Ok,
+                                 { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
     checkGroupFile(1001, u"我的好友"_s);
 }
@@ -613,9 +628,9 @@ void TstEndToEnd::extractGroup_data()
     QTest::addColumn<bool>("takePictures"); // of the list and the message, for the README
 
     QTest::newRow("Chinese, doubled number, digits, emoji")
-        << 1001 << u"我的好友"_s << CloseBy::EnterKey << true;
+            << 1001 << u"我的好友"_s << CloseBy::EnterKey << true;
     QTest::newRow("slash in the group name")
-        << 1002 << u"同事_朋友"_s << CloseBy::EnterKey << false;
+            << 1002 << u"同事_朋友"_s << CloseBy::EnterKey << false;
     QTest::newRow("5000 friends") << 1003 << u"五千好友"_s << CloseBy::OkClick << false;
     QTest::newRow("no friends") << 1004 << u"黑名单"_s << CloseBy::EnterKey << false;
 }
@@ -634,10 +649,12 @@ void TstEndToEnd::extractGroup()
     if (takePictures && m_shots.enabled())
         QVERIFY(m_shots.save(Screenshots::grabSettled(m_form), u"group-list"_s));
 
-    QCOMPARE(
-        clickAndCloseMessages(m_command6, 1, closeBy, takePictures ? u"completion"_s : QString()),
-        (QList<Message> { { u"提示"_s, mailFolderMessage(fileGroupName), QMessageBox::Ok,
-            { u"提取完成"_s, 100, Picture::Grey, sid } } }));
+    QCOMPARE(clickAndCloseMessages(m_command6, 1, closeBy,
+                                   takePictures ? u"completion"_s : QString()),
+             (QList<Message> { { u"提示"_s,
+                                 mailFolderMessage(fileGroupName),
+                                 QMessageBox::Ok,
+                                 { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
     checkGroupFile(groupId, fileGroupName);
 }
@@ -654,19 +671,21 @@ void TstEndToEnd::stepTwoByKeyboard()
     openGroup(1002);
     if (QTest::currentTestFailed())
         return;
-    const QList<Message> saved { { u"提示"_s, mailFolderMessage(u"同事_朋友"_s), QMessageBox::Ok,
-        { u"提取完成"_s, 100, Picture::Grey, sid } } };
+    const QList<Message> saved { { u"提示"_s,
+                                   mailFolderMessage(u"同事_朋友"_s),
+                                   QMessageBox::Ok,
+                                   { u"提取完成"_s, 100, Picture::Grey, sid } } };
 
     QVERIFY(tabTo(m_command6));
-    QCOMPARE(
-        pressAndCloseMessages([] { RealInput::key(u"space"_s); }, 1, CloseBy::EnterKey), saved);
+    QCOMPARE(pressAndCloseMessages([] { RealInput::key(u"space"_s); }, 1, CloseBy::EnterKey),
+             saved);
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
     checkGroupFile(1002, u"同事_朋友"_s);
 
     QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), m_command6, TimeoutMs);
     QVERIFY(QFile::remove(path));
-    QCOMPARE(
-        pressAndCloseMessages([] { RealInput::key(u"Return"_s); }, 1, CloseBy::EnterKey), saved);
+    QCOMPARE(pressAndCloseMessages([] { RealInput::key(u"Return"_s); }, 1, CloseBy::EnterKey),
+             saved);
     checkGroupFile(1002, u"同事_朋友"_s);
 }
 
@@ -709,8 +728,10 @@ void TstEndToEnd::otherCommandsLeaveThePageFocus()
     }
 
     QCOMPARE(clickAndCloseMessages(m_command6),
-        (QList<Message> { { u"提示"_s, mailFolderMessage(u"黑名单"_s), QMessageBox::Ok,
-            { u"提取完成"_s, 100, Picture::Grey, sid } } }));
+             (QList<Message> { { u"提示"_s,
+                                 mailFolderMessage(u"黑名单"_s),
+                                 QMessageBox::Ok,
+                                 { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     checkGroupFile(1004, u"黑名单"_s);
 }
 
@@ -734,8 +755,9 @@ void TstEndToEnd::extractingAgainReplacesTheFile()
     // The group now has other friends: spaces around nicknames, a number only.
     const QList<qqf::test::StubGroup> defaults = m_stub.groups();
     QList<qqf::test::StubGroup> changed = defaults;
-    changed[0].friends
-        = { { u"  张三"_s, u"10001"_s }, { u"李小龙 "_s, u"5566"_s }, { QString(), u"777"_s } };
+    changed[0].friends = { { u"  张三"_s, u"10001"_s },
+                           { u"李小龙 "_s, u"5566"_s },
+                           { QString(), u"777"_s } };
     QCOMPARE(changed[0].id, 1001);
     m_stub.setGroups(changed);
     const auto restore = qScopeGuard([&] { m_stub.setGroups(defaults); });
@@ -744,18 +766,20 @@ void TstEndToEnd::extractingAgainReplacesTheFile()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(clickAndCloseMessages(m_command6),
-        (QList<Message> { { u"提示"_s, mailFolderMessage(u"我的好友"_s), QMessageBox::Ok,
-            { u"提取完成"_s, 100, Picture::Grey, sid } } }));
+             (QList<Message> { { u"提示"_s,
+                                 mailFolderMessage(u"我的好友"_s),
+                                 QMessageBox::Ok,
+                                 { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
 
-    const QByteArray expected
-        = "\r\n"
-          "\xd5\xc5\xc8\xfd\t10001@qq.com\r\n" // 张三, leading spaces gone
-          "\r\n"
-          "\xc0\xee\xd0\xa1\xc1\xfa \t5566@qq.com\r\n" // 李小龙 keeps its space
-          "\r\n"
-          "\t777@qq.com\r\n"
-          "\t\r\n";
+    const QByteArray expected =
+            "\r\n"
+            "\xd5\xc5\xc8\xfd\t10001@qq.com\r\n" // 张三, leading spaces gone
+            "\r\n"
+            "\xc0\xee\xd0\xa1\xc1\xfa \t5566@qq.com\r\n" // 李小龙 keeps its space
+            "\r\n"
+            "\t777@qq.com\r\n"
+            "\t\r\n";
     QCOMPARE(qqf::test::expectedFriendListFile(changed[0]).value_or(QByteArray()), expected);
     const QByteArray actual = readFile(path);
     QVERIFY2(actual == expected, firstDifference(actual, expected).constData());

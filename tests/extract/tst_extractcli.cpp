@@ -14,7 +14,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QString Page = u"导航\r\n工具新建组通讯录QQ网友(2)同学姓名↓邮箱↓\r\n张三111@qq.com\r\n李四222@qq.com\r\n"_s;
+const QString Page =
+        u"导航\r\n工具新建组通讯录QQ网友(2)同学姓名↓邮箱↓\r\n张三111@qq.com\r\n李四222@qq.com\r\n"_s;
 // 导航 = B5BC BABD, 张三 = D5C5 C8FD, 李四 = C0EE CBC4 in GBK.
 const QByteArray PageFile("\xB5\xBC\xBA\xBD\r\n\r\n\xD5\xC5\xC8\xFD\t111@qq.com\r\n\r\n"
                           "\xC0\xEE\xCB\xC4\t222@qq.com\r\n\r\n\t\r\n");
@@ -76,7 +77,8 @@ private:
         process.write(input);
         process.closeWriteChannel();
         process.waitForFinished(30000);
-        return { process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError() };
+        return { process.exitCode(), process.readAllStandardOutput(),
+                 process.readAllStandardError() };
     }
 };
 
@@ -88,9 +90,12 @@ void TestExtractCli::inputs_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("UTF-8") << Page.toUtf8() << 0 << PageFile << QString();
-    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF" + Page.toUtf8()) << 0 << PageFile << QString();
-    QTest::newRow("UTF-16LE with mark") << utf16(Page, QStringConverter::Utf16LE) << 0 << PageFile << QString();
-    QTest::newRow("UTF-16BE with mark") << utf16(Page, QStringConverter::Utf16BE) << 0 << PageFile << QString();
+    QTest::newRow("UTF-8 with mark")
+            << QByteArray("\xEF\xBB\xBF" + Page.toUtf8()) << 0 << PageFile << QString();
+    QTest::newRow("UTF-16LE with mark")
+            << utf16(Page, QStringConverter::Utf16LE) << 0 << PageFile << QString();
+    QTest::newRow("UTF-16BE with mark")
+            << utf16(Page, QStringConverter::Utf16BE) << 0 << PageFile << QString();
     QTest::newRow("LF line ends kept as they are")
             << u"工具新建组通讯录QQ网友(1)组姓名↓邮箱↓\na1@qq.com\n"_s.toUtf8() << 0
             << QByteArray("\na\t1@qq.com\r\n\n\t\r\n") << QString();
@@ -100,7 +105,8 @@ void TestExtractCli::inputs_data()
             << u"工具新建组通讯录\nQQ网友(3)同学姓名↓邮箱↓\n小明2008\t87654321@qq.com\n老王\t88888888@qq.com\nAmy\t12341234@qq.com"_s
                        .toUtf8()
             << 0
-            << QByteArray("\n\xD0\xA1\xC3\xF7" "2008\t87654321@qq.com\r\n\n\xC0\xCF\xCD\xF5\t88888888@qq.com\r\n"
+            << QByteArray("\n\xD0\xA1\xC3\xF7"
+                          "2008\t87654321@qq.com\r\n\n\xC0\xCF\xCD\xF5\t88888888@qq.com\r\n"
                           "\nAmy\t12341234@qq.com\r\n\t\r\n")
             << QString();
     QTest::newRow("not UTF-8") << QByteArray("\xC4\xE3\xBA\xC3") << 2 << QByteArray() << QString();
@@ -108,23 +114,27 @@ void TestExtractCli::inputs_data()
     QTest::newRow("UTF-8 cut inside the last character")
             << (Page + u"好"_s).toUtf8().chopped(1) << 2 << QByteArray()
             << u"输入在一个 UTF-8 字符的中间结束，可能不完整。\n"_s;
-    QTest::newRow("UTF-8 encoded surrogate") << QByteArray(Page.toUtf8() + "\xED\xA0\x80") << 2
-                                            << QByteArray() << QString();
+    QTest::newRow("UTF-8 encoded surrogate")
+            << QByteArray(Page.toUtf8() + "\xED\xA0\x80") << 2 << QByteArray() << QString();
     QTest::newRow("UTF-16 lone high surrogate")
             << utf16(Page + QChar(0xD83D) + u"x"_s, QStringConverter::Utf16LE) << 2 << QByteArray()
-            << u"输入中第 %1 个 UTF-16 单元是不成对的代理项，不是有效的 UTF-16 文本。\n"_s.arg(Page.size() + 1);
+            << u"输入中第 %1 个 UTF-16 单元是不成对的代理项，不是有效的 UTF-16 文本。\n"_s.arg(
+                       Page.size() + 1);
     QTest::newRow("UTF-16 lone low surrogate at the end")
-            << utf16(Page + QChar(0xDC00), QStringConverter::Utf16BE) << 2 << QByteArray() << QString();
+            << utf16(Page + QChar(0xDC00), QStringConverter::Utf16BE) << 2 << QByteArray()
+            << QString();
     QTest::newRow("UTF-16 odd number of bytes")
             << QByteArray(utf16(Page, QStringConverter::Utf16LE) + 'x') << 2 << QByteArray()
             << u"输入在一个 UTF-16 字符的中间结束（字节数是奇数），可能不完整。\n"_s;
     QTest::newRow("UTF-32LE with mark")
-            << QByteArray(QStringEncoder(QStringConverter::Utf32LE, QStringConverter::Flag::WriteBom).encode(Page))
+            << QByteArray(
+                       QStringEncoder(QStringConverter::Utf32LE, QStringConverter::Flag::WriteBom)
+                               .encode(Page))
             << 2 << QByteArray()
             << u"输入是 UTF-32 编码（有 UTF-32 的字节序标记），无法读取：请存为 UTF-8 或 UTF-16。\n"_s;
-    QTest::newRow("UTF-32BE with mark")
-            << QByteArray(QStringEncoder(QStringConverter::Utf32BE, QStringConverter::Flag::WriteBom).encode(Page))
-            << 2 << QByteArray() << QString();
+    QTest::newRow("UTF-32BE with mark") << QByteArray(
+            QStringEncoder(QStringConverter::Utf32BE, QStringConverter::Flag::WriteBom).encode(Page))
+                                        << 2 << QByteArray() << QString();
     QTest::newRow("focus hint")
             << u"收件箱\r\n全部\r\n"_s.toUtf8() << 1 << QByteArray()
             << u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！\n"_s;
@@ -206,7 +216,8 @@ void TestExtractCli::standardInputFromItsPosition()
 
     const Run run = runShell(
             u"{ dd bs=1 count=\"$1\" of=/dev/null 2>/dev/null; \"$2\" --out \"$3\" -; } < \"$4\""_s,
-            { QString::number(skipped.size()), QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path(), pagePath });
+            { QString::number(skipped.size()), QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path(),
+              pagePath });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(QString::fromLocal8Bit(run.out), dir.filePath(u"同学.xls"_s) + u'\n');
     QCOMPARE(readAll(dir.filePath(u"同学.xls"_s)), PageFile);
@@ -241,7 +252,8 @@ void TestExtractCli::writeFailure_data()
     QTest::addColumn<QString>("reason");
 
     QTest::newRow("missing folder") << u"missing"_s << u"原因：文件夹“%1”不存在。"_s;
-    QTest::newRow("a file, not a folder") << u"file.txt"_s << u"原因：“%1”不是文件夹，而是一个文件。"_s;
+    QTest::newRow("a file, not a folder")
+            << u"file.txt"_s << u"原因：“%1”不是文件夹，而是一个文件。"_s;
 }
 
 void TestExtractCli::writeFailure()
@@ -256,7 +268,8 @@ void TestExtractCli::writeFailure()
     const Run run = extract({ u"--out"_s, outPath, u"-"_s }, Page.toUtf8());
     QCOMPARE(run.exitCode, 1);
     const QString err = QString::fromUtf8(run.err);
-    QVERIFY2(err.startsWith(u"好友列表没有保存到“"_s + outPath + u"/同学.xls”。\n"_s), qPrintable(err));
+    QVERIFY2(err.startsWith(u"好友列表没有保存到“"_s + outPath + u"/同学.xls”。\n"_s),
+             qPrintable(err));
     QVERIFY2(err.contains(reason.arg(outPath)), qPrintable(err));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              out.endsWith(u".txt"_s) ? QStringList { out } : QStringList {});
@@ -304,10 +317,12 @@ void TestExtractCli::nonUtf8Names()
     QCOMPARE(readAll(dir.filePath(u"同学.xls"_s)), PageFile);
 
     // A folder under such a name can't be named in a file path: said so.
-    run = runShell(u"\"$1\" --out \"$(printf \"$2\"'/out\\265\\274')\" - < \"$(printf \"$2\"'/page\\265\\274.txt')\""_s,
-                   { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path() });
+    run = runShell(
+            u"\"$1\" --out \"$(printf \"$2\"'/out\\265\\274')\" - < \"$(printf \"$2\"'/page\\265\\274.txt')\""_s,
+            { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path() });
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(u"文件夹名称不是有效的 UTF-8，无法使用"_s), run.err.constData());
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(u"文件夹名称不是有效的 UTF-8，无法使用"_s),
+             run.err.constData());
 }
 
 void TestExtractCli::badUsage_data()
@@ -316,22 +331,31 @@ void TestExtractCli::badUsage_data()
     QTest::addColumn<QString>("error");
 
     const QString page = u"page.txt"_s;
-    QTest::newRow("no input") << QStringList {} << u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s;
-    QTest::newRow("two inputs") << QStringList { page, page } << u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s;
-    QTest::newRow("--out without value") << QStringList { page, u"--out"_s } << u"选项“--out”缺少值 FOLDER。"_s;
-    QTest::newRow("--out= empty") << QStringList { u"--out="_s, page } << u"选项“--out”的值 FOLDER 不能为空。"_s;
-    QTest::newRow("--out empty") << QStringList { u"--out"_s, QString(), page } << u"选项“--out”的值 FOLDER 不能为空。"_s;
+    QTest::newRow("no input") << QStringList {}
+                              << u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s;
+    QTest::newRow("two inputs") << QStringList { page, page }
+                                << u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s;
+    QTest::newRow("--out without value")
+            << QStringList { page, u"--out"_s } << u"选项“--out”缺少值 FOLDER。"_s;
+    QTest::newRow("--out= empty") << QStringList { u"--out="_s, page }
+                                  << u"选项“--out”的值 FOLDER 不能为空。"_s;
+    QTest::newRow("--out empty") << QStringList { u"--out"_s, QString(), page }
+                                 << u"选项“--out”的值 FOLDER 不能为空。"_s;
     QTest::newRow("unknown short option") << QStringList { u"-x"_s, page } << u"未知的选项“-x”。"_s;
-    QTest::newRow("unknown long option") << QStringList { u"--bogus"_s, page } << u"未知的选项“--bogus”。"_s;
-    QTest::newRow("unknown option with value") << QStringList { u"--bogus=1"_s, page } << u"未知的选项“--bogus”。"_s;
-    QTest::newRow("value for a flag") << QStringList { u"--help=yes"_s } << u"选项“--help”不带值。"_s;
+    QTest::newRow("unknown long option")
+            << QStringList { u"--bogus"_s, page } << u"未知的选项“--bogus”。"_s;
+    QTest::newRow("unknown option with value")
+            << QStringList { u"--bogus=1"_s, page } << u"未知的选项“--bogus”。"_s;
+    QTest::newRow("value for a flag")
+            << QStringList { u"--help=yes"_s } << u"选项“--help”不带值。"_s;
     QTest::newRow("unknown format") << QStringList { u"--format"_s, u"csv"_s, page }
                                     << u"未知的保存格式“csv”：可用 xls、xlsx 或 vcf。"_s;
     QTest::newRow("format in capitals") << QStringList { u"--format=XLSX"_s, page }
                                         << u"未知的保存格式“XLSX”：可用 xls、xlsx 或 vcf。"_s;
-    QTest::newRow("--format without value") << QStringList { page, u"--format"_s }
-                                            << u"选项“--format”缺少值 FORMAT。"_s;
-    QTest::newRow("missing input file") << QStringList { u"missing.txt"_s } << u"无法读取输入文件“missing.txt”："_s;
+    QTest::newRow("--format without value")
+            << QStringList { page, u"--format"_s } << u"选项“--format”缺少值 FORMAT。"_s;
+    QTest::newRow("missing input file")
+            << QStringList { u"missing.txt"_s } << u"无法读取输入文件“missing.txt”："_s;
     QTest::newRow("input is a folder") << QStringList { u"."_s } << u"无法读取输入文件“.”："_s;
 }
 
@@ -350,7 +374,8 @@ void TestExtractCli::badUsage()
     QVERIFY(process.readAllStandardOutput().isEmpty());
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(err.startsWith(error), qPrintable(err));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { u"page.txt"_s });
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList { u"page.txt"_s });
 }
 
 void TestExtractCli::help()
@@ -360,11 +385,14 @@ void TestExtractCli::help()
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.err.isEmpty());
         const QString text = QString::fromUtf8(run.out);
-        QVERIFY2(text.startsWith(u"Usage: qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER] FILE\n"_s),
-                 qPrintable(text));
-        for (const QString &part : { u"\n  --out FOLDER "_s, u"\n  --format FORMAT "_s, u"\n  -h, --help "_s,
-                                     u"\n  --version "_s,
-                                     u"\nExit status:\n  0  "_s, u"\n  1  "_s, u"\n  2  "_s, u"1 GiB"_s })
+        QVERIFY2(
+                text.startsWith(
+                        u"Usage: qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER] FILE\n"_s),
+                qPrintable(text));
+        for (const QString &part :
+             { u"\n  --out FOLDER "_s, u"\n  --format FORMAT "_s, u"\n  -h, --help "_s,
+               u"\n  --version "_s, u"\nExit status:\n  0  "_s, u"\n  1  "_s, u"\n  2  "_s,
+               u"1 GiB"_s })
             QVERIFY2(text.contains(part), qPrintable(part));
     }
 }

@@ -1,3 +1,6 @@
+#include "extract/extractioncommand.h"
+#include "platform/ansicodec.h"
+#include "platform/textbox.h"
 #include "tests/support/fakebrowser.h"
 #include "tests/support/fakeclipboard.h"
 #include "tests/support/fakeeventpump.h"
@@ -5,9 +8,6 @@
 #include "tests/support/fakeprogressbar.h"
 #include "tests/support/fakestatusbar.h"
 #include "tests/support/testfiles.h"
-#include "platform/ansicodec.h"
-#include "extract/extractioncommand.h"
-#include "platform/textbox.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,19 +31,20 @@ using qqf::test::Log;
 using qqf::test::readAll;
 using qqf::test::writeFile;
 
-const QString ListPage = u"工具新建组通讯录QQ网友(2)我的好友姓名↓邮箱↓张三111@qq.com李四222@qq.com"_s;
+const QString ListPage =
+        u"工具新建组通讯录QQ网友(2)我的好友姓名↓邮箱↓张三111@qq.com李四222@qq.com"_s;
 
 // The completion message, written out in full.
 QString completion(const QString &group, const QString &folder)
 {
-    return u"提取完毕！以好友分组名称“"_s + group + u"”保存到了“"_s + QDir::toNativeSeparators(folder)
+    return u"提取完毕！以好友分组名称“"_s + group + u"”保存到了“"_s
+            + QDir::toNativeSeparators(folder)
             + u"”目录下。可点击菜单“文件”-“打开提取的好友”查看。\r如果你要提取其他分组中的好友，请点击右侧“QQ好友”下面的分组名称调出好友列表，然后直接点击“第二步：提取好友”按钮！"_s;
 }
 
 const QString FocusHint =
         u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！"_s;
 const QString CheckboxHint = u"不要勾选复选框。请取消勾选后再次点击“提取好友”按钮！"_s;
-
 
 // A code page that holds Latin-1 alone, as a non-Chinese Windows would have
 // one: anything else is written as '?' and counted.
@@ -130,9 +131,9 @@ void TestExtractionCommand::init()
     m_events = {};
     m_heading.setText({});
     m_name.setText({});
-    m_command = std::make_unique<qqf::ExtractionCommand>(qqf::ExtractionHost {
-            *m_browser, *m_status, *m_progress, *m_clipboard, *m_messages, m_events,
-            qqf::systemAnsiCodec(), m_heading, m_name });
+    m_command = std::make_unique<qqf::ExtractionCommand>(
+            qqf::ExtractionHost { *m_browser, *m_status, *m_progress, *m_clipboard, *m_messages,
+                                  m_events, qqf::systemAnsiCodec(), m_heading, m_name });
     m_command->setFriendsFolder(m_folder);
 }
 
@@ -168,8 +169,8 @@ void TestExtractionCommand::markers_data()
                                 << FocusHint;
     QTest::newRow("both hints: focus only")
             << u"写信添加到通讯录 全部"_s << int(ExtractionOutcome::FocusHint) << FocusHint;
-    QTest::newRow("checkbox hint")
-            << u"写信添加到通讯录姓名↓邮箱↓"_s << int(ExtractionOutcome::CheckboxHint) << CheckboxHint;
+    QTest::newRow("checkbox hint") << u"写信添加到通讯录姓名↓邮箱↓"_s
+                                   << int(ExtractionOutcome::CheckboxHint) << CheckboxHint;
     QTest::newRow("no marker") << u"QQ邮箱首页"_s << int(ExtractionOutcome::NoList) << QString();
     QTest::newRow("empty page") << u""_s << int(ExtractionOutcome::NoList) << QString();
     QTest::newRow("nothing copied") << QString() << int(ExtractionOutcome::NoList) << QString();
@@ -202,7 +203,8 @@ void TestExtractionCommand::noGroupNameWritesNothing_data()
 
     QTest::newRow("no name marker") << u"工具新建组通讯录姓名↓邮箱↓王五333@qq.com"_s;
     // An empty name is no name, not a file named ".xls".
-    QTest::newRow("member count and no name") << u"工具新建组通讯录QQ网友(6)姓名↓邮箱↓王五333@qq.com"_s;
+    QTest::newRow("member count and no name")
+            << u"工具新建组通讯录QQ网友(6)姓名↓邮箱↓王五333@qq.com"_s;
     QTest::newRow("nothing after the last parenthesis")
             << u"工具新建组通讯录QQ网友A(1)姓名↓邮箱↓王五333@qq.com"_s;
 }
@@ -219,7 +221,8 @@ void TestExtractionCommand::noGroupNameWritesNothing()
     m_browser->pageText = pageText;
     QCOMPARE(run(), ExtractionOutcome::NoGroupName);
     QCOMPARE(readAll(m_folder + u"/我的好友.xls"_s), earlier);
-    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList { u"我的好友.xls"_s });
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList { u"我的好友.xls"_s });
     const QStringList messages = m_log.lines.filter(u"message"_s);
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().contains(u"没有找到好友分组的名称"_s));
@@ -233,12 +236,15 @@ void TestExtractionCommand::earlierHeadingStillRemoved()
 
     // Nothing follows this page's toolbar, so it gives no heading of its own:
     // the first page's heading still goes from the text, and stays kept.
-    m_browser->pageText = u"QQ网友(1)新组姓名↓邮箱↓QQ网友(2)我的好友赵六444@qq.com工具新建组通讯录"_s;
+    m_browser->pageText =
+            u"QQ网友(1)新组姓名↓邮箱↓QQ网友(2)我的好友赵六444@qq.com工具新建组通讯录"_s;
     QCOMPARE(run(), ExtractionOutcome::Saved);
-    QCOMPARE(readAll(m_folder + u"/新组.xls"_s),
-             QByteArray("QQ\xCD\xF8\xD3\xD1(1)\xD0\xC2\xD7\xE9\xD0\xD5\xC3\xFB\xA1\xFD\xD3\xCA\xCF\xE4\xA1\xFD"
-                        "\xD5\xD4\xC1\xF9\t444@qq.com\r\n"
-                        "\xB9\xA4\xBE\xDF\xD0\xC2\xBD\xA8\xD7\xE9\xCD\xA8\xD1\xB6\xC2\xBC\t\r\n"));
+    QCOMPARE(
+            readAll(m_folder + u"/新组.xls"_s),
+            QByteArray(
+                    "QQ\xCD\xF8\xD3\xD1(1)\xD0\xC2\xD7\xE9\xD0\xD5\xC3\xFB\xA1\xFD\xD3\xCA\xCF\xE4\xA1\xFD"
+                    "\xD5\xD4\xC1\xF9\t444@qq.com\r\n"
+                    "\xB9\xA4\xBE\xDF\xD0\xC2\xBD\xA8\xD7\xE9\xCD\xA8\xD1\xB6\xC2\xBC\t\r\n"));
     QCOMPARE(m_command->groupHeading(), u"QQ网友(2)我的好友"_s);
     QCOMPARE(m_command->groupName(), u"新组"_s);
     QCOMPARE(m_heading.text(), u"QQ网友(2)我的好友"_s);
@@ -252,9 +258,11 @@ void TestExtractionCommand::failedWriteIsNotReportedAsSuccess()
     QCOMPARE(run(), ExtractionOutcome::NotSaved);
     const QStringList messages = m_log.lines.filter(u"message"_s);
     QCOMPARE(messages.size(), 1);
-    QVERIFY2(messages.first().startsWith(u"message [] 好友列表没有保存到“"_s + QDir::toNativeSeparators(m_folder)),
+    QVERIFY2(messages.first().startsWith(u"message [] 好友列表没有保存到“"_s
+                                         + QDir::toNativeSeparators(m_folder)),
              qPrintable(messages.first()));
-    QVERIFY2(messages.first().contains(u"”。\r原因：文件夹“"_s + QDir::toNativeSeparators(m_folder) + u"”不存在。"_s),
+    QVERIFY2(messages.first().contains(u"”。\r原因：文件夹“"_s + QDir::toNativeSeparators(m_folder)
+                                       + u"”不存在。"_s),
              qPrintable(messages.first()));
     QVERIFY(!m_log.lines.contains(u"status 提取完成"_s));
     QVERIFY(!m_log.lines.contains(u"progress 100"_s));
@@ -266,7 +274,8 @@ void TestExtractionCommand::hostileGroupNameStaysInFolder()
 {
     m_browser->pageText = u"工具新建组通讯录QQ网友(1)../../x姓名↓邮箱↓a1@qq.com"_s;
     QCOMPARE(run(), ExtractionOutcome::Saved);
-    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList { u".._.._x.xls"_s });
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
+             QStringList { u".._.._x.xls"_s });
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList { u"QQ好友"_s });
     QVERIFY(m_log.lines.contains(u"message [提示] "_s + completion(u".._.._x"_s, m_folder)));
@@ -313,9 +322,9 @@ void TestExtractionCommand::replacedCharactersAreReported()
 {
     // Four characters of the two nicknames have no form in the code page.
     const Latin1Codec latin1;
-    qqf::ExtractionCommand command(qqf::ExtractionHost {
-            *m_browser, *m_status, *m_progress, *m_clipboard, *m_messages, m_events, latin1,
-            m_heading, m_name });
+    qqf::ExtractionCommand command(qqf::ExtractionHost { *m_browser, *m_status, *m_progress,
+                                                         *m_clipboard, *m_messages, m_events,
+                                                         latin1, m_heading, m_name });
     command.setFriendsFolder(m_folder);
     m_browser->pageText = ListPage;
     QCOMPARE(command.run().outcome, ExtractionOutcome::Saved);

@@ -2,19 +2,19 @@
 // vCard bytes, the worksheet's name and the writers' all-or-nothing promise.
 // What other programs make of the files is in tests/extract/readback.
 
-#include "tests/support/fakeeventpump.h"
-#include "tests/support/testfiles.h"
-#include "platform/ansicodec.h"
 #include "extract/extractioncommand.h"
 #include "extract/friendcontacts.h"
 #include "extract/friendlistparser.h"
 #include "extract/headlesshost.h"
-#include "tests/support/staticpagebrowser.h"
 #include "extract/saveformat.h"
-#include "platform/textbox.h"
 #include "extract/vcardfile.h"
 #include "extract/writeprogress.h"
 #include "extract/xlsxfile.h"
+#include "platform/ansicodec.h"
+#include "platform/textbox.h"
+#include "tests/support/fakeeventpump.h"
+#include "tests/support/staticpagebrowser.h"
+#include "tests/support/testfiles.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -145,9 +145,10 @@ void TestFormats::vcardBytes_data()
                           "CATEGORIES:\xE5\x90\x8C\xE5\xAD\xA6\r\nEND:VCARD\r\n");
     QTest::newRow("backslash, comma, semicolon escaped; line breaks in the group")
             << u"a\\b,c;d9@qq.com"_s << u"x,y;z\r\nw\nv"_s
-            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:a\\\\b\\,c\\;d\r\nN:a\\\\b\\,c\\;d;;;;\r\n"
-                          "EMAIL;TYPE=INTERNET:9@qq.com\r\nCATEGORIES:x\\,y\\;z\\nw\\nv\r\n"
-                          "END:VCARD\r\n");
+            << QByteArray(
+                       "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:a\\\\b\\,c\\;d\r\nN:a\\\\b\\,c\\;d;;;;\r\n"
+                       "EMAIL;TYPE=INTERNET:9@qq.com\r\nCATEGORIES:x\\,y\\;z\\nw\\nv\r\n"
+                       "END:VCARD\r\n");
     QTest::newRow("empty nickname: the number names the card; no group, no categories")
             << u"12312@qq.com"_s << QString()
             << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:12312\r\nN:12312;;;;\r\n"
@@ -215,7 +216,8 @@ void TestFormats::sheetName_data()
     QTest::newRow("forbidden characters") << u"a[b]c:d*e?f/g\\h"_s << u"a_b_c_d_e_f_g_h"_s;
     QTest::newRow("control characters") << u"a\tb\r\nc"_s << u"a_b__c"_s;
     QTest::newRow("31 characters at most") << QString(40, u'好') << QString(31, u'好');
-    QTest::newRow("pair not cut at 31") << QString(30, u'a') + u"\U0001F600b"_s << QString(30, u'a');
+    QTest::newRow("pair not cut at 31")
+            << QString(30, u'a') + u"\U0001F600b"_s << QString(30, u'a');
     QTest::newRow("pair kept") << u"家人\U0001F600"_s << u"家人\U0001F600"_s;
     QTest::newRow("apostrophes at the ends") << u"'引号'"_s << u"_引号_"_s;
     QTest::newRow("apostrophe inside stays") << u"a'b"_s << u"a'b"_s;
@@ -279,7 +281,8 @@ void TestFormats::tooManyFriendsForASheet()
     const QString path = dir.filePath(u"组.xlsx"_s);
     QVERIFY(writeFile(path, "earlier"));
     const qqf::FriendList parsed = parse(Head + u"张三111@qq.com"_s);
-    std::vector<qqf::Friend> friends(size_t(qqf::MaxWorkbookFriends) + 1, qqf::FriendsOf(parsed).front());
+    std::vector<qqf::Friend> friends(size_t(qqf::MaxWorkbookFriends) + 1,
+                                     qqf::FriendsOf(parsed).front());
 
     qqf::NoEventPump events;
     qqf::WriteProgress progress(events);
@@ -328,7 +331,8 @@ void TestFormats::progressWhileWriting()
     QVERIFY(dir.isValid());
     QString page = Head;
     for (int i = 0; i < 200000; ++i)
-        page += u"好友"_s + QString::number(i) + u" "_s + QString::number(100000 + i) + u"@qq.com\r\n"_s;
+        page += u"好友"_s + QString::number(i) + u" "_s + QString::number(100000 + i)
+                + u"@qq.com\r\n"_s;
     const qqf::FriendList parsed = parse(page);
     const std::vector<qqf::Friend> friends = qqf::FriendsOf(parsed);
     QCOMPARE(friends.size(), size_t(200000));
@@ -353,7 +357,7 @@ void TestFormats::commandWritesChosenFormat_data()
     QTest::addColumn<qqf::SaveFormat>("format");
     QTest::addColumn<bool>("folderThere");
     QTest::addColumn<bool>("folderGoes"); // while the file is written
-    QTest::addColumn<QString>("named"); // the name in the completion message
+    QTest::addColumn<QString>("named");   // the name in the completion message
 
     QTest::newRow("xls names the group") << qqf::SaveFormat::Xls << true << false << u"组"_s;
     QTest::newRow("xlsx names the file") << qqf::SaveFormat::Xlsx << true << false << u"组.xlsx"_s;
@@ -394,8 +398,8 @@ void TestFormats::commandWritesChosenFormat()
     }
     qqf::PlainTextBox heading;
     qqf::PlainTextBox name;
-    qqf::ExtractionCommand command(
-            { browser, status, progress, clipboard, messages, events, qqf::systemAnsiCodec(), heading, name });
+    qqf::ExtractionCommand command({ browser, status, progress, clipboard, messages, events,
+                                     qqf::systemAnsiCodec(), heading, name });
     command.setFriendsFolder(folder);
     command.setSaveFormat(format);
     const qqf::ExtractionResult result = command.run();

@@ -1,8 +1,8 @@
-#include "tests/support/testfiles.h"
-#include "platform/ansicodec.h"
 #include "extract/friendlistfile.h"
 #include "extract/friendlistparser.h"
 #include "extract/headlesshost.h"
+#include "platform/ansicodec.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +25,6 @@ qqf::FriendList parse(const QString &pageText)
 {
     return qqf::ParseFriendList(pageText, {});
 }
-
 
 QStringList entries(const QString &folder)
 {
@@ -59,15 +58,15 @@ void TestFriendListFile::bytes_data()
     // 张三 = D5C5 C8FD, 李四 = C0EE CBC4 in GBK.
     QTest::newRow("copied list with CR LF")
             << Head + u"\r\n张三111@qq.com\r\n李四222@qq.com\r\n"_s
-            << QByteArray("\r\n\xD5\xC5\xC8\xFD\t111@qq.com\r\n\r\n\xC0\xEE\xCB\xC4\t222@qq.com\r\n\r\n\t\r\n");
+            << QByteArray(
+                       "\r\n\xD5\xC5\xC8\xFD\t111@qq.com\r\n\r\n\xC0\xEE\xCB\xC4\t222@qq.com\r\n\r\n\t\r\n");
     QTest::newRow("spaces trimmed at line ends only, tabs kept")
             << Head + u"  Tom  123@qq.com   "_s << QByteArray("Tom  \t123@qq.com\r\n\t\r\n");
     QTest::newRow("line of spaces becomes empty")
             << Head + u"   \r\nA1@qq.com"_s << QByteArray("\r\nA\t1@qq.com\r\n\t\r\n");
     QTest::newRow("lone CR ends a line, lone LF stays")
             << Head + u"a\rb\nc1@qq.com"_s << QByteArray("a\r\nb\nc\t1@qq.com\r\n\t\r\n");
-    QTest::newRow("CR at the end gives no extra line")
-            << Head + u"a1"_s << QByteArray("a\t1\r\n");
+    QTest::newRow("CR at the end gives no extra line") << Head + u"a1"_s << QByteArray("a\t1\r\n");
     QTest::newRow("no records: empty file") << Head << QByteArray();
     QTest::newRow("emoji kept as GB18030")
             << Head + u"😀5@qq.com"_s << QByteArray("\x94\x39\xFC\x36\t5@qq.com\r\n\t\r\n");
@@ -109,7 +108,8 @@ void TestFriendListFile::replacesLongerEarlierFile()
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write(QByteArray(100000, 'x'));
     earlier.close();
-    QVERIFY(qqf::WriteFriendList(parse(Head + u"a1"_s), path, qqf::systemAnsiCodec(), m_events).saved);
+    QVERIFY(qqf::WriteFriendList(parse(Head + u"a1"_s), path, qqf::systemAnsiCodec(), m_events)
+                    .saved);
     QCOMPARE(readAll(path), QByteArray("a\t1\r\n"));
 }
 

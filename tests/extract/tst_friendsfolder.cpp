@@ -31,8 +31,8 @@ void TestFriendsFolder::choice_data()
     // Whether the folder beside the program exists afterwards.
     QTest::addColumn<bool>("besideProgram");
 
-    QTest::newRow("folder of its own") << QStringList { u"app"_s } << QStringList {} << u"app"_s
-                                       << u"app/QQ好友"_s << true;
+    QTest::newRow("folder of its own")
+            << QStringList { u"app"_s } << QStringList {} << u"app"_s << u"app/QQ好友"_s << true;
     QTest::newRow("installed") << QStringList { u"usr/bin"_s, u"usr/share/qqfriends"_s, u"home"_s }
                                << QStringList {} << u"usr/bin"_s << u"home/Documents/QQ好友"_s
                                << false;
@@ -49,12 +49,11 @@ void TestFriendsFolder::choice_data()
             << u"home/Documents/QQ好友"_s << false;
     // Neither can be made: the error that follows names the folder the user
     // would look in.
-    QTest::newRow("nothing can be made") << QStringList {}
-                                         << QStringList { u"app"_s, u"home"_s } << u"app"_s
-                                         << u"app/QQ好友"_s << false;
+    QTest::newRow("nothing can be made") << QStringList {} << QStringList { u"app"_s, u"home"_s }
+                                         << u"app"_s << u"app/QQ好友"_s << false;
     QTest::newRow("installed, nothing can be made")
-            << QStringList { u"usr/bin"_s, u"usr/share/qqfriends"_s }
-            << QStringList { u"home"_s } << u"usr/bin"_s << u"home/Documents/QQ好友"_s << false;
+            << QStringList { u"usr/bin"_s, u"usr/share/qqfriends"_s } << QStringList { u"home"_s }
+            << u"usr/bin"_s << u"home/Documents/QQ好友"_s << false;
 }
 
 void TestFriendsFolder::choice()

@@ -1,6 +1,6 @@
 // Reading a saved page text: what decodes, what is an error, where it stops.
-#include "tests/support/faildevice.h"
 #include "extract/pagetextfile.h"
+#include "tests/support/faildevice.h"
 
 #include <QBuffer>
 #include <QStringEncoder>
@@ -40,9 +40,10 @@ void TestPageTextFile::decode_data()
 
     const QString page = u"工具新建组通讯录 😀 a1@qq.com"_s;
     QTest::newRow("UTF-8") << page.toUtf8() << page << QString();
-    QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF" + page.toUtf8()) << page << QString();
-    QTest::newRow("a second mark is text")
-            << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" + page.toUtf8()) << QString(u"\uFEFF"_s + page) << QString();
+    QTest::newRow("UTF-8 with mark")
+            << QByteArray("\xEF\xBB\xBF" + page.toUtf8()) << page << QString();
+    QTest::newRow("a second mark is text") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" + page.toUtf8())
+                                           << QString(u"\uFEFF"_s + page) << QString();
     QTest::newRow("UTF-16LE") << encoded(page, QStringConverter::Utf16LE) << page << QString();
     QTest::newRow("UTF-16BE") << encoded(page, QStringConverter::Utf16BE) << page << QString();
     QTest::newRow("empty") << QByteArray() << QString() << QString();
@@ -51,23 +52,30 @@ void TestPageTextFile::decode_data()
     const QString big = QString(1024 * 1024 - 1, u'a') + u"好"_s + QString(10, u'b');
     QTest::newRow("character across a block") << big.toUtf8() << big << QString();
     QTest::newRow("UTF-8 cut in the last character")
-            << (page + u"好"_s).toUtf8().chopped(2) << QString() << u"输入在一个 UTF-8 字符的中间结束，可能不完整。"_s;
+            << (page + u"好"_s).toUtf8().chopped(2) << QString()
+            << u"输入在一个 UTF-8 字符的中间结束，可能不完整。"_s;
     QTest::newRow("UTF-8 cut in a four-byte character")
-            << (page + u"😀"_s).toUtf8().chopped(1) << QString() << u"输入在一个 UTF-8 字符的中间结束，可能不完整。"_s;
-    QTest::newRow("GBK bytes") << QByteArray("\xC4\xE3\xBA\xC3") << QString()
-                               << u"输入不是有效的 UTF-8 文本：需要 UTF-8 编码（可带字节序标记），或带字节序标记的 UTF-16 编码。"_s;
-    QTest::newRow("UTF-16 odd bytes") << QByteArray(encoded(page, QStringConverter::Utf16LE) + 'a') << QString()
-                                      << u"输入在一个 UTF-16 字符的中间结束（字节数是奇数），可能不完整。"_s;
+            << (page + u"😀"_s).toUtf8().chopped(1) << QString()
+            << u"输入在一个 UTF-8 字符的中间结束，可能不完整。"_s;
+    QTest::newRow("GBK bytes")
+            << QByteArray("\xC4\xE3\xBA\xC3") << QString()
+            << u"输入不是有效的 UTF-8 文本：需要 UTF-8 编码（可带字节序标记），或带字节序标记的 UTF-16 编码。"_s;
+    QTest::newRow("UTF-16 odd bytes")
+            << QByteArray(encoded(page, QStringConverter::Utf16LE) + 'a') << QString()
+            << u"输入在一个 UTF-16 字符的中间结束（字节数是奇数），可能不完整。"_s;
     QTest::newRow("UTF-16 lone high surrogate at the end")
             << encoded(page + QChar(0xD83D), QStringConverter::Utf16LE) << QString()
-            << u"输入中第 %1 个 UTF-16 单元是不成对的代理项，不是有效的 UTF-16 文本。"_s.arg(page.size() + 1);
+            << u"输入中第 %1 个 UTF-16 单元是不成对的代理项，不是有效的 UTF-16 文本。"_s.arg(
+                       page.size() + 1);
     QTest::newRow("UTF-16 lone low surrogate first")
             << encoded(QChar(0xDE00) + page, QStringConverter::Utf16BE) << QString()
             << u"输入中第 1 个 UTF-16 单元是不成对的代理项，不是有效的 UTF-16 文本。"_s;
-    QTest::newRow("UTF-32LE") << encoded(page, QStringConverter::Utf32LE) << QString()
-                              << u"输入是 UTF-32 编码（有 UTF-32 的字节序标记），无法读取：请存为 UTF-8 或 UTF-16。"_s;
-    QTest::newRow("UTF-32BE") << encoded(page, QStringConverter::Utf32BE) << QString()
-                              << u"输入是 UTF-32 编码（有 UTF-32 的字节序标记），无法读取：请存为 UTF-8 或 UTF-16。"_s;
+    QTest::newRow("UTF-32LE")
+            << encoded(page, QStringConverter::Utf32LE) << QString()
+            << u"输入是 UTF-32 编码（有 UTF-32 的字节序标记），无法读取：请存为 UTF-8 或 UTF-16。"_s;
+    QTest::newRow("UTF-32BE")
+            << encoded(page, QStringConverter::Utf32BE) << QString()
+            << u"输入是 UTF-32 编码（有 UTF-32 的字节序标记），无法读取：请存为 UTF-8 或 UTF-16。"_s;
 }
 
 void TestPageTextFile::decode()
@@ -110,7 +118,9 @@ void TestPageTextFile::limit()
             QVERIFY(page.error.isEmpty());
             QCOMPARE(page.text.size(), size);
         } else {
-            QCOMPARE(page.error, u"输入超过了 3 MiB 的上限：页面文本最多 3 MiB，没有读完，也没有写入任何文件。"_s);
+            QCOMPARE(
+                    page.error,
+                    u"输入超过了 3 MiB 的上限：页面文本最多 3 MiB，没有读完，也没有写入任何文件。"_s);
             QVERIFY(page.text.isEmpty());
             // Reading stopped just past the limit.
             QCOMPARE(sequential ? pipe.consumed() : input.pos(), 3 * 1024 * 1024 + 1);
@@ -122,7 +132,8 @@ void TestPageTextFile::limit()
 void TestPageTextFile::readErrorIsAnError()
 {
     // A failure part way through is no end of the input: nothing of it is used.
-    const QByteArray bytes = u"工具新建组通讯录QQ网友(1)组姓名↓邮箱↓张三111@qq.com李四222@qq.com"_s.toUtf8();
+    const QByteArray bytes =
+            u"工具新建组通讯录QQ网友(1)组姓名↓邮箱↓张三111@qq.com李四222@qq.com"_s.toUtf8();
     for (const qint64 failAt : { qint64(0), qint64(3), bytes.size() - 5 }) {
         qqf::test::FailDevice input(failAt, bytes);
         const qqf::PageText page = qqf::ReadPageText(input);

@@ -36,15 +36,15 @@ void TestParser::makeFriendRecord_data()
     QTest::newRow("space before number kept") << u"Tom 12345"_s << u"Tom "_s << u"12345"_s;
     QTest::newRow("doubled number") << u"1234512345"_s << u"12345"_s << u"12345"_s;
     QTest::newRow("doubled one digit") << u"11"_s << u"1"_s << u"1"_s;
-    QTest::newRow("doubled after a line end") << u"\r\n1234512345"_s << u"\r\n12345"_s << u"12345"_s;
+    QTest::newRow("doubled after a line end")
+            << u"\r\n1234512345"_s << u"\r\n12345"_s << u"12345"_s;
     QTest::newRow("doubled after a lone LF") << u"a\n88"_s << u"a\n8"_s << u"8"_s;
     // Only a number alone on its line is the nickname written out twice.
     QTest::newRow("doubled after a nickname") << u"x4545"_s << u"x"_s << u"4545"_s;
     QTest::newRow("doubled after a space") << u"Amy 12341234"_s << u"Amy "_s << u"12341234"_s;
     QTest::newRow("doubled after a space, six digits") << u"x 520520"_s << u"x "_s << u"520520"_s;
     // A table's cells come with a TAB between them: it ends the nickname.
-    QTest::newRow("TAB before number")
-            << u"小明2008\t87654321"_s << u"小明2008"_s << u"87654321"_s;
+    QTest::newRow("TAB before number") << u"小明2008\t87654321"_s << u"小明2008"_s << u"87654321"_s;
     QTest::newRow("TAB before doubled number") << u"老王\t88888888"_s << u"老王"_s << u"88888888"_s;
     QTest::newRow("TAB at start of piece") << u"\t1212"_s << u""_s << u"1212"_s;
     QTest::newRow("only the last TAB goes") << u"a\t\t12"_s << u"a\t"_s << u"12"_s;
@@ -159,7 +159,8 @@ void TestParser::cutGroupHeading_data()
     QTest::newRow("up to a second toolbar")
             << u"工具新建组通讯录ab工具新建组通讯录cd姓名↓邮箱↓"_s << true << u"ab"_s;
     QTest::newRow("nothing after the toolbar") << u"x工具新建组通讯录"_s << false << u""_s;
-    QTest::newRow("second toolbar at once") << u"工具新建组通讯录工具新建组通讯录x"_s << false << u""_s;
+    QTest::newRow("second toolbar at once")
+            << u"工具新建组通讯录工具新建组通讯录x"_s << false << u""_s;
     QTest::newRow("no toolbar") << u"abc"_s << false << u""_s;
 }
 
@@ -198,7 +199,8 @@ void TestParser::parseFriendList_data()
             << u"QQ网友(1)ab"_s << u"ab工具新建组通讯录c"_s;
     QTest::newRow("heading inside the name")
             << u"QQ网友(1)ab工具新建组通讯录cd姓名↓邮箱↓y2@qq.com"_s
-            << QStringList { u"QQ网友(1)aby\t2"_s, u"\t"_s } << u"cd"_s << u"ab工具新建组通讯录cd"_s;
+            << QStringList { u"QQ网友(1)aby\t2"_s, u"\t"_s } << u"cd"_s
+            << u"ab工具新建组通讯录cd"_s;
     QTest::newRow("no suffix: one record")
             << u"工具新建组通讯录QQ网友(1)组姓名↓邮箱↓张三"_s << QStringList { u"张三\t"_s }
             << u"QQ网友(1)组"_s << u"组"_s;
@@ -224,7 +226,8 @@ void TestParser::keepsEarlierNamesWhenNoneCanBeCut()
 {
     // Nothing follows the toolbar, so no heading is cut: the one from an
     // earlier extraction is still removed, and no name is given.
-    const qqf::FriendList list = qqf::ParseFriendList(u"旧标题a1@qq.com工具新建组通讯录"_s, u"旧标题");
+    const qqf::FriendList list =
+            qqf::ParseFriendList(u"旧标题a1@qq.com工具新建组通讯录"_s, u"旧标题");
     QCOMPARE(list.groupHeading, std::nullopt);
     QCOMPARE(list.groupName, std::nullopt);
     QCOMPARE(list.records.size(), size_t(2));
@@ -269,14 +272,23 @@ void TestParser::longHeadingRemovedLikeQtRemove()
         const int letters = 1 + round % 3;
         QString heading;
         switch (round % 4) {
-        case 0: heading = randomText(65 + random.bounded(40), letters); break;
-        case 1: heading = randomText(1 + random.bounded(5), letters).repeated(70); break;
-        case 2: heading = randomText(70, letters) + u'b' + randomText(3, letters); break;
-        default: heading = QString(80, u'a') + u'b' + QString(80, u'a'); break;
+        case 0:
+            heading = randomText(65 + random.bounded(40), letters);
+            break;
+        case 1:
+            heading = randomText(1 + random.bounded(5), letters).repeated(70);
+            break;
+        case 2:
+            heading = randomText(70, letters) + u'b' + randomText(3, letters);
+            break;
+        default:
+            heading = QString(80, u'a') + u'b' + QString(80, u'a');
+            break;
         }
         QString page = randomText(random.bounded(300), letters);
         for (int i = random.bounded(4); i > 0; --i)
-            page.insert(random.bounded(page.size() + 1), heading.first(heading.size() - random.bounded(2)));
+            page.insert(random.bounded(page.size() + 1),
+                        heading.first(heading.size() - random.bounded(2)));
         QString expected = page;
         expected.remove(heading).remove(u"工具新建组通讯录姓名↓邮箱↓"_s);
         QCOMPARE(qqf::StripListHeader(page, heading), expected);

@@ -1,5 +1,5 @@
-#include "extract/saveformat.h"
 #include "extract/safefilename.h"
+#include "extract/saveformat.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,9 +58,11 @@ void TestSafeFileName::names_data()
     QTest::newRow("right-to-left override") << u"abc\u202Eslx.exe"_s << u"abc_slx.exe"_s;
     QTest::newRow("embeddings and overrides") << u"\u202Aa\u202Bb\u202Cc\u202Dd"_s << u"_a_b_c_d"_s;
     QTest::newRow("isolates") << u"\u2066a\u2067b\u2068c\u2069"_s << u"_a_b_c_"_s;
-    QTest::newRow("zero-width characters") << u"a\u200Bb\u200Cc\u200Dd\u2060e\uFEFF"_s << u"a_b_c_d_e_"_s;
+    QTest::newRow("zero-width characters")
+            << u"a\u200Bb\u200Cc\u200Dd\u2060e\uFEFF"_s << u"a_b_c_d_e_"_s;
     QTest::newRow("direction marks") << u"\u200Ea\u200F"_s << u"_a_"_s;
-    QTest::newRow("lone surrogates") << QString(u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00)) << u"a_b_"_s;
+    QTest::newRow("lone surrogates")
+            << QString(u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00)) << u"a_b_"_s;
 }
 
 void TestSafeFileName::names()
@@ -82,7 +84,8 @@ void TestSafeFileName::hostileNamesLandInsideTheFolder()
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
     file.close();
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { u"QQ好友"_s });
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList { u"QQ好友"_s });
 }
 
 void TestSafeFileName::longNamesAreCut()

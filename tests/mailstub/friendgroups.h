@@ -7,7 +7,8 @@ namespace qqf::test {
 
 // One friend as the address book shows it: a nickname and a QQ number (ASCII
 // digits). The friend's mail address is the number followed by "@qq.com".
-struct StubFriend {
+struct StubFriend
+{
     QString nickname;
     QString qqNumber;
 
@@ -16,7 +17,8 @@ struct StubFriend {
 
 // A group of QQ friends. The id is what the list page's address carries as
 // "groupid"; ids start at 1001 so that every such address holds "groupid=100".
-struct StubGroup {
+struct StubGroup
+{
     int id = 0;
     QString name;
     QList<StubFriend> friends;

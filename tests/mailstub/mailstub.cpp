@@ -16,95 +16,91 @@ namespace qqf::test {
 
 namespace {
 
-    using Status = QHttpServerResponse::StatusCode;
+using Status = QHttpServerResponse::StatusCode;
 
-    QHttpServerResponse html(const QString &page, Status status = Status::Ok)
-    {
-        return QHttpServerResponse(
-            QByteArrayLiteral("text/html; charset=utf-8"), page.toUtf8(), status);
-    }
+QHttpServerResponse html(const QString &page, Status status = Status::Ok)
+{
+    return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), page.toUtf8(),
+                               status);
+}
 
-    QHttpServerResponse redirect(const QString &pathAndQuery)
-    {
-        QHttpServerResponse response(Status::Found);
-        response.setHeader(QByteArrayLiteral("Location"), pathAndQuery.toUtf8());
-        return response;
-    }
+QHttpServerResponse redirect(const QString &pathAndQuery)
+{
+    QHttpServerResponse response(Status::Found);
+    response.setHeader(QByteArrayLiteral("Location"), pathAndQuery.toUtf8());
+    return response;
+}
 
-    // Where a request without a valid session ends up.
-    QHttpServerResponse toLoginPage(QStringView reason)
-    {
-        return redirect(LoginPagePath.toString() % u"?errtype="_s % reason);
-    }
+// Where a request without a valid session ends up.
+QHttpServerResponse toLoginPage(QStringView reason)
+{
+    return redirect(LoginPagePath.toString() % u"?errtype="_s % reason);
+}
 
-    QString randomText(int length, QStringView alphabet)
-    {
-        QString text;
-        text.reserve(length);
-        auto *random = QRandomGenerator::global();
-        for (int i = 0; i < length; ++i)
-            text += alphabet.at(random->bounded(int(alphabet.size())));
-        return text;
-    }
+QString randomText(int length, QStringView alphabet)
+{
+    QString text;
+    text.reserve(length);
+    auto *random = QRandomGenerator::global();
+    for (int i = 0; i < length; ++i)
+        text += alphabet.at(random->bounded(int(alphabet.size())));
+    return text;
+}
 
-    bool isQqNumber(const QString &uin)
-    {
-        if (uin.isEmpty())
-            return false;
-        for (QChar c : uin) {
-            if (c < u'0' || c > u'9')
-                return false;
-        }
-        return true;
-    }
-
-    QString methodName(QHttpServerRequest::Method method)
-    {
-        const char *key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
-        return key ? QString::fromLatin1(key).toUpper() : u"UNKNOWN"_s;
-    }
-
-    bool isFormPost(const QHttpServerRequest &request)
-    {
-        if (request.method() != QHttpServerRequest::Method::Post)
-            return false;
-        for (const auto &[name, value] : request.headers()) {
-            if (name.compare("content-type", Qt::CaseInsensitive) == 0)
-                return value.startsWith("application/x-www-form-urlencoded");
-        }
+bool isQqNumber(const QString &uin)
+{
+    if (uin.isEmpty())
         return false;
+    for (QChar c : uin) {
+        if (c < u'0' || c > u'9')
+            return false;
     }
+    return true;
+}
 
-    QList<std::pair<QString, QString>> formFields(const QHttpServerRequest &request)
-    {
-        QList<std::pair<QString, QString>> fields;
-        if (!isFormPost(request))
-            return fields;
-        // Forms encode spaces as '+'; QUrlQuery leaves those alone.
-        QByteArray body = request.body();
-        body.replace('+', ' ');
-        const QUrlQuery form(QString::fromUtf8(body));
-        for (const auto &[name, value] : form.queryItems(QUrl::FullyDecoded))
-            fields.append({ name, value });
+QString methodName(QHttpServerRequest::Method method)
+{
+    const char *key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
+    return key ? QString::fromLatin1(key).toUpper() : u"UNKNOWN"_s;
+}
+
+bool isFormPost(const QHttpServerRequest &request)
+{
+    if (request.method() != QHttpServerRequest::Method::Post)
+        return false;
+    for (const auto &[name, value] : request.headers()) {
+        if (name.compare("content-type", Qt::CaseInsensitive) == 0)
+            return value.startsWith("application/x-www-form-urlencoded");
+    }
+    return false;
+}
+
+QList<std::pair<QString, QString>> formFields(const QHttpServerRequest &request)
+{
+    QList<std::pair<QString, QString>> fields;
+    if (!isFormPost(request))
         return fields;
-    }
+    // Forms encode spaces as '+'; QUrlQuery leaves those alone.
+    QByteArray body = request.body();
+    body.replace('+', ' ');
+    const QUrlQuery form(QString::fromUtf8(body));
+    for (const auto &[name, value] : form.queryItems(QUrl::FullyDecoded))
+        fields.append({ name, value });
+    return fields;
+}
 
-    QString field(const QList<std::pair<QString, QString>> &fields, QStringView name)
-    {
-        for (const auto &[key, value] : fields) {
-            if (key == name)
-                return value;
-        }
-        return {};
+QString field(const QList<std::pair<QString, QString>> &fields, QStringView name)
+{
+    for (const auto &[key, value] : fields) {
+        if (key == name)
+            return value;
     }
+    return {};
+}
 
 } // namespace
 
-MailStub::MailStub(QObject *parent)
-    : QObject(parent)
-    , m_groups(defaultFriendGroups())
-{
-}
+MailStub::MailStub(QObject *parent) : QObject(parent), m_groups(defaultFriendGroups()) { }
 
 MailStub::~MailStub() = default;
 
@@ -177,7 +173,7 @@ void MailStub::addRoutes()
     });
     server.setMissingHandler([this](Request r, QHttpServerResponder &&responder) {
         html(pages::messagePage(u"404"_s, u"页面不存在"_s), Status::NotFound)
-            .write(std::move(responder));
+                .write(std::move(responder));
         record(r);
     });
 }
@@ -185,7 +181,7 @@ void MailStub::addRoutes()
 void MailStub::record(const QHttpServerRequest &request)
 {
     StubRequest entry { methodName(request.method()), request.url().path(), request.query(),
-        formFields(request) };
+                        formFields(request) };
     m_requests.append(entry);
     Q_EMIT requestHandled(entry);
 }
@@ -282,10 +278,10 @@ QHttpServerResponse MailStub::attachment(const QHttpServerRequest &request)
     if (!hasSession(request))
         return toLoginPage(u"sid");
     const QString name = request.query().queryItemValue(u"name"_s, QUrl::FullyDecoded);
-    QHttpServerResponse response(
-        QByteArrayLiteral("application/octet-stream"), attachmentBytes(name), Status::Ok);
+    QHttpServerResponse response(QByteArrayLiteral("application/octet-stream"),
+                                 attachmentBytes(name), Status::Ok);
     response.setHeader(QByteArrayLiteral("Content-Disposition"),
-        "attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(name));
+                       "attachment; filename*=UTF-8''" + QUrl::toPercentEncoding(name));
     return response;
 }
 

@@ -21,9 +21,10 @@ QT_END_NAMESPACE
 namespace qqf::test {
 
 // One request as the stand-in received it.
-struct StubRequest {
+struct StubRequest
+{
     QString method; // "GET", "POST", ...
-    QString path; // decoded path, e.g. "/cgi-bin/contact_list"
+    QString path;   // decoded path, e.g. "/cgi-bin/contact_list"
     QUrlQuery query;
     QList<std::pair<QString, QString>> formFields; // decoded fields of a form POST
 };
@@ -48,7 +49,8 @@ struct StubRequest {
 //   /cgi-bin/attachment?sid=S&name=N  the attachment N, to be saved
 //
 // Runs in the thread that starts it; that thread's event loop must turn.
-class MailStub : public QObject {
+class MailStub : public QObject
+{
     Q_OBJECT
 public:
     explicit MailStub(QObject *parent = nullptr);

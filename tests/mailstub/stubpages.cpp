@@ -9,27 +9,27 @@ namespace qqf::test {
 
 namespace {
 
-    QString esc(const QString &text)
-    {
-        return text.toHtmlEscaped();
-    }
+QString esc(const QString &text)
+{
+    return text.toHtmlEscaped();
+}
 
-    // Every page starts the same way; `head` goes into <head> after the title.
-    QString document(const QString &title, const QString &body, const QString &head = {})
-    {
-        return u"<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>"_s
+// Every page starts the same way; `head` goes into <head> after the title.
+QString document(const QString &title, const QString &body, const QString &head = {})
+{
+    return u"<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>"_s
             % esc(title) % u"</title>"_s % head % u"</head>\n<body>\n"_s % body
             % u"\n</body></html>\n"_s;
-    }
+}
 
-    QString withSid(QStringView path, const QString &sid)
-    {
-        return path.toString() % u"?sid="_s % sid;
-    }
+QString withSid(QStringView path, const QString &sid)
+{
+    return path.toString() % u"?sid="_s % sid;
+}
 
-    // The toolbar swaps its words when the checkbox is ticked, as the real list
-    // does when friends are selected.
-    const QString ListScript = uR"(<script>
+// The toolbar swaps its words when the checkbox is ticked, as the real list
+// does when friends are selected.
+const QString ListScript = uR"(<script>
 window.addEventListener('DOMContentLoaded', function () {
     var box = document.getElementById('selectAll');
     box.addEventListener('change', function () {
@@ -39,9 +39,9 @@ window.addEventListener('DOMContentLoaded', function () {
 });
 </script>)"_s;
 
-    // Nicknames keep their spaces in the copied text, as the program must cope with them.
-    const QString ListStyle = u"<style>a{margin-right:6px}#heading{font-weight:bold}"
-                              ".nick{margin-right:1em;white-space:pre}</style>"_s;
+// Nicknames keep their spaces in the copied text, as the program must cope with them.
+const QString ListStyle = u"<style>a{margin-right:6px}#heading{font-weight:bold}"
+                          ".nick{margin-right:1em;white-space:pre}</style>"_s;
 
 } // namespace
 
@@ -62,12 +62,12 @@ QString logoutAddress(const QString &sid)
 
 namespace pages {
 
-    QString loginPage(const QString &error)
-    {
-        QString body = u"<h1>QQ邮箱</h1>\n"_s;
-        if (!error.isEmpty())
-            body += u"<p id=\"error\">"_s % esc(error) % u"</p>\n"_s;
-        body += u"<form id=\"loginform\" method=\"post\" action=\""_s % LoginPath
+QString loginPage(const QString &error)
+{
+    QString body = u"<h1>QQ邮箱</h1>\n"_s;
+    if (!error.isEmpty())
+        body += u"<p id=\"error\">"_s % esc(error) % u"</p>\n"_s;
+    body += u"<form id=\"loginform\" method=\"post\" action=\""_s % LoginPath
             % u"?vt=passwd\">\n"
               "<p><label for=\"uin\">QQ号码</label><input id=\"uin\" name=\"uin\" "
               "type=\"text\"></p>\n"
@@ -75,12 +75,12 @@ namespace pages {
               "type=\"password\"></p>\n"
               "<p><button id=\"login\" type=\"submit\">登录</button></p>\n"
               "</form>"_s;
-        return document(u"登录QQ邮箱"_s, body);
-    }
+    return document(u"登录QQ邮箱"_s, body);
+}
 
-    QString framePage(const QString &sid)
-    {
-        const QString body = u"<div id=\"topbar\">QQ邮箱 <a id=\"logout\" href=\""_s
+QString framePage(const QString &sid)
+{
+    const QString body = u"<div id=\"topbar\">QQ邮箱 <a id=\"logout\" href=\""_s
             % esc(logoutAddress(sid))
             % u"\" target=\"_top\">退出</a></div>\n"
               "<iframe id=\"leftFrame\" name=\"leftFrame\" src=\""_s
@@ -88,103 +88,103 @@ namespace pages {
             % u"\" style=\"width:180px;height:600px\"></iframe>"
               "<iframe id=\"mainFrame\" name=\"mainFrame\" src=\""_s
             % withSid(WelcomePath, sid) % u"\" style=\"width:760px;height:600px\"></iframe>"_s;
-        return document(u"QQ邮箱"_s, body);
-    }
+    return document(u"QQ邮箱"_s, body);
+}
 
-    QString navigationPage(const QString &sid)
-    {
-        const QString body = u"<ul>\n<li><a id=\"inbox\" href=\""_s % withSid(WelcomePath, sid)
+QString navigationPage(const QString &sid)
+{
+    const QString body = u"<ul>\n<li><a id=\"inbox\" href=\""_s % withSid(WelcomePath, sid)
             % u"\" target=\"mainFrame\">收件箱</a></li>\n"
               "<li><a id=\"allmail\" href=\""_s
             % withSid(WelcomePath, sid)
             % u"\" target=\"mainFrame\">全部邮件</a></li>\n"
               "<li><a id=\"contacts\" href=\""_s
             % withSid(ContactListPath, sid) % u"\" target=\"mainFrame\">通讯录</a></li>\n</ul>"_s;
-        return document(u"导航"_s, body);
-    }
+    return document(u"导航"_s, body);
+}
 
-    QString welcomePage(const QString &sid)
-    {
-        Q_UNUSED(sid)
-        return document(u"首页"_s, u"<p>欢迎使用QQ邮箱。</p>"_s);
-    }
+QString welcomePage(const QString &sid)
+{
+    Q_UNUSED(sid)
+    return document(u"首页"_s, u"<p>欢迎使用QQ邮箱。</p>"_s);
+}
 
-    QString addressBookPage(const QString &sid, const QList<StubGroup> &groups)
-    {
-        QString body = u"<h1>通讯录</h1>\n<h2>QQ好友</h2>\n<ul>\n"_s;
-        for (const StubGroup &group : groups) {
-            body += u"<li><a id=\"group"_s % QString::number(group.id) % u"\" href=\""_s
+QString addressBookPage(const QString &sid, const QList<StubGroup> &groups)
+{
+    QString body = u"<h1>通讯录</h1>\n<h2>QQ好友</h2>\n<ul>\n"_s;
+    for (const StubGroup &group : groups) {
+        body += u"<li><a id=\"group"_s % QString::number(group.id) % u"\" href=\""_s
                 % esc(groupListAddress(sid, group.id)) % u"\">"_s % esc(group.name) % u"("_s
                 % QString::number(group.friends.size()) % u")</a></li>\n"_s;
-        }
-        body += u"</ul>"_s;
-        return document(u"通讯录"_s, body);
     }
+    body += u"</ul>"_s;
+    return document(u"通讯录"_s, body);
+}
 
-    QString groupListPage(const StubGroup &group)
-    {
-        QString body;
-        body.reserve(200 + 120 * group.friends.size());
-        body += u"<div id=\"toolbar\"><input type=\"checkbox\" id=\"selectAll\">"
-                "<span id=\"tools\"><a href=\"#\">工具</a><a href=\"#\">新建组</a>"
-                "<a href=\"#\">通讯录</a></span>"
-                "<span id=\"selTools\" hidden><a href=\"#\">写信</a><a href=\"#\">添加到通讯录</a>"
-                "</span></div>\n"
-                "<div id=\"heading\"><span>QQ网友</span><span>("_s
+QString groupListPage(const StubGroup &group)
+{
+    QString body;
+    body.reserve(200 + 120 * group.friends.size());
+    body += u"<div id=\"toolbar\"><input type=\"checkbox\" id=\"selectAll\">"
+            "<span id=\"tools\"><a href=\"#\">工具</a><a href=\"#\">新建组</a>"
+            "<a href=\"#\">通讯录</a></span>"
+            "<span id=\"selTools\" hidden><a href=\"#\">写信</a><a href=\"#\">添加到通讯录</a>"
+            "</span></div>\n"
+            "<div id=\"heading\"><span>QQ网友</span><span>("_s
             % QString::number(group.friends.size()) % u")</span><span id=\"groupName\">"_s
             % esc(group.name)
             % u"</span><span class=\"col\">姓名↓</span><span class=\"col\">邮箱↓</span></div>\n"_s;
-        for (const StubFriend &f : group.friends) {
-            body += u"<div class=\"friend\"><span class=\"nick\">"_s % esc(f.nickname)
+    for (const StubFriend &f : group.friends) {
+        body += u"<div class=\"friend\"><span class=\"nick\">"_s % esc(f.nickname)
                 % u"</span><span class=\"addr\">"_s % f.qqNumber % u"@qq.com</span></div>\n"_s;
-        }
-        return document(group.name, body, ListStyle % ListScript);
     }
+    return document(group.name, body, ListStyle % ListScript);
+}
 
-    QString groupTablePage(const StubGroup &group)
-    {
-        QString body;
-        body.reserve(200 + 120 * group.friends.size());
-        body += u"<div id=\"toolbar\"><span id=\"tools\"><a href=\"#\">工具</a><a href=\"#\">新建组</a>"
-                "<a href=\"#\">通讯录</a></span></div>\n"
-                "<div id=\"heading\"><span>QQ网友</span><span>("_s
+QString groupTablePage(const StubGroup &group)
+{
+    QString body;
+    body.reserve(200 + 120 * group.friends.size());
+    body += u"<div id=\"toolbar\"><span id=\"tools\"><a href=\"#\">工具</a><a href=\"#\">新建组</a>"
+            "<a href=\"#\">通讯录</a></span></div>\n"
+            "<div id=\"heading\"><span>QQ网友</span><span>("_s
             % QString::number(group.friends.size()) % u")</span><span id=\"groupName\">"_s
             % esc(group.name)
             % u"</span><span class=\"col\">姓名↓</span><span class=\"col\">邮箱↓</span></div>\n"
               "<table id=\"friends\">"_s;
-        for (const StubFriend &f : group.friends) {
-            body += u"<tr><td class=\"nick\">"_s % esc(f.nickname) % u"</td><td class=\"addr\">"_s
+    for (const StubFriend &f : group.friends) {
+        body += u"<tr><td class=\"nick\">"_s % esc(f.nickname) % u"</td><td class=\"addr\">"_s
                 % f.qqNumber % u"@qq.com</td></tr>"_s;
-        }
-        body += u"</table>"_s;
-        return document(group.name, body, ListStyle);
     }
+    body += u"</table>"_s;
+    return document(group.name, body, ListStyle);
+}
 
-    QString mailPage(const QString &sid, quint16 port)
-    {
-        const QString outside = u"http://"_s % OutsideHost % u':' % QString::number(port);
-        const QString subdomain = u"http://"_s % SubdomainHost % u':' % QString::number(port);
-        const QString link = u"<p><a id=\"%1\" href=\"%2\" target=\"%3\">%4</a></p>\n"_s;
-        const QString body = u"<h1>一封邮件</h1>\n"_s
+QString mailPage(const QString &sid, quint16 port)
+{
+    const QString outside = u"http://"_s % OutsideHost % u':' % QString::number(port);
+    const QString subdomain = u"http://"_s % SubdomainHost % u':' % QString::number(port);
+    const QString link = u"<p><a id=\"%1\" href=\"%2\" target=\"%3\">%4</a></p>\n"_s;
+    const QString body = u"<h1>一封邮件</h1>\n"_s
             % link.arg(u"outsideLink"_s, esc(outside % u"/news?from=mail"_s), u"_blank"_s,
-                u"新闻（新窗口）"_s)
+                       u"新闻（新窗口）"_s)
             % link.arg(u"outsideTopLink"_s, esc(outside % u"/news?from=top"_s), u"_top"_s,
-                u"新闻（本窗口）"_s)
+                       u"新闻（本窗口）"_s)
             % u"<p><button id=\"outsideScript\" onclick=\"window.open('"_s % outside
             % u"/popup')\">打开窗口</button></p>\n"_s
             % link.arg(u"subdomainLink"_s, esc(subdomain % withSid(ContactListPath, sid)),
-                u"_blank"_s, u"通讯录（新窗口）"_s)
+                       u"_blank"_s, u"通讯录（新窗口）"_s)
             % link.arg(u"subdomainTopLink"_s, esc(subdomain % withSid(ReadMailPath, sid)),
-                u"_top"_s, u"这封邮件（本窗口）"_s)
+                       u"_top"_s, u"这封邮件（本窗口）"_s)
             % link.arg(u"attachment"_s, esc(attachmentAddress(sid, u"附件 1.txt"_s)), u"_self"_s,
-                u"附件 1.txt"_s);
-        return document(u"邮件"_s, body);
-    }
+                       u"附件 1.txt"_s);
+    return document(u"邮件"_s, body);
+}
 
-    QString messagePage(const QString &title, const QString &text)
-    {
-        return document(title, u"<p id=\"message\">"_s % esc(text) % u"</p>"_s);
-    }
+QString messagePage(const QString &title, const QString &text)
+{
+    return document(title, u"<p id=\"message\">"_s % esc(text) % u"</p>"_s);
+}
 
 } // namespace pages
 
@@ -199,14 +199,14 @@ QByteArray attachmentBytes(const QString &name)
 QString attachmentAddress(const QString &sid, const QString &name)
 {
     return withSid(AttachmentPath, sid) % u"&name="_s
-        % QString::fromLatin1(QUrl::toPercentEncoding(name));
+            % QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 
 QString expectedCopiedText(const StubGroup &group, ListCheckbox checkbox)
 {
     QString text = checkbox == ListCheckbox::Ticked ? u"写信添加到通讯录"_s : u"工具新建组通讯录"_s;
     text += u"\nQQ网友("_s % QString::number(group.friends.size()) % u")"_s % group.name
-        % u"姓名\u2193邮箱\u2193"_s;
+            % u"姓名\u2193邮箱\u2193"_s;
     for (const StubFriend &f : group.friends)
         text += u"\n"_s % f.nickname % f.qqNumber % u"@qq.com"_s;
     return text;

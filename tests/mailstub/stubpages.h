@@ -61,32 +61,32 @@ QString logoutAddress(const QString &sid);
 
 namespace pages {
 
-    // `error` is shown above the form when not empty. Form: input#uin (QQ number),
-    // input#pwd (password), button#login; posts to /cgi-bin/login.
-    QString loginPage(const QString &error);
-    // Top-level mail page: a logout link and two iframes, leftFrame and mainFrame.
-    QString framePage(const QString &sid);
-    // Left navigation: "通讯录" opens the address book in mainFrame; holds "全部".
-    QString navigationPage(const QString &sid);
-    // What mainFrame shows first.
-    QString welcomePage(const QString &sid);
-    // The address book: one link per group, id "group<id>".
-    QString addressBookPage(const QString &sid, const QList<StubGroup> &groups);
-    // A group's friend list; its copied text is expectedCopiedText().
-    QString groupListPage(const StubGroup &group);
-    // A group's friend list drawn as a table: the toolbar and heading as on
-    // groupListPage(), then a <table> with a nickname cell and an address cell
-    // per friend.
-    QString groupTablePage(const StubGroup &group);
-    // A mail (ReadMailPath?sid=<sid>), its links built on `port`: to
-    // OutsideHost "/news" in a new window (#outsideLink) and in the same one
-    // (#outsideTopLink); a button whose script opens OutsideHost "/popup"
-    // (#outsideScript); to SubdomainHost in a new window (#subdomainLink, the
-    // address book) and in the same one (#subdomainTopLink, this mail again);
-    // and the attachment "附件 1.txt" (#attachment).
-    QString mailPage(const QString &sid, quint16 port);
-    // A short page for refusals and unknown addresses.
-    QString messagePage(const QString &title, const QString &text);
+// `error` is shown above the form when not empty. Form: input#uin (QQ number),
+// input#pwd (password), button#login; posts to /cgi-bin/login.
+QString loginPage(const QString &error);
+// Top-level mail page: a logout link and two iframes, leftFrame and mainFrame.
+QString framePage(const QString &sid);
+// Left navigation: "通讯录" opens the address book in mainFrame; holds "全部".
+QString navigationPage(const QString &sid);
+// What mainFrame shows first.
+QString welcomePage(const QString &sid);
+// The address book: one link per group, id "group<id>".
+QString addressBookPage(const QString &sid, const QList<StubGroup> &groups);
+// A group's friend list; its copied text is expectedCopiedText().
+QString groupListPage(const StubGroup &group);
+// A group's friend list drawn as a table: the toolbar and heading as on
+// groupListPage(), then a <table> with a nickname cell and an address cell
+// per friend.
+QString groupTablePage(const StubGroup &group);
+// A mail (ReadMailPath?sid=<sid>), its links built on `port`: to
+// OutsideHost "/news" in a new window (#outsideLink) and in the same one
+// (#outsideTopLink); a button whose script opens OutsideHost "/popup"
+// (#outsideScript); to SubdomainHost in a new window (#subdomainLink, the
+// address book) and in the same one (#subdomainTopLink, this mail again);
+// and the attachment "附件 1.txt" (#attachment).
+QString mailPage(const QString &sid, quint16 port);
+// A short page for refusals and unknown addresses.
+QString messagePage(const QString &title, const QString &text);
 
 } // namespace pages
 

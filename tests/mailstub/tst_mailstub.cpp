@@ -14,7 +14,8 @@ using qqf::test::StubRequest;
 
 namespace {
 
-struct Answer {
+struct Answer
+{
     int status = 0; // 0: no answer
     QString location;
     QString contentType;
@@ -23,7 +24,8 @@ struct Answer {
 
 } // namespace
 
-class TstMailStub : public QObject {
+class TstMailStub : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -84,16 +86,16 @@ Answer TstMailStub::get(const QString &pathAndQuery)
 {
     QNetworkRequest request(m_stub.url(pathAndQuery));
     // The redirects are what is under test here.
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     return finish(m_network.get(request));
 }
 
 Answer TstMailStub::post(const QString &pathAndQuery, const QByteArray &form)
 {
     QNetworkRequest request(m_stub.url(pathAndQuery));
-    request.setAttribute(
-        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded"_ba);
     return finish(m_network.post(request, form));
 }
@@ -138,8 +140,8 @@ void TstMailStub::frontPageLeadsToTheLoginForm()
     QCOMPARE(login.status, 200);
     QCOMPARE(login.contentType, u"text/html; charset=utf-8"_s);
     for (const QString &part : { u"<form"_s, u"method=\"post\""_s, u"id=\"uin\" name=\"uin\""_s,
-             u"id=\"pwd\" name=\"pwd\" type=\"password\""_s,
-             u"<button id=\"login\" type=\"submit\">登录</button>"_s })
+                                 u"id=\"pwd\" name=\"pwd\" type=\"password\""_s,
+                                 u"<button id=\"login\" type=\"submit\">登录</button>"_s })
         QVERIFY2(login.body.contains(part), qPrintable(part));
 }
 
@@ -198,8 +200,8 @@ void TstMailStub::framePageHoldsBothFrames()
     QCOMPARE(page.status, 200);
     QCOMPARE(page.contentType, u"text/html; charset=utf-8"_s);
     QVERIFY(page.body.contains(
-        u"<iframe id=\"leftFrame\" name=\"leftFrame\" src=\"/cgi-bin/folderlist?sid="_s + sid
-        + u"\""_s));
+            u"<iframe id=\"leftFrame\" name=\"leftFrame\" src=\"/cgi-bin/folderlist?sid="_s + sid
+            + u"\""_s));
     QVERIFY(page.body.contains(u"<iframe id=\"mainFrame\" name=\"mainFrame\""_s));
     QVERIFY(page.body.contains(u"/cgi-bin/logout?sid="_s + sid + u"&amp;loc=frame_html,,,5"_s));
 }
@@ -209,8 +211,8 @@ void TstMailStub::navigationLeadsToTheAddressBook()
     const QString sid = logIn();
     const Answer nav = get(u"/cgi-bin/folderlist?sid="_s + sid);
     QCOMPARE(nav.status, 200);
-    QVERIFY(nav.body.contains(
-        u"href=\"/cgi-bin/contact_list?sid="_s + sid + u"\" target=\"mainFrame\">通讯录</a>"_s));
+    QVERIFY(nav.body.contains(u"href=\"/cgi-bin/contact_list?sid="_s + sid
+                              + u"\" target=\"mainFrame\">通讯录</a>"_s));
     QVERIFY(nav.body.contains(u"全部"));
     QCOMPARE(get(u"/cgi-bin/today?sid="_s + sid).status, 200);
 }
@@ -237,8 +239,8 @@ void TstMailStub::groupPage_data()
     QTest::addColumn<QString>("heading");
 
     QTest::newRow("my friends")
-        << u"&category=qq&groupid=1001"_s << 200
-        << u"<span>QQ网友</span><span>(6)</span><span id=\"groupName\">我的好友</span>"_s;
+            << u"&category=qq&groupid=1001"_s << 200
+            << u"<span>QQ网友</span><span>(6)</span><span id=\"groupName\">我的好友</span>"_s;
     QTest::newRow("slash") << u"&category=qq&groupid=1002"_s << 200
                            << u"<span>(2)</span><span id=\"groupName\">同事/朋友</span>"_s;
     QTest::newRow("5000") << u"&category=qq&groupid=1003"_s << 200
@@ -274,7 +276,7 @@ void TstMailStub::pagesRefuseAWrongSid_data()
     QTest::addColumn<QString>("rest");
 
     const QStringList paths { u"/cgi-bin/frame_html"_s, u"/cgi-bin/folderlist"_s,
-        u"/cgi-bin/today"_s, u"/cgi-bin/contact_list"_s };
+                              u"/cgi-bin/today"_s, u"/cgi-bin/contact_list"_s };
     for (const QString &path : paths) {
         const QByteArray name = path.section(u'/', -1).toUtf8();
         QTest::addRow("%s no sid", name.constData()) << path << QString();
@@ -283,7 +285,7 @@ void TstMailStub::pagesRefuseAWrongSid_data()
         QTest::addRow("%s sid in other case", name.constData()) << path << u"?sid=UPPER"_s;
     }
     QTest::newRow("group list wrong sid")
-        << u"/cgi-bin/contact_list"_s << u"?sid=nosuchsession&category=qq&groupid=1001"_s;
+            << u"/cgi-bin/contact_list"_s << u"?sid=nosuchsession&category=qq&groupid=1001"_s;
 }
 
 void TstMailStub::pagesRefuseAWrongSid()
@@ -342,7 +344,8 @@ void TstMailStub::requestsAreRecorded()
     QCOMPARE(requests[0].path, u"/cgi-bin/login"_s);
     QCOMPARE(requests[0].query.queryItemValue(u"vt"_s), u"passwd"_s);
     const QList<std::pair<QString, QString>> fields { { u"uin"_s, u"10086"_s },
-        { u"pwd"_s, u"a b&c"_s }, { u"remember"_s, u"on"_s } };
+                                                      { u"pwd"_s, u"a b&c"_s },
+                                                      { u"remember"_s, u"on"_s } };
     QCOMPARE(requests[0].formFields, fields);
 
     QCOMPARE(requests[1].method, u"GET"_s);

@@ -39,13 +39,14 @@ QByteArray firstDifference(const QString &actual, const QString &expected)
         return s.mid(qMax<qsizetype>(0, i - 20), 60).toUtf8().replace('\n', "\\n");
     };
     return "texts part at " + QByteArray::number(i) + " of " + QByteArray::number(actual.size())
-        + "/" + QByteArray::number(expected.size()) + ": actual \"" + around(actual)
-        + "\" expected \"" + around(expected) + "\"";
+            + "/" + QByteArray::number(expected.size()) + ": actual \"" + around(actual)
+            + "\" expected \"" + around(expected) + "\"";
 }
 
 } // namespace
 
-class TstMailStubCopy : public QObject {
+class TstMailStubCopy : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -121,7 +122,7 @@ QString TstMailStubCopy::copyPageText()
     QSignalSpy changed(clipboard, &QClipboard::dataChanged);
     m_view->page()->triggerAction(QWebEnginePage::Copy);
     const bool arrived = QTest::qWaitFor(
-        [&] { return !changed.isEmpty() && !clipboard->text().isEmpty(); }, LoadTimeoutMs);
+            [&] { return !changed.isEmpty() && !clipboard->text().isEmpty(); }, LoadTimeoutMs);
     const QString text = arrived ? clipboard->text() : QString();
     m_view->page()->triggerAction(QWebEnginePage::Unselect);
     return text;
@@ -142,11 +143,11 @@ bool TstMailStubCopy::logIn(const QString &uin, const QString &password)
                   "document.getElementById('pwd').value = '%2';"
                   "document.getElementById('login').click();"_s.arg(uin, password));
     return QTest::qWaitFor(
-        [&] {
-            return m_view->url().toString().contains(u"/cgi-bin/frame_html?sid=")
-                && m_stub.sessionId() != previousSid;
-        },
-        LoadTimeoutMs);
+            [&] {
+                return m_view->url().toString().contains(u"/cgi-bin/frame_html?sid=")
+                        && m_stub.sessionId() != previousSid;
+            },
+            LoadTimeoutMs);
 }
 
 bool TstMailStubCopy::ensureSession()
@@ -164,12 +165,12 @@ void TstMailStubCopy::loginFormOpensTheMailPage()
     QVERIFY(QUrlQuery(m_view->url()).hasQueryItem(u"r"_s));
 
     const auto posts = m_stub.requests();
-    const auto login = std::find_if(
-        posts.cbegin(), posts.cend(), [](const auto &r) { return r.method == u"POST"; });
+    const auto login = std::find_if(posts.cbegin(), posts.cend(),
+                                    [](const auto &r) { return r.method == u"POST"; });
     QVERIFY(login != posts.cend());
     QCOMPARE(login->path, u"/cgi-bin/login"_s);
     const QList<std::pair<QString, QString>> fields { { u"uin"_s, u"10086"_s },
-        { u"pwd"_s, u"secret word"_s } };
+                                                      { u"pwd"_s, u"secret word"_s } };
     QCOMPARE(login->formFields, fields);
 }
 
@@ -180,33 +181,33 @@ void TstMailStubCopy::navigationFramesReachTheGroupList()
     QVERIFY(load(m_stub.url(u"/cgi-bin/frame_html?sid="_s + sid + u"&r=1"_s)));
     // The frames load on their own; wait until the left one can be clicked.
     QTRY_COMPARE_WITH_TIMEOUT(
-        runJavaScript(u"(function(){var d=document.getElementById('leftFrame').contentDocument;"
-                      "return d && d.getElementById('contacts') ? d.body.innerText : ''})()"_s)
-            .toString()
-            .contains(u"全部"),
-        true, LoadTimeoutMs);
+            runJavaScript(u"(function(){var d=document.getElementById('leftFrame').contentDocument;"
+                          "return d && d.getElementById('contacts') ? d.body.innerText : ''})()"_s)
+                    .toString()
+                    .contains(u"全部"),
+            true, LoadTimeoutMs);
 
     m_stub.clearRequests();
     runJavaScript(u"document.getElementById('leftFrame').contentDocument"
                   ".getElementById('contacts').click()"_s);
     QTRY_COMPARE_WITH_TIMEOUT(
-        runJavaScript(u"(function(){var d=document.getElementById('mainFrame').contentDocument;"
-                      "return d && d.getElementById('group1002') ? 'ready' : ''})()"_s)
-            .toString(),
-        u"ready"_s, LoadTimeoutMs);
+            runJavaScript(u"(function(){var d=document.getElementById('mainFrame').contentDocument;"
+                          "return d && d.getElementById('group1002') ? 'ready' : ''})()"_s)
+                    .toString(),
+            u"ready"_s, LoadTimeoutMs);
     QCOMPARE(runJavaScript(u"document.getElementById('mainFrame').contentWindow.location.href"_s)
-                 .toString(),
-        m_stub.url(u"/cgi-bin/contact_list?sid="_s + sid).toString());
+                     .toString(),
+             m_stub.url(u"/cgi-bin/contact_list?sid="_s + sid).toString());
 
     runJavaScript(u"document.getElementById('mainFrame').contentDocument"
                   ".getElementById('group1002').click()"_s);
     QTRY_COMPARE_WITH_TIMEOUT(
-        runJavaScript(u"(function(){var d=document.getElementById('mainFrame').contentDocument;"
-                      "return d && d.getElementById('heading') ? d.location.href : ''})()"_s)
-            .toString(),
-        m_stub.url(u"/cgi-bin/contact_list?sid="_s + sid + u"&category=qq&groupid=1002"_s)
-            .toString(),
-        LoadTimeoutMs);
+            runJavaScript(u"(function(){var d=document.getElementById('mainFrame').contentDocument;"
+                          "return d && d.getElementById('heading') ? d.location.href : ''})()"_s)
+                    .toString(),
+            m_stub.url(u"/cgi-bin/contact_list?sid="_s + sid + u"&category=qq&groupid=1002"_s)
+                    .toString(),
+            LoadTimeoutMs);
     // The top page stays where it was: both moves happened inside the main frame.
     QVERIFY(m_view->url().toString().contains(u"/cgi-bin/frame_html?sid="));
 }
@@ -216,10 +217,10 @@ void TstMailStubCopy::copiedTextOfASmallGroupIsTheDocumentedText()
     QVERIFY(ensureSession());
     QVERIFY(load(groupListUrl(1002)));
     QCOMPARE(copyPageText(),
-        u"工具新建组通讯录\n"
-        "QQ网友(2)同事/朋友姓名↓邮箱↓\n"
-        "王经理31415926@qq.com\n"
-        "赵会计27182818@qq.com"_s);
+             u"工具新建组通讯录\n"
+             "QQ网友(2)同事/朋友姓名↓邮箱↓\n"
+             "王经理31415926@qq.com\n"
+             "赵会计27182818@qq.com"_s);
 }
 
 void TstMailStubCopy::copiedTextFollowsTheGroupData_data()
@@ -247,7 +248,7 @@ void TstMailStubCopy::bigGroupCopiesEveryFriend()
     const QString copied = copyPageText();
     QCOMPARE(copied.count(u"@qq.com"), 5000);
     QVERIFY(copied.startsWith(
-        u"工具新建组通讯录\nQQ网友(5000)五千好友姓名↓邮箱↓\n网友1号200000000@qq.com\n"));
+            u"工具新建组通讯录\nQQ网友(5000)五千好友姓名↓邮箱↓\n网友1号200000000@qq.com\n"));
     QVERIFY(copied.endsWith(u"\n网友5000号200184963@qq.com"));
     const QString expected = m_stub.expectedCopiedText(1003);
     QVERIFY2(copied == expected, firstDifference(copied, expected).constData());
@@ -259,19 +260,22 @@ void TstMailStubCopy::nicknamesKeepSpacesAndMarkup()
 {
     QVERIFY(ensureSession());
     const QList<qqf::test::StubGroup> defaults = m_stub.groups();
-    m_stub.setGroups({ { 1005, u"<b>组&名</b>"_s,
-        { { u"Tom "_s, u"12345"_s }, { u"  前导"_s, u"10010"_s }, { u"中间  两格"_s, u"10011"_s },
-            { u"a<b>&amp;c"_s, u"10012"_s } } } });
+    m_stub.setGroups({ { 1005,
+                         u"<b>组&名</b>"_s,
+                         { { u"Tom "_s, u"12345"_s },
+                           { u"  前导"_s, u"10010"_s },
+                           { u"中间  两格"_s, u"10011"_s },
+                           { u"a<b>&amp;c"_s, u"10012"_s } } } });
     QVERIFY(load(groupListUrl(1005)));
     const QString copied = copyPageText();
     m_stub.setGroups(defaults);
     QCOMPARE(copied,
-        u"工具新建组通讯录\n"
-        "QQ网友(4)<b>组&名</b>姓名↓邮箱↓\n"
-        "Tom 12345@qq.com\n"
-        "  前导10010@qq.com\n"
-        "中间  两格10011@qq.com\n"
-        "a<b>&amp;c10012@qq.com"_s);
+             u"工具新建组通讯录\n"
+             "QQ网友(4)<b>组&名</b>姓名↓邮箱↓\n"
+             "Tom 12345@qq.com\n"
+             "  前导10010@qq.com\n"
+             "中间  两格10011@qq.com\n"
+             "a<b>&amp;c10012@qq.com"_s);
 }
 
 void TstMailStubCopy::checkboxSwapsTheToolbarWords()
@@ -297,9 +301,14 @@ void TstMailStubCopy::tableCopyGivesOneTabPerFriend()
 {
     QVERIFY(ensureSession());
     const QList<qqf::test::StubGroup> defaults = m_stub.groups();
-    const qqf::test::StubGroup table { 1006, u"表格组"_s,
-        { { u"小明2008"_s, u"87654321"_s }, { u"老王"_s, u"88888888"_s }, { u"12345678"_s, u"12345678"_s },
-            { u"Amy"_s, u"12341234"_s }, { u"x"_s, u"520520"_s }, { u"张三"_s, u"10001"_s } } };
+    const qqf::test::StubGroup table { 1006,
+                                       u"表格组"_s,
+                                       { { u"小明2008"_s, u"87654321"_s },
+                                         { u"老王"_s, u"88888888"_s },
+                                         { u"12345678"_s, u"12345678"_s },
+                                         { u"Amy"_s, u"12341234"_s },
+                                         { u"x"_s, u"520520"_s },
+                                         { u"张三"_s, u"10001"_s } } };
     m_stub.setGroups({ table });
     QVERIFY(load(m_stub.url(qqf::test::groupTableAddress(m_stub.sessionId(), table.id))));
     const QString copied = copyPageText();

@@ -63,13 +63,13 @@ private:
 void TestQtDesktop::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    for (const QString &scheme : {u"file"_s, u"http"_s, u"https"_s})
+    for (const QString &scheme : { u"file"_s, u"http"_s, u"https"_s })
         QDesktopServices::setUrlHandler(scheme, &m_catcher, "handle");
 }
 
 void TestQtDesktop::cleanupTestCase()
 {
-    for (const QString &scheme : {u"file"_s, u"http"_s, u"https"_s})
+    for (const QString &scheme : { u"file"_s, u"http"_s, u"https"_s })
         QDesktopServices::unsetUrlHandler(scheme);
 }
 
@@ -177,7 +177,7 @@ void TestQtDesktop::ordinaryFile()
     QFETCH(QString, name);
     QFETCH(bool, ordinary);
 
-    for (const QString &file : {u"msinfo32.exe"_s, u"系统信息.exe"_s, u".hidden"_s}) {
+    for (const QString &file : { u"msinfo32.exe"_s, u"系统信息.exe"_s, u".hidden"_s }) {
         QFile f(m_dir.filePath(file));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
@@ -190,7 +190,8 @@ void TestQtDesktop::ordinaryFile()
 void TestQtDesktop::quitNowEndsAtOnce()
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(QuitChildArgument)});
+    child.start(QCoreApplication::applicationFilePath(),
+                { QString::fromLatin1(QuitChildArgument) });
     QVERIFY(child.waitForFinished(30000));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);

@@ -11,10 +11,10 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QPushButton>
 #include <QFile>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -181,32 +181,34 @@ void TestWebEngineBrowser::reportsFramesBeforeTheirParent_data()
     QTest::addColumn<QStringList>("pageNames");
     QTest::addColumn<QStringList>("pageBodies");
     QTest::addColumn<QStringList>("expected"); // %1 stands for the folder's URL
-    QTest::addColumn<QString>("later"); // run in the page once it has loaded
+    QTest::addColumn<QString>("later");        // run in the page once it has loaded
 
     QTest::newRow("page without frames")
-            << QStringList{u"plain.html"_s} << QStringList{u"<p>plain</p>"_s}
-            << QStringList{u"begin"_s, u"complete"_s, u"top %1/plain.html"_s} << QString();
+            << QStringList { u"plain.html"_s } << QStringList { u"<p>plain</p>"_s }
+            << QStringList { u"begin"_s, u"complete"_s, u"top %1/plain.html"_s } << QString();
     QTest::newRow("one frame")
-            << QStringList{u"parent.html"_s, u"child.html"_s}
-            << QStringList{u"<p>parent</p><iframe src=\"child.html\"></iframe>"_s,
-                           u"<p>child</p><script>console.error('child');</script>"_s}
-            << QStringList{u"begin"_s, u"frame %1/child.html"_s, u"complete"_s,
-                           u"top %1/parent.html"_s} << QString();
+            << QStringList { u"parent.html"_s, u"child.html"_s }
+            << QStringList { u"<p>parent</p><iframe src=\"child.html\"></iframe>"_s,
+                             u"<p>child</p><script>console.error('child');</script>"_s }
+            << QStringList { u"begin"_s, u"frame %1/child.html"_s, u"complete"_s,
+                             u"top %1/parent.html"_s }
+            << QString();
     QTest::newRow("frame inside a frame")
-            << QStringList{u"outer.html"_s, u"middle.html"_s, u"inner.html"_s}
-            << QStringList{u"<iframe src=\"middle.html\"></iframe>"_s,
-                           u"<iframe src=\"inner.html\"></iframe>"_s, u"<p>inner</p>"_s}
-            << QStringList{u"begin"_s, u"frame %1/inner.html"_s, u"frame %1/middle.html"_s,
-                           u"complete"_s, u"top %1/outer.html"_s} << QString();
+            << QStringList { u"outer.html"_s, u"middle.html"_s, u"inner.html"_s }
+            << QStringList { u"<iframe src=\"middle.html\"></iframe>"_s,
+                             u"<iframe src=\"inner.html\"></iframe>"_s, u"<p>inner</p>"_s }
+            << QStringList { u"begin"_s, u"frame %1/inner.html"_s, u"frame %1/middle.html"_s,
+                             u"complete"_s, u"top %1/outer.html"_s }
+            << QString();
     QTest::newRow("frame address with query")
-            << QStringList{u"mail.html"_s, u"frame.html"_s}
-            << QStringList{u"<iframe src=\"frame.html?sid=AbC&r=9\"></iframe>"_s, u"x"_s}
-            << QStringList{u"begin"_s, u"frame %1/frame.html?sid=AbC&r=9"_s, u"complete"_s,
-                           u"top %1/mail.html"_s} << QString();
+            << QStringList { u"mail.html"_s, u"frame.html"_s }
+            << QStringList { u"<iframe src=\"frame.html?sid=AbC&r=9\"></iframe>"_s, u"x"_s }
+            << QStringList { u"begin"_s, u"frame %1/frame.html?sid=AbC&r=9"_s, u"complete"_s,
+                             u"top %1/mail.html"_s }
+            << QString();
     // The page's own console output looks like a report but has no secret.
     QTest::newRow("page forges frame reports")
-            << QStringList{u"forger.html"_s}
-            << QStringList{uR"(<script>
+            << QStringList { u"forger.html"_s } << QStringList { uR"(<script>
                 console.log('file:///forged.html');
                 console.error('error from ' + location.href);
                 console.warn('warning from ' + location.href);
@@ -215,15 +217,14 @@ void TestWebEngineBrowser::reportsFramesBeforeTheirParent_data()
                 window.addEventListener('load', function () {
                     console.log('0123456789abcdef0123456789abcdef file:///forged.html');
                 });
-            </script>)"_s}
-            << QStringList{u"begin"_s, u"complete"_s, u"top %1/forger.html"_s}
-            << QString();
+            </script>)"_s }
+            << QStringList { u"begin"_s, u"complete"_s, u"top %1/forger.html"_s } << QString();
     // The mail service puts its frames in long after its page has loaded.
     QTest::newRow("frame added later")
-            << QStringList{u"shell.html"_s, u"late.html"_s}
-            << QStringList{u"<p>shell</p>"_s, u"<p>late</p>"_s}
-            << QStringList{u"begin"_s, u"complete"_s, u"top %1/shell.html"_s,
-                           u"frame %1/late.html"_s}
+            << QStringList { u"shell.html"_s, u"late.html"_s }
+            << QStringList { u"<p>shell</p>"_s, u"<p>late</p>"_s }
+            << QStringList { u"begin"_s, u"complete"_s, u"top %1/shell.html"_s,
+                             u"frame %1/late.html"_s }
             << uR"(var frame = document.createElement('iframe');
                    frame.src = 'late.html';
                    document.body.appendChild(frame);)"_s;
@@ -277,7 +278,8 @@ void TestWebEngineBrowser::silentPageDialogs()
         var answer = confirm('confirm');
         var text = prompt('prompt', 'default');
         document.title = String(answer) + '/' + String(text);
-    </script>)"_s).isEmpty());
+    </script>)"_s)
+                     .isEmpty());
 
     DialogWatch watch;
     m_browser->setSilent(silent);
@@ -294,7 +296,8 @@ void TestWebEngineBrowser::silentLeavesPageThatAsksBeforeUnload()
             event.preventDefault();
             event.returnValue = 'stay';
         });
-    </script>)"_s).isEmpty());
+    </script>)"_s)
+                     .isEmpty());
     QVERIFY(!writePage(u"next.html"_s, u"<p>next</p>"_s).isEmpty());
 
     DialogWatch watch;
@@ -317,8 +320,7 @@ void TestWebEngineBrowser::newWindowOpensOwnWindow_data()
     QTest::addColumn<QString>("opener");
     QTest::addColumn<QString>("query");
 
-    QTest::newRow("window.open") << u"window.open('target.html?from=open');"_s
-                                 << u"?from=open"_s;
+    QTest::newRow("window.open") << u"window.open('target.html?from=open');"_s << u"?from=open"_s;
     QTest::newRow("link with target _blank")
             << u"document.getElementById('blank').click();"_s << u"?from=link"_s;
     QTest::newRow("empty window sent on by its opener")
@@ -355,7 +357,8 @@ void TestWebEngineBrowser::newWindowOpensOwnWindow()
 
     // The opener stays where it was and hears nothing of the new window.
     QVERIFY(roundTrip());
-    QCOMPARE(m_browser->locationUrl(), QUrl::fromLocalFile(m_dir->filePath(u"opener.html"_s)).toString());
+    QCOMPARE(m_browser->locationUrl(),
+             QUrl::fromLocalFile(m_dir->filePath(u"opener.html"_s)).toString());
     QCOMPARE(m_recorder->log, before);
     // Same session: profile, silence, what the opener's pages keep.
     QCOMPARE(window->page()->profile(), m_browser->page()->profile());
@@ -438,14 +441,14 @@ void TestWebEngineBrowser::stopEndsAPendingLoad()
 
     m_browser->navigate(u"http://127.0.0.1:%1/never"_s.arg(server.serverPort()));
     QTRY_VERIFY_WITH_TIMEOUT(!held.isEmpty(), LoadTimeout);
-    QCOMPARE(m_recorder->log, QStringList{u"begin"_s});
+    QCOMPARE(m_recorder->log, QStringList { u"begin"_s });
 
     m_browser->stop();
-    QTRY_COMPARE_WITH_TIMEOUT(m_recorder->log, (QStringList{u"begin"_s, u"complete"_s}),
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder->log, (QStringList { u"begin"_s, u"complete"_s }),
                               LoadTimeout);
     // A stopped load completes no document.
     QVERIFY(roundTrip());
-    QCOMPARE(m_recorder->log, (QStringList{u"begin"_s, u"complete"_s}));
+    QCOMPARE(m_recorder->log, (QStringList { u"begin"_s, u"complete"_s }));
 }
 
 int main(int argc, char **argv)

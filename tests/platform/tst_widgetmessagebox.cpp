@@ -99,9 +99,8 @@ void TestWidgetMessageBox::showsTextAndTitle_data()
             << u"第一行\r\n第二行"_s << QString() << appTitle << u"第一行\n第二行"_s << 2;
     QTest::newRow("two CRs, three lines")
             << u"一\r二\r三"_s << QString() << appTitle << u"一\n二\n三"_s << 3;
-    QTest::newRow("markup is text")
-            << u"<b>不要</b> &amp; <br>勾选"_s << QString() << appTitle
-            << u"<b>不要</b> &amp; <br>勾选"_s << 1;
+    QTest::newRow("markup is text") << u"<b>不要</b> &amp; <br>勾选"_s << QString() << appTitle
+                                    << u"<b>不要</b> &amp; <br>勾选"_s << 1;
     QTest::newRow("quotes and spaces kept")
             << u"  “QQ好友”目录下。 "_s << u" "_s << u" "_s << u"  “QQ好友”目录下。 "_s << 1;
 }

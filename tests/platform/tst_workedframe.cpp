@@ -82,10 +82,11 @@ QVariant TestWorkedFrame::evaluate(const QString &script)
 
 void TestWorkedFrame::clickInFrame(const QString &frameId)
 {
-    const QVariantList rect = evaluate(u"(function(){var r=document.getElementById('%1')"
-                                       ".getBoundingClientRect();return [r.left,r.top,r.width,r.height]})()"_s
-                                               .arg(frameId))
-                                      .toList();
+    const QVariantList rect =
+            evaluate(u"(function(){var r=document.getElementById('%1')"
+                     ".getBoundingClientRect();return [r.left,r.top,r.width,r.height]})()"_s.arg(
+                             frameId))
+                    .toList();
     QCOMPARE(rect.size(), 4);
     const QPoint inside(qRound(rect[0].toDouble() + rect[2].toDouble() / 2),
                         qRound(rect[1].toDouble() + rect[3].toDouble() - 20));
@@ -96,8 +97,8 @@ void TestWorkedFrame::clickInFrame(const QString &frameId)
     QTest::mouseMove(input, inside);
     QTest::mouseClick(input, Qt::LeftButton, {}, inside);
     QTRY_COMPARE_WITH_TIMEOUT(
-            evaluate(u"document.activeElement ? document.activeElement.id : ''"_s).toString(), frameId,
-            Timeout);
+            evaluate(u"document.activeElement ? document.activeElement.id : ''"_s).toString(),
+            frameId, Timeout);
 }
 
 QString TestWorkedFrame::copy()

@@ -27,7 +27,7 @@ struct ChildRun
 {
     bool started = false;
     int exitCode = -1; // when it exited
-    int signal = 0; // when a signal ended it
+    int signal = 0;    // when a signal ended it
     QByteArray out;
     QByteArray err;
     long maxRssKiB = 0; // peak resident set size of the child alone

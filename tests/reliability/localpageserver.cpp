@@ -10,23 +10,25 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace qqf::test {
 
-LocalPageServer::LocalPageServer(QObject *parent) : QObject(parent), m_server(std::make_unique<QHttpServer>())
+LocalPageServer::LocalPageServer(QObject *parent)
+    : QObject(parent), m_server(std::make_unique<QHttpServer>())
 {
-    m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
-        const QUrl url = request.url();
-        m_requests << url.path() + (url.hasQuery() ? u"?"_s + url.query() : QString());
-        const auto page = m_pages.constFind(url.path());
-        if (page == m_pages.cend()) {
-            responder.write(QHttpServerResponder::StatusCode::NotFound);
-            return;
-        }
-        responder.writeStatusLine(QHttpServerResponder::StatusCode(page->status));
-        responder.writeHeader("Content-Type", page->contentType);
-        responder.writeHeader("Content-Length", QByteArray::number(page->body.size()));
-        for (const auto &[name, value] : page->headers)
-            responder.writeHeader(name, value);
-        responder.writeBody(page->body);
-    });
+    m_server->setMissingHandler(
+            [this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
+                const QUrl url = request.url();
+                m_requests << url.path() + (url.hasQuery() ? u"?"_s + url.query() : QString());
+                const auto page = m_pages.constFind(url.path());
+                if (page == m_pages.cend()) {
+                    responder.write(QHttpServerResponder::StatusCode::NotFound);
+                    return;
+                }
+                responder.writeStatusLine(QHttpServerResponder::StatusCode(page->status));
+                responder.writeHeader("Content-Type", page->contentType);
+                responder.writeHeader("Content-Length", QByteArray::number(page->body.size()));
+                for (const auto &[name, value] : page->headers)
+                    responder.writeHeader(name, value);
+                responder.writeBody(page->body);
+            });
 }
 
 LocalPageServer::~LocalPageServer() = default;

@@ -24,8 +24,8 @@ struct LocalPage
 
     LocalPage(QByteArray pageBody = {}, QByteArray pageType = "text/html; charset=utf-8",
               Headers pageHeaders = {}, int pageStatus = 200)
-        : body(std::move(pageBody)), contentType(std::move(pageType)), headers(std::move(pageHeaders)),
-          status(pageStatus)
+        : body(std::move(pageBody)), contentType(std::move(pageType)),
+          headers(std::move(pageHeaders)), status(pageStatus)
     {
     }
 

@@ -7,11 +7,11 @@
 // (set in main(), before Qt WebEngine starts), so that whatever the browser
 // would keep can be looked for there.
 
-#include "tests/reliability/localpageserver.h"
 #include "app/main_window.h"
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
 #include "platform/qt/webenginepage.h"
+#include "tests/reliability/localpageserver.h"
 #include "tests/support/quietdesktop.h"
 #include "tests/support/tempappfolders.h"
 #include "tests/support/testwindow.h"
@@ -44,7 +44,8 @@ QString g_home;
 void isolateHome(const QString &home)
 {
     for (const char *name : { "HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME" }) {
-        const QString folder = QByteArrayView(name) == "HOME" ? home : home + u'/' + QString::fromLatin1(name);
+        const QString folder =
+                QByteArrayView(name) == "HOME" ? home : home + u'/' + QString::fromLatin1(name);
         QDir().mkpath(folder);
         qputenv(name, QFile::encodeName(folder));
     }
@@ -80,9 +81,9 @@ bool makeSelfSignedCertificate(const QString &folder, const QString &commonName,
 {
     QProcess openssl;
     openssl.start(u"openssl"_s,
-                  { u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s,
-                    u"-keyout"_s, folder + u"/key.pem"_s, u"-out"_s, folder + u"/cert.pem"_s,
-                    u"-subj"_s, u"/CN="_s + commonName, u"-addext"_s,
+                  { u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s,
+                    u"1"_s, u"-keyout"_s, folder + u"/key.pem"_s, u"-out"_s,
+                    folder + u"/cert.pem"_s, u"-subj"_s, u"/CN="_s + commonName, u"-addext"_s,
                     u"subjectAltName=IP:127.0.0.1"_s });
     if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
         return false;
@@ -111,11 +112,13 @@ void addSessionPages(LocalPageServer &server, const QString &sid)
     server.setPage(u"/"_s, { html(uR"(<form id="f" method="post" action="/cgi-bin/login">
         <input name="uin" value="10001"></form>
         <script>document.getElementById('f').submit();</script>)"_s) });
-    server.setPage(u"/cgi-bin/login"_s,
-                   { {}, "text/html",
-                     { { "Location", (u"/cgi-bin/frame_html?sid="_s + sid + u"&r=7"_s).toUtf8() },
-                       { "Set-Cookie", (u"qm_sid="_s + sid + u"; Max-Age=86400; Path=/"_s).toUtf8() } },
-                     302 });
+    server.setPage(
+            u"/cgi-bin/login"_s,
+            { {},
+              "text/html",
+              { { "Location", (u"/cgi-bin/frame_html?sid="_s + sid + u"&r=7"_s).toUtf8() },
+                { "Set-Cookie", (u"qm_sid="_s + sid + u"; Max-Age=86400; Path=/"_s).toUtf8() } },
+              302 });
     server.setPage(u"/cgi-bin/frame_html"_s,
                    { html(uR"(<link rel="stylesheet" href="/cgi-bin/style.css?sid=%1">
         <script>
@@ -226,8 +229,10 @@ void TestBrowserSecurity::badCertificateStopsTheLoad()
     QTRY_VERIFY_WITH_TIMEOUT(browser.webPage()->showsCertificateRefusal(), Timeout);
     QString text;
     QTRY_VERIFY_WITH_TIMEOUT((text = pageText(browser)).contains(u"证书不受信任"_s), Timeout);
-    QVERIFY2(text.contains(u"127.0.0.1 出示的证书不受信任，程序没有连接这个网站，也没有向它发送任何内容。"_s),
-             qPrintable(text));
+    QVERIFY2(
+            text.contains(
+                    u"127.0.0.1 出示的证书不受信任，程序没有连接这个网站，也没有向它发送任何内容。"_s),
+            qPrintable(text));
     QVERIFY2(!text.contains(u"页面内容"_s), qPrintable(text));
     QVERIFY(recorder.documents.isEmpty());
     QVERIFY(server.requests().isEmpty());
@@ -237,7 +242,8 @@ void TestBrowserSecurity::badCertificateStopsTheLoad()
     plain.setPage(u"/next"_s, { html(u"<p>下一页</p>"_s) });
     QVERIFY(plain.start());
     browser.navigate(plain.baseUrl() + u"/next"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(recorder.documents, QStringList { plain.baseUrl() + u"/next"_s }, Timeout);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.documents, QStringList { plain.baseUrl() + u"/next"_s },
+                              Timeout);
     QVERIFY(!browser.webPage()->showsCertificateRefusal());
     QTRY_VERIFY_WITH_TIMEOUT(pageText(browser).contains(u"下一页"_s), Timeout);
 }
@@ -246,7 +252,8 @@ void TestBrowserSecurity::pageScriptsCannotSetSessionId()
 {
     LocalPageServer server;
     // A page with a frame whose address looks like the mail frame page.
-    server.setPage(u"/home"_s, { html(uR"(<iframe src="/cgi-bin/frame_html?sid=FRAMESID&r=1"></iframe>)"_s) });
+    server.setPage(u"/home"_s,
+                   { html(uR"(<iframe src="/cgi-bin/frame_html?sid=FRAMESID&r=1"></iframe>)"_s) });
     server.setPage(u"/cgi-bin/frame_html"_s, { html(u"<p>frame</p>"_s) });
     server.setPage(u"/early"_s, { html(uR"(<script>
         history.replaceState(null, '', '/cgi-bin/frame_html?sid=EARLY&r=4');
@@ -319,15 +326,17 @@ void TestBrowserSecurity::sessionIdStaysOutOfProgramOutput()
     // The page's last console line marks the end of what it wrote, where the
     // program passes such lines on at all.
     QByteArray output;
-    const bool pageOutputSeen = QTest::qWaitFor([&] {
-        output += program.readAllStandardOutput() + program.readAllStandardError();
-        return output.contains("qqf-end");
-    }, 5000);
+    const bool pageOutputSeen = QTest::qWaitFor(
+            [&] {
+                output += program.readAllStandardOutput() + program.readAllStandardError();
+                return output.contains("qqf-end");
+            },
+            5000);
     program.kill();
     program.waitForFinished();
     output += program.readAllStandardOutput() + program.readAllStandardError();
-    qInfo("The program wrote %lld bytes; the page's console reached it: %s", qlonglong(output.size()),
-          pageOutputSeen ? "yes" : "no");
+    qInfo("The program wrote %lld bytes; the page's console reached it: %s",
+          qlonglong(output.size()), pageOutputSeen ? "yes" : "no");
 
     QVERIFY2(!output.contains(sid.toUtf8()), output.constData());
     // Nor did it leave the session in its home before it was killed.

@@ -2,8 +2,8 @@
 // names that try to leave the folder or to name a device, page texts past the
 // old 16-bit counters, and a page text of 100 MB.
 
-#include "tests/support/testfiles.h"
 #include "tests/reliability/childprocess.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -22,8 +22,6 @@ namespace {
 
 using qqf::test::readAll;
 using qqf::test::writeFile;
-
-
 
 QByteArray gb18030(const QString &text)
 {
@@ -81,8 +79,11 @@ void TestHostilePages::groupNameLandsInsideFolder_data()
     QTest::newRow("device with extension") << u"NUL.txt"_s << u"_NUL.txt.xls"_s;
     QTest::newRow("stream name") << u"a:b"_s << u"a_b.xls"_s;
     QTest::newRow("300 ASCII characters") << QString(300, u'a') << QString(200, u'a') + u".xls"_s;
-    QTest::newRow("300 Chinese characters") << QString(300, u'好') << QString(66, u'好') + u".xls"_s;
-    QTest::newRow("control characters") << u"\x01" "a\tb\r\nc\x7f"_s << u"_a_b__c_.xls"_s;
+    QTest::newRow("300 Chinese characters")
+            << QString(300, u'好') << QString(66, u'好') + u".xls"_s;
+    QTest::newRow("control characters") << u"\x01"
+                                           "a\tb\r\nc\x7f"_s
+                                        << u"_a_b__c_.xls"_s;
     QTest::newRow("C1 control") << u"a\u0085b"_s << u"a_b.xls"_s;
     QTest::newRow("right-to-left override") << u"abc\u202Egpj.exe"_s << u"abc_gpj.exe.xls"_s;
     QTest::newRow("zero-width space") << u"同\u200B学"_s << u"同_学.xls"_s;
@@ -138,11 +139,13 @@ void TestHostilePages::noGroupNameWritesNothing()
     const QString out = dir.filePath(u"QQ好友"_s);
     QVERIFY(QDir().mkpath(out));
     const QString pagePath = dir.filePath(u"page.txt"_s);
-    QVERIFY(writeFile(pagePath, (u"工具新建组通讯录"_s + nameText + Columns + u"张三111@qq.com"_s).toUtf8()));
+    QVERIFY(writeFile(pagePath,
+                      (u"工具新建组通讯录"_s + nameText + Columns + u"张三111@qq.com"_s).toUtf8()));
     const qqf::test::ChildRun run =
             qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, out, pagePath });
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(u"没有找到好友分组的名称，好友列表没有保存。"_s), run.err.constData());
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(u"没有找到好友分组的名称，好友列表没有保存。"_s),
+             run.err.constData());
     QVERIFY(QDir(out).isEmpty());
 }
 
@@ -238,7 +241,8 @@ void TestHostilePages::hundredMegabytePage()
         }
     }
     QCOMPARE(friendLines, Friends);
-    QCOMPARE(last, QByteArray("\xBA\xC3\xD3\xD1 \t") + QByteArray::number(1000000 + Friends - 1)
+    QCOMPARE(last,
+             QByteArray("\xBA\xC3\xD3\xD1 \t") + QByteArray::number(1000000 + Friends - 1)
                      + "1@qq.com\r\n");
 #ifndef __SANITIZE_ADDRESS__
     // The page text held a few times over, not many.
@@ -330,7 +334,8 @@ void TestHostilePages::inputOverTheLimit()
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(QString::fromUtf8(run.err),
              u"输入超过了 1 GiB 的上限：页面文本最多 1 GiB，没有读完，也没有写入任何文件。\n"_s);
-    QCOMPARE(allFiles(dir.path()), input == u"file" ? QStringList { u"page.txt"_s } : QStringList {});
+    QCOMPARE(allFiles(dir.path()),
+             input == u"file" ? QStringList { u"page.txt"_s } : QStringList {});
 }
 
 void TestHostilePages::craftedHeadingTakesLinearTime()
@@ -340,14 +345,16 @@ void TestHostilePages::craftedHeadingTakesLinearTime()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString pagePath = dir.filePath(u"page.txt"_s);
-    QVERIFY(writeFile(pagePath, (Head + u"gx"_s + QString(1600000, u'a') + Columns
-                                 + QString(4800000, u'a')).toUtf8()));
+    QVERIFY(writeFile(
+            pagePath,
+            (Head + u"gx"_s + QString(1600000, u'a') + Columns + QString(4800000, u'a')).toUtf8()));
     const qqf::test::ChildRun run =
             qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, dir.path(), pagePath });
     qInfo("%lld ms", qlonglong(run.elapsed.count() / 1000));
     QCOMPARE(run.exitCode, 0);
     // About 0.1 s; a generous bound for a busy machine and the sanitizers.
-    QVERIFY2(run.elapsed < std::chrono::seconds(20), qPrintable(QString::number(run.elapsed.count())));
+    QVERIFY2(run.elapsed < std::chrono::seconds(20),
+             qPrintable(QString::number(run.elapsed.count())));
 }
 
 void TestHostilePages::peakMemoryPerPageShape_data()
@@ -359,20 +366,23 @@ void TestHostilePages::peakMemoryPerPageShape_data()
     // Page texts of about 64 MiB made of one piece over and over.
     const QByteArray list = (Head + u"组"_s + Columns).toUtf8();
     QTest::newRow("only mail suffixes") << QByteArray("@qq.com") << list << QByteArray();
-    QTest::newRow("friends") << QByteArray("\xE5\xA5\xBD\xE5\x8F\x8B 12345671@qq.com\r\n") << list << QByteArray();
+    QTest::newRow("friends") << QByteArray("\xE5\xA5\xBD\xE5\x8F\x8B 12345671@qq.com\r\n") << list
+                             << QByteArray();
     QTest::newRow("Chinese nickname") << QByteArray("\xE5\xA5\xBD") << list << QByteArray();
     QTest::newRow("one long nickname") << QByteArray("a") << list << QByteArray();
     QTest::newRow("digits") << QByteArray("7") << list << QByteArray();
     QTest::newRow("line ends") << QByteArray("\r") << list << QByteArray();
     QTest::newRow("spaces and line ends") << QByteArray("  \r\n") << list << QByteArray();
-    QTest::newRow("friends in table cells") << QByteArray("a\t1@qq.com\r\n") << list << QByteArray();
+    QTest::newRow("friends in table cells")
+            << QByteArray("a\t1@qq.com\r\n") << list << QByteArray();
     // The heading runs to the end: it is removed from the whole page.
-    QTest::newRow("heading to the end") << QByteArray("a") << (Head + u"gx"_s).toUtf8() << QByteArray();
+    QTest::newRow("heading to the end")
+            << QByteArray("a") << (Head + u"gx"_s).toUtf8() << QByteArray();
     // The heading ends at a second toolbar; the name runs on past it.
     QTest::newRow("heading and name overlapping")
             << QByteArray("a") << (Head + u"gx"_s).toUtf8() << u"工具新建组通讯录y"_s.toUtf8();
-    QTest::newRow("heading and name apart")
-            << QByteArray("a") << (u"QQ网友(1)"_s).toUtf8() << (u"工具新建组通讯录b"_s + Columns).toUtf8();
+    QTest::newRow("heading and name apart") << QByteArray("a") << (u"QQ网友(1)"_s).toUtf8()
+                                            << (u"工具新建组通讯录b"_s + Columns).toUtf8();
 }
 
 void TestHostilePages::peakMemoryPerPageShape()

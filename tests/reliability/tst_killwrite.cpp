@@ -4,8 +4,8 @@
 // complete new one: the write goes to a temporary file that takes the file's
 // place in one step.
 
-#include "tests/support/testfiles.h"
 #include "tests/reliability/childprocess.h"
+#include "tests/support/testfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,17 +25,15 @@ namespace {
 using qqf::test::readAll;
 using qqf::test::writeFile;
 
-
 QByteArray page(const QString &nickname, int friends)
 {
     QString text = u"工具新建组通讯录QQ网友(1)同学姓名↓邮箱↓\r\n"_s;
     text.reserve(friends * 24);
     for (int i = 0; i < friends; ++i)
-        text += nickname + QString::number(i) + u" "_s + QString::number(100000 + i) + u"@qq.com\r\n"_s;
+        text += nickname + QString::number(i) + u" "_s + QString::number(100000 + i)
+                + u"@qq.com\r\n"_s;
     return text.toUtf8();
 }
-
-
 
 } // namespace
 
@@ -99,8 +97,8 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
     QByteArray complete[2];
     microseconds whole {};
     for (int i : { 1, 0 }) {
-        const qqf::test::ChildRun run =
-                runChild(extractProgram(), formatArguments + QStringList { u"--out"_s, folder, pages[i] });
+        const qqf::test::ChildRun run = runChild(
+                extractProgram(), formatArguments + QStringList { u"--out"_s, folder, pages[i] });
         QCOMPARE(run.exitCode, 0);
         whole = std::max(whole, run.elapsed);
         complete[i] = readAll(groupFile);
@@ -110,8 +108,8 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
         QVERIFY(complete[0].startsWith("PK\x03\x04") && complete[0].size() > Friends);
     else
         QVERIFY(complete[0].count('\n') > Friends);
-    const qqf::test::ChildRun idle =
-            runChild(extractProgram(), formatArguments + QStringList { u"--out"_s, folder, noList });
+    const qqf::test::ChildRun idle = runChild(
+            extractProgram(), formatArguments + QStringList { u"--out"_s, folder, noList });
     QCOMPARE(idle.exitCode, 1);
     const microseconds earliest = idle.elapsed / 2;
     const microseconds latest = whole + whole / 10;
@@ -131,8 +129,8 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
     for (int attempt = 0; kills < Kills && attempt < 4 * Kills; ++attempt) {
         const int next = 1 - current;
         qqf::test::ChildOptions options;
-        options.killAfter = microseconds(
-                random.bounded(qint64(earliest.count()), qint64(latest.count())));
+        options.killAfter =
+                microseconds(random.bounded(qint64(earliest.count()), qint64(latest.count())));
         const qqf::test::ChildRun run = runChild(
                 extractProgram(), formatArguments + QStringList { u"--out"_s, folder, pages[next] },
                 options);
@@ -160,7 +158,8 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
         for (const QString &other : others)
             QFile::remove(QDir(folder).filePath(other));
     }
-    qInfo("%d kills, %d whole runs, %d temporary files left by killed runs", kills, finished, leftovers);
+    qInfo("%d kills, %d whole runs, %d temporary files left by killed runs", kills, finished,
+          leftovers);
     QCOMPARE(kills, Kills);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { groupFileName });
 }

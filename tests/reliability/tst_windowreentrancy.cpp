@@ -2,11 +2,11 @@
 // holds back its commands, and a click that still gets through does not start
 // a second extraction whose lines would mix with the first one's.
 
-#include "tests/reliability/localpageserver.h"
 #include "app/main_window.h"
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
 #include "platform/qt/webenginepage.h"
+#include "tests/reliability/localpageserver.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/quietdesktop.h"
 #include "tests/support/testwindow.h"
@@ -58,8 +58,10 @@ void TestWindowReentrancy::commandsHeldBackWhileWriting()
     for (int i = 0; i < Friends; ++i)
         body += u"<div>好友%1 %2@qq.com</div>"_s.arg(i).arg(100000 + i);
     LocalPageServer server;
-    server.setPage(u"/list"_s, { (u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>"_s
-                                  + body + u"</body></html>"_s).toUtf8() });
+    server.setPage(u"/list"_s,
+                   { (u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>"_s + body
+                      + u"</body></html>"_s)
+                             .toUtf8() });
     QVERIFY(server.start());
 
     QuietDesktop desktop;

@@ -7,25 +7,25 @@
 // outlives it), the immutable attribute and a file size limit. The writers
 // that write to any device also meet one that fails on demand, as root or not.
 
-#include "tests/support/faildevice.h"
-#include "tests/support/fakeeventpump.h"
-#include "tests/support/testfiles.h"
-#include "platform/ansicodec.h"
-#include "tests/reliability/childprocess.h"
-#include "platform/eventpump.h"
 #include "extract/extractioncommand.h"
 #include "extract/friendcontacts.h"
 #include "extract/friendlistfile.h"
 #include "extract/headlesshost.h"
-#include "tests/support/staticpagebrowser.h"
-#include "platform/textbox.h"
 #include "extract/vcardfile.h"
 #include "extract/writeprogress.h"
+#include "platform/ansicodec.h"
+#include "platform/eventpump.h"
+#include "platform/textbox.h"
+#include "tests/reliability/childprocess.h"
+#include "tests/support/faildevice.h"
+#include "tests/support/fakeeventpump.h"
+#include "tests/support/staticpagebrowser.h"
+#include "tests/support/testfiles.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QScopeGuard>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,12 +47,12 @@ using qqf::test::readAll;
 using qqf::test::writeFile;
 
 enum class Fault {
-    ReadOnlyFolder, // the folder is on a read-only mount
-    GroupFileIsFolder, // a non-empty folder has the group file's name
+    ReadOnlyFolder,     // the folder is on a read-only mount
+    GroupFileIsFolder,  // a non-empty folder has the group file's name
     ImmutableGroupFile, // the earlier file may not be replaced
-    FullDisk, // a tiny file system runs full in the middle of a long list
-    FullDiskSmallList, // a short list, all of it in the last block of a save
-    FileSizeLimit, // the process may not write more than a little
+    FullDisk,           // a tiny file system runs full in the middle of a long list
+    FullDiskSmallList,  // a short list, all of it in the last block of a save
+    FileSizeLimit,      // the process may not write more than a little
 };
 
 // A list long enough to run past 64 KiB in the file.
@@ -60,7 +60,8 @@ QString bigPage()
 {
     QString page = u"工具新建组通讯录QQ网友(2)同学姓名↓邮箱↓\r\n"_s;
     for (int i = 0; i < 5000; ++i)
-        page += u"同学"_s + QString::number(i) + u" "_s + QString::number(100000 + i) + u"@qq.com\r\n"_s;
+        page += u"同学"_s + QString::number(i) + u" "_s + QString::number(100000 + i)
+                + u"@qq.com\r\n"_s;
     return page;
 }
 
@@ -69,7 +70,8 @@ QString fiveHundredFriends()
 {
     QString page = u"工具新建组通讯录QQ网友(2)同学姓名↓邮箱↓\r\n"_s;
     for (int i = 0; i < 500; ++i)
-        page += u"同学"_s + QString::number(i) + u" "_s + QString::number(100000 + i) + u"@qq.com\r\n"_s;
+        page += u"同学"_s + QString::number(i) + u" "_s + QString::number(100000 + i)
+                + u"@qq.com\r\n"_s;
     return page;
 }
 
@@ -84,8 +86,6 @@ bool fillUntilFree(const QString &folder, qint64 left)
 }
 
 const QString SmallPage = u"工具新建组通讯录QQ网友(2)同学姓名↓邮箱↓\r\n张三111@qq.com\r\n"_s;
-
-
 
 QStringList entries(const QString &folder)
 {
@@ -130,8 +130,8 @@ private Q_SLOTS:
     void deviceFailureIsReported();
 
 private:
-    bool mount(const QString &source, const QString &target, const char *type,
-               unsigned long flags, const char *data = nullptr);
+    bool mount(const QString &source, const QString &target, const char *type, unsigned long flags,
+               const char *data = nullptr);
 
     bool m_ownMounts = false;
     QStringList m_mounted;
@@ -145,7 +145,8 @@ void TestWriteFaults::initTestCase()
     m_ownMounts = ::unshare(CLONE_NEWNS) == 0
             && ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
     if (!m_ownMounts)
-        qWarning("No mount namespace of its own (not root?): the rows that need mounts are skipped.");
+        qWarning(
+                "No mount namespace of its own (not root?): the rows that need mounts are skipped.");
 }
 
 void TestWriteFaults::cleanup()
@@ -162,7 +163,8 @@ bool TestWriteFaults::mount(const QString &source, const QString &target, const 
                             unsigned long flags, const char *data)
 {
     const QByteArray targetName = QFile::encodeName(target);
-    if (::mount(QFile::encodeName(source).constData(), targetName.constData(), type, flags, data) != 0)
+    if (::mount(QFile::encodeName(source).constData(), targetName.constData(), type, flags, data)
+        != 0)
         return false;
     if (!m_mounted.contains(target))
         m_mounted << target;
@@ -178,15 +180,21 @@ void TestWriteFaults::cliKeepsEarlierFile_data()
     // Every kind of file the tool writes; the text file without --format.
     for (const QString &format : { QString(), u"xlsx"_s, u"vcf"_s }) {
         const QByteArray kind = format.isEmpty() ? QByteArray("xls") : format.toLatin1();
-        auto row = [&](const char *name) { return &QTest::addRow("%s: %s", kind.constData(), name); };
-        *row("read-only folder") << Fault::ReadOnlyFolder << u"无法在这个文件夹中创建文件。"_s << format;
+        auto row = [&](const char *name) {
+            return &QTest::addRow("%s: %s", kind.constData(), name);
+        };
+        *row("read-only folder") << Fault::ReadOnlyFolder << u"无法在这个文件夹中创建文件。"_s
+                                 << format;
         *row("group file name taken by a folder")
                 << Fault::GroupFileIsFolder << u"无法替换原有的文件"_s << format;
-        *row("immutable group file") << Fault::ImmutableGroupFile << u"无法替换原有的文件"_s << format;
-        *row("disk full, long list") << Fault::FullDisk << u"写入文件时出错，磁盘可能已满。"_s << format;
+        *row("immutable group file")
+                << Fault::ImmutableGroupFile << u"无法替换原有的文件"_s << format;
+        *row("disk full, long list")
+                << Fault::FullDisk << u"写入文件时出错，磁盘可能已满。"_s << format;
         *row("disk full, short list")
                 << Fault::FullDiskSmallList << u"写入文件时出错，磁盘可能已满。"_s << format;
-        *row("file size limit") << Fault::FileSizeLimit << u"写入文件时出错，磁盘可能已满。"_s << format;
+        *row("file size limit") << Fault::FileSizeLimit << u"写入文件时出错，磁盘可能已满。"_s
+                                << format;
     }
 }
 
@@ -195,8 +203,8 @@ void TestWriteFaults::cliKeepsEarlierFile()
     QFETCH(Fault, fault);
     QFETCH(QString, reason);
     QFETCH(QString, format);
-    const QStringList formatArguments =
-            format.isEmpty() ? QStringList {} : QStringList { u"--format"_s, format };
+    const QStringList formatArguments = format.isEmpty() ? QStringList {}
+                                                         : QStringList { u"--format"_s, format };
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -204,7 +212,9 @@ void TestWriteFaults::cliKeepsEarlierFile()
     QVERIFY(QDir().mkpath(folder));
     const QString groupFile = folder + u"/同学."_s + (format.isEmpty() ? u"xls"_s : format);
     const QString pagePath = dir.filePath(u"page.txt"_s);
-    QVERIFY(writeFile(pagePath, (fault == Fault::FullDiskSmallList ? fiveHundredFriends() : bigPage()).toUtf8()));
+    QVERIFY(writeFile(
+            pagePath,
+            (fault == Fault::FullDiskSmallList ? fiveHundredFriends() : bigPage()).toUtf8()));
     // Mounts and attributes go before the folder is removed.
     const auto undo = qScopeGuard([this] { cleanup(); });
 
@@ -220,16 +230,17 @@ void TestWriteFaults::cliKeepsEarlierFile()
     } else {
         const QString smallPath = dir.filePath(u"small.txt"_s);
         QVERIFY(writeFile(smallPath, SmallPage.toUtf8()));
-        const qqf::test::ChildRun first =
-                qqf::test::runChild(qqf::test::extractProgram(),
-                                    formatArguments + QStringList { u"--out"_s, folder, smallPath });
+        const qqf::test::ChildRun first = qqf::test::runChild(
+                qqf::test::extractProgram(),
+                formatArguments + QStringList { u"--out"_s, folder, smallPath });
         QCOMPARE(first.exitCode, 0);
     }
     // Room for two pages of the new file's 12 KiB.
     if (fault == Fault::FullDiskSmallList)
         QVERIFY(fillUntilFree(folder, 8 * 1024));
-    const QByteArray earlier = fault == Fault::GroupFileIsFolder ? readAll(groupFile + u"/keep.txt"_s)
-                                                                 : readAll(groupFile);
+    const QByteArray earlier = fault == Fault::GroupFileIsFolder
+            ? readAll(groupFile + u"/keep.txt"_s)
+            : readAll(groupFile);
     const QStringList before = entries(folder);
 
     qqf::test::ChildOptions options;
@@ -255,8 +266,8 @@ void TestWriteFaults::cliKeepsEarlierFile()
     }
 
     const qqf::test::ChildRun run = qqf::test::runChild(
-            qqf::test::extractProgram(), formatArguments + QStringList { u"--out"_s, folder, pagePath },
-            options);
+            qqf::test::extractProgram(),
+            formatArguments + QStringList { u"--out"_s, folder, pagePath }, options);
     QCOMPARE(run.signal, 0);
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.out.isEmpty());
@@ -264,7 +275,8 @@ void TestWriteFaults::cliKeepsEarlierFile()
     // libxlsxwriter says what went wrong in its own lines first.
     while (err.startsWith(u"[ERROR]"_s) || err.startsWith(u"[WARNING]"_s))
         err = err.sliced(err.indexOf(u'\n') + 1);
-    QVERIFY2(err.startsWith(u"好友列表没有保存到“"_s + groupFile + u"”。\n原因："_s), qPrintable(err));
+    QVERIFY2(err.startsWith(u"好友列表没有保存到“"_s + groupFile + u"”。\n原因："_s),
+             qPrintable(err));
     QVERIFY2(err.contains(reason), qPrintable(err));
 
     QCOMPARE(entries(folder), before);
@@ -300,8 +312,8 @@ void TestWriteFaults::windowSaysWhyOnFullDisk()
     qqf::NoEventPump events;
     qqf::PlainTextBox heading;
     qqf::PlainTextBox name;
-    qqf::ExtractionCommand command(
-            { browser, status, progress, clipboard, messages, events, qqf::systemAnsiCodec(), heading, name });
+    qqf::ExtractionCommand command({ browser, status, progress, clipboard, messages, events,
+                                     qqf::systemAnsiCodec(), heading, name });
     command.setFriendsFolder(folder);
     const qqf::ExtractionResult result = command.run();
 
@@ -382,8 +394,8 @@ void TestWriteFaults::folderGoneDuringWrite()
     qqf::test::FakeEventPump events;
     qqf::PlainTextBox heading;
     qqf::PlainTextBox name;
-    qqf::ExtractionCommand command(
-            { browser, status, progress, clipboard, messages, events, qqf::systemAnsiCodec(), heading, name });
+    qqf::ExtractionCommand command({ browser, status, progress, clipboard, messages, events,
+                                     qqf::systemAnsiCodec(), heading, name });
     command.setFriendsFolder(folder);
     // The folder was there at start-up; it goes while the lines are written.
     bool gone = false;
@@ -433,8 +445,9 @@ void TestWriteFaults::deviceFailureIsReported()
     qqf::test::FakeEventPump events;
     const auto write = [&](QIODevice &device) {
         qqf::WriteProgress progress(events);
-        return vCards ? qqf::WriteVCardsTo(friends, name, device, progress)
-                      : qqf::WriteFriendListTo(list, device, qqf::systemAnsiCodec(), events, chunks);
+        return vCards
+                ? qqf::WriteVCardsTo(friends, name, device, progress)
+                : qqf::WriteFriendListTo(list, device, qqf::systemAnsiCodec(), events, chunks);
     };
 
     // Whole, the file is longer than what the device takes.

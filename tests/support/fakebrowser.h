@@ -16,7 +16,10 @@ public:
         : m_log(log), m_clipboard(clipboard)
     {
     }
-    void navigate(const QString &address) override { m_log.add(QStringLiteral("navigate ") + address); }
+    void navigate(const QString &address) override
+    {
+        m_log.add(QStringLiteral("navigate ") + address);
+    }
     void stop() override { m_log.add(QStringLiteral("stop")); }
     QString locationUrl() const override { return location; }
     void execCommand(BrowserCommand command) override

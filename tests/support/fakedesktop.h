@@ -25,7 +25,10 @@ public:
         m_log.add(QStringLiteral("text ") + file);
         return true;
     }
-    void openWebAddress(const QString &address) override { m_log.add(QStringLiteral("web ") + address); }
+    void openWebAddress(const QString &address) override
+    {
+        m_log.add(QStringLiteral("web ") + address);
+    }
     bool isOrdinaryFile(const QString &path) const override
     {
         m_log.add(QStringLiteral("probe ") + path);

@@ -169,8 +169,8 @@ bool RealInput::moveTo(QPoint screen)
 
 bool RealInput::click(QPoint screen)
 {
-    return run({ u"mousemove"_s, QString::number(screen.x()), QString::number(screen.y()), u"sleep"_s,
-                 u"0.1"_s, u"click"_s, u"1"_s });
+    return run({ u"mousemove"_s, QString::number(screen.x()), QString::number(screen.y()),
+                 u"sleep"_s, u"0.1"_s, u"click"_s, u"1"_s });
 }
 
 } // namespace qqf::test

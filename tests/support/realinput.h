@@ -59,7 +59,8 @@ public:
 
 private:
     // Runs the program to its end; its standard output goes to `output`.
-    static bool run(const QStringList &arguments, const QString &program = QStringLiteral("xdotool"),
+    static bool run(const QStringList &arguments,
+                    const QString &program = QStringLiteral("xdotool"),
                     QByteArray *output = nullptr);
 
     QProcess m_windowManager;

@@ -13,7 +13,8 @@ class TempAppFolders final : public AppFolders
 public:
     explicit TempAppFolders(QString folder, QString documents = {})
         : m_folder(std::move(folder)),
-          m_documents(documents.isEmpty() ? m_folder + QStringLiteral("/documents") : std::move(documents))
+          m_documents(documents.isEmpty() ? m_folder + QStringLiteral("/documents")
+                                          : std::move(documents))
     {
     }
     QString applicationFolder() const override { return m_folder; }

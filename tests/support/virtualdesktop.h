@@ -10,7 +10,8 @@ namespace qqf::test {
 // that windows are placed, activated and focused as on a desktop, and input
 // comes through the X server as a person's does (RealInput). Start it before the
 // application connects; it sets DISPLAY for this process and its children.
-class VirtualDesktop {
+class VirtualDesktop
+{
 public:
     VirtualDesktop() = default;
     ~VirtualDesktop();

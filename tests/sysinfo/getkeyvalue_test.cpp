@@ -26,7 +26,7 @@ protected:
 
 TEST_F(GetKeyValueTest, OpensForReadingOnly)
 {
-    m_registry.setValue(KeyPath, "PATH", {RegSz, "x\0"s});
+    m_registry.setValue(KeyPath, "PATH", { RegSz, "x\0"s });
     std::u16string text;
     EXPECT_EQ(read("PATH", text), KeyValueRead::read);
     ASSERT_EQ(m_registry.accessMasks().size(), 1u);
@@ -43,7 +43,7 @@ TEST_F(GetKeyValueTest, MissingKeyIsNotReadAndEmptiesTheText)
 
 TEST_F(GetKeyValueTest, RefusedKeyIsNotRead)
 {
-    m_registry.setValue(KeyPath, "PATH", {RegSz, "x\0"s});
+    m_registry.setValue(KeyPath, "PATH", { RegSz, "x\0"s });
     m_registry.refuse(KeyPath);
     std::u16string text;
     EXPECT_EQ(read("PATH", text), KeyValueRead::notRead);
@@ -82,15 +82,24 @@ TEST_P(GetKeyValueReads, ClosesTheKeyAndGivesTheText)
 }
 
 const ReadCase readCases[] = {
-    {"String", {RegSz, "C:\\x.exe\0"s}, u"", KeyValueRead::read, u"C:\\x.exe"},
-    {"BufferFullExactly", {RegSz, std::string(1023, 'a') + '\0'}, u"", KeyValueRead::read,
-     std::u16string(1023, u'a')},
-    {"OneByteTooManyIsNotRead", {RegSz, std::string(1024, 'a') + '\0'}, u"old",
-     KeyValueRead::notRead, u""},
-    {"EmptyValueRaises", {RegSz, ""s}, u"old", KeyValueRead::raised, u""},
-    {"ExpandStringKeepsTheTextItWasGiven", {RegExpandSz, "%windir%\\x.exe\0"s}, u"given",
-     KeyValueRead::read, u"given"},
-    {"Dword", {RegDword, "\x10\x00\x00\x00"s}, u"", KeyValueRead::read, u"&h000010"},
+    { "String", { RegSz, "C:\\x.exe\0"s }, u"", KeyValueRead::read, u"C:\\x.exe" },
+    { "BufferFullExactly",
+      { RegSz, std::string(1023, 'a') + '\0' },
+      u"",
+      KeyValueRead::read,
+      std::u16string(1023, u'a') },
+    { "OneByteTooManyIsNotRead",
+      { RegSz, std::string(1024, 'a') + '\0' },
+      u"old",
+      KeyValueRead::notRead,
+      u"" },
+    { "EmptyValueRaises", { RegSz, ""s }, u"old", KeyValueRead::raised, u"" },
+    { "ExpandStringKeepsTheTextItWasGiven",
+      { RegExpandSz, "%windir%\\x.exe\0"s },
+      u"given",
+      KeyValueRead::read,
+      u"given" },
+    { "Dword", { RegDword, "\x10\x00\x00\x00"s }, u"", KeyValueRead::read, u"&h000010" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, GetKeyValueReads, testing::ValuesIn(readCases),
@@ -115,7 +124,7 @@ public:
 
 TEST_F(GetKeyValueTest, DecoderFailureStillClosesTheKey)
 {
-    m_registry.setValue(KeyPath, "PATH", {RegSz, "x\0"s});
+    m_registry.setValue(KeyPath, "PATH", { RegSz, "x\0"s });
     std::u16string text;
     const ThrowingDecoder decoder;
     EXPECT_THROW(GetKeyValue(m_registry, Registry::LocalMachine, KeyPath, "PATH", text, decoder),

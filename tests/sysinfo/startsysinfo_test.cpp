@@ -19,8 +19,8 @@ constexpr auto Place2Key = "SOFTWARE\\Microsoft\\Shared Tools Location";
 struct OrderCase
 {
     const char *name;
-    std::optional<StoredValue> place1;      // value "PATH"
-    std::optional<StoredValue> place2;      // value "MSINFO"
+    std::optional<StoredValue> place1; // value "PATH"
+    std::optional<StoredValue> place2; // value "MSINFO"
     std::set<std::u16string> ordinaryFiles;
     std::set<std::u16string> failingStarts;
     std::vector<std::u16string> expectedStarted;
@@ -53,7 +53,7 @@ TEST_P(StartSysInfoOrder, StartsTheToolOrShowsTheMessage)
     files.ordinaryFiles = c.ordinaryFiles;
     RecordingMessages messages;
 
-    StartSysInfo({registry, decoder, launcher, files, messages});
+    StartSysInfo({ registry, decoder, launcher, files, messages });
 
     EXPECT_EQ(launcher.started, c.expectedStarted);
     if (c.expectMessage) {
@@ -73,47 +73,129 @@ const std::u16string place2Program = u"C:\\Program Files\\Common Files\\MSINFO\\
 // Place 2's program is started quoted, so that the path is one program name
 // however many spaces it holds; the file check takes it as it stands.
 const std::u16string place2Command = u'"' + place2Program + u'"';
-const StoredValue place1Good{RegSz, "C:\\WINDOWS\\system32\\msinfo32.exe\0"s};
+const StoredValue place1Good { RegSz, "C:\\WINDOWS\\system32\\msinfo32.exe\0"s };
 // Where Windows registers the tool: a bare path with spaces.
 const std::u16string spacedTool =
         u"C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo\\msinfo32.exe";
 const std::string place1Spaced =
         "C:\\Program Files\\Common Files\\Microsoft Shared\\MSInfo\\msinfo32.exe";
-const StoredValue place2Good{RegSz, "C:\\Program Files\\Common Files\\MSINFO\0"s};
+const StoredValue place2Good { RegSz, "C:\\Program Files\\Common Files\\MSINFO\0"s };
 
 const OrderCase orderCases[] = {
-    {"Place1StartsAndPlace2IsNotRead", place1Good, place2Good, {tool, place2Program}, {},
-     {tool}, false, false},
-    {"Place1IsStartedWithoutLookingForTheFile", place1Good, std::nullopt, {}, {}, {tool},
-     false, false},
-    {"Place1MissingProgramShowsTheMessageAtOnce", place1Good, place2Good, {place2Program},
-     {tool}, {}, true, false},
-    {"Place2WhenPlace1IsMissing", std::nullopt, place2Good, {place2Program}, {},
-     {place2Command}, false, true},
-    {"Place2WithoutTheFile", std::nullopt, place2Good, {}, {}, {}, true, true},
-    {"Place2FileThatFailsToStart", std::nullopt, place2Good, {place2Program}, {place2Command},
-     {}, true, true},
-    {"BothMissing", std::nullopt, std::nullopt, {}, {}, {}, true, true},
-    {"Place1EmptyValueRaisesWithoutTryingPlace2", StoredValue{RegSz, ""s}, place2Good,
-     {place2Program}, {}, {}, true, false},
-    {"Place2EmptyValueShowsTheMessage", std::nullopt, StoredValue{RegSz, ""s}, {}, {}, {},
-     true, true},
-    {"Place1ExpandStringIsAnEmptyCommandLine",
-     StoredValue{RegExpandSz, "%SystemRoot%\\system32\\msinfo32.exe\0"s}, place2Good,
-     {place2Program}, {}, {}, true, false},
-    {"Place1TooLongCountsAsMissing", StoredValue{RegSz, std::string(1100, 'x') + '\0'},
-     place2Good, {place2Program}, {}, {place2Command}, false, true},
-    {"Place2ChineseFolder", std::nullopt, StoredValue{RegSz, "D:\\\xCF\xB5\xCD\xB3\0"s},
-     {u"D:\\系统\\MSINFO32.EXE"}, {}, {u"\"D:\\系统\\MSINFO32.EXE\""}, false, true},
-    {"Place1ProgramPathWithSpacesIsStartedQuoted", StoredValue{RegSz, place1Spaced}, std::nullopt,
-     {spacedTool}, {}, {u'"' + spacedTool + u'"'}, false, false},
-    {"Place1AlreadyQuotedStaysAsItIs", StoredValue{RegSz, "\"" + place1Spaced + "\" /s"},
-     std::nullopt, {spacedTool}, {}, {u'"' + spacedTool + u"\" /s"}, false, false},
-    {"Place1CommandLineWithArgumentsStaysAsItIs",
-     StoredValue{RegSz, "C:\\WINDOWS\\system32\\msinfo32.exe /report x.txt\0"s}, std::nullopt,
-     {tool}, {}, {tool + u" /report x.txt"}, false, false},
-    {"Place1DwordIsStartedAsItsText", StoredValue{RegDword, "\x01\x00\x00\x00"s},
-     std::nullopt, {}, {u"&h000001"}, {}, true, false},
+    { "Place1StartsAndPlace2IsNotRead",
+      place1Good,
+      place2Good,
+      { tool, place2Program },
+      {},
+      { tool },
+      false,
+      false },
+    { "Place1IsStartedWithoutLookingForTheFile",
+      place1Good,
+      std::nullopt,
+      {},
+      {},
+      { tool },
+      false,
+      false },
+    { "Place1MissingProgramShowsTheMessageAtOnce",
+      place1Good,
+      place2Good,
+      { place2Program },
+      { tool },
+      {},
+      true,
+      false },
+    { "Place2WhenPlace1IsMissing",
+      std::nullopt,
+      place2Good,
+      { place2Program },
+      {},
+      { place2Command },
+      false,
+      true },
+    { "Place2WithoutTheFile", std::nullopt, place2Good, {}, {}, {}, true, true },
+    { "Place2FileThatFailsToStart",
+      std::nullopt,
+      place2Good,
+      { place2Program },
+      { place2Command },
+      {},
+      true,
+      true },
+    { "BothMissing", std::nullopt, std::nullopt, {}, {}, {}, true, true },
+    { "Place1EmptyValueRaisesWithoutTryingPlace2",
+      StoredValue { RegSz, ""s },
+      place2Good,
+      { place2Program },
+      {},
+      {},
+      true,
+      false },
+    { "Place2EmptyValueShowsTheMessage",
+      std::nullopt,
+      StoredValue { RegSz, ""s },
+      {},
+      {},
+      {},
+      true,
+      true },
+    { "Place1ExpandStringIsAnEmptyCommandLine",
+      StoredValue { RegExpandSz, "%SystemRoot%\\system32\\msinfo32.exe\0"s },
+      place2Good,
+      { place2Program },
+      {},
+      {},
+      true,
+      false },
+    { "Place1TooLongCountsAsMissing",
+      StoredValue { RegSz, std::string(1100, 'x') + '\0' },
+      place2Good,
+      { place2Program },
+      {},
+      { place2Command },
+      false,
+      true },
+    { "Place2ChineseFolder",
+      std::nullopt,
+      StoredValue { RegSz, "D:\\\xCF\xB5\xCD\xB3\0"s },
+      { u"D:\\系统\\MSINFO32.EXE" },
+      {},
+      { u"\"D:\\系统\\MSINFO32.EXE\"" },
+      false,
+      true },
+    { "Place1ProgramPathWithSpacesIsStartedQuoted",
+      StoredValue { RegSz, place1Spaced },
+      std::nullopt,
+      { spacedTool },
+      {},
+      { u'"' + spacedTool + u'"' },
+      false,
+      false },
+    { "Place1AlreadyQuotedStaysAsItIs",
+      StoredValue { RegSz, "\"" + place1Spaced + "\" /s" },
+      std::nullopt,
+      { spacedTool },
+      {},
+      { u'"' + spacedTool + u"\" /s" },
+      false,
+      false },
+    { "Place1CommandLineWithArgumentsStaysAsItIs",
+      StoredValue { RegSz, "C:\\WINDOWS\\system32\\msinfo32.exe /report x.txt\0"s },
+      std::nullopt,
+      { tool },
+      {},
+      { tool + u" /report x.txt" },
+      false,
+      false },
+    { "Place1DwordIsStartedAsItsText",
+      StoredValue { RegDword, "\x01\x00\x00\x00"s },
+      std::nullopt,
+      {},
+      { u"&h000001" },
+      {},
+      true,
+      false },
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, StartSysInfoOrder, testing::ValuesIn(orderCases),
@@ -130,9 +212,9 @@ TEST(StartSysInfo, ValueNamesAreMatchedAsTheRegistryMatchesThem)
     RecordingLauncher launcher;
     FakeFiles files;
     RecordingMessages messages;
-    StartSysInfo({registry, decoder, launcher, files, messages});
-    EXPECT_EQ(launcher.started, std::vector<std::u16string>{tool});
-    EXPECT_EQ(registry.queriedNames(), std::vector<std::string>{"PATH"});
+    StartSysInfo({ registry, decoder, launcher, files, messages });
+    EXPECT_EQ(launcher.started, std::vector<std::u16string> { tool });
+    EXPECT_EQ(registry.queriedNames(), std::vector<std::string> { "PATH" });
 }
 
 class ThrowingLauncher final : public CommandLauncher
@@ -149,7 +231,7 @@ TEST(StartSysInfo, AnyFailureEndsInTheMessage)
     ThrowingLauncher launcher;
     FakeFiles files;
     RecordingMessages messages;
-    EXPECT_NO_THROW(StartSysInfo({registry, decoder, launcher, files, messages}));
+    EXPECT_NO_THROW(StartSysInfo({ registry, decoder, launcher, files, messages }));
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_EQ(registry.openKeyCount(), 0u);
 }
@@ -163,9 +245,9 @@ TEST(StartSysInfo, PlacesCanBeMovedForTests)
     FakeFiles files;
     RecordingMessages messages;
     SysInfoPlaces places;
-    places.commandLine = {Registry::LocalMachine, "SOFTWARE\\QQFriendsTest\\A", "Where"};
-    StartSysInfo({registry, decoder, launcher, files, messages}, places);
-    EXPECT_EQ(launcher.started, std::vector<std::u16string>{tool});
+    places.commandLine = { Registry::LocalMachine, "SOFTWARE\\QQFriendsTest\\A", "Where" };
+    StartSysInfo({ registry, decoder, launcher, files, messages }, places);
+    EXPECT_EQ(launcher.started, std::vector<std::u16string> { tool });
 }
 
 } // namespace

@@ -47,8 +47,8 @@ public:
         return Success;
     }
 
-    long queryValue(Key key, const std::string &valueName, std::uint32_t *type,
-                    unsigned char *data, std::uint32_t *size) override
+    long queryValue(Key key, const std::string &valueName, std::uint32_t *type, unsigned char *data,
+                    std::uint32_t *size) override
     {
         m_queriedNames.push_back(valueName);
         const auto open = m_open.find(key);
@@ -107,9 +107,10 @@ class FakeGbkDecoder final : public AnsiDecoder
 public:
     std::u16string decode(std::string_view bytes) const override
     {
-        static const std::map<std::string, char16_t> table{
-            {"\xBA\xC3", u'好'}, {"\xD3\xD1", u'友'}, {"\xCF\xB5", u'系'},
-            {"\xCD\xB3", u'统'}, {"\xD0\xC5", u'信'}, {"\xCF\xA2", u'息'}};
+        static const std::map<std::string, char16_t> table {
+            { "\xBA\xC3", u'好' }, { "\xD3\xD1", u'友' }, { "\xCF\xB5", u'系' },
+            { "\xCD\xB3", u'统' }, { "\xD0\xC5", u'信' }, { "\xCF\xA2", u'息' }
+        };
         std::u16string text;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             const auto byte = static_cast<unsigned char>(bytes[i]);

@@ -2,8 +2,8 @@
 // files, started through the desktop, or the message.
 
 #include "platform/desktop.h"
-#include "platform/messagebox.h"
 #include "platform/linux/sysinfopathsearch.h"
+#include "platform/messagebox.h"
 
 #include <QFileInfo>
 #include <QString>
@@ -64,7 +64,7 @@ protected:
         for (char &c : name)
             c = c == '/' ? '-' : c;
         m_root = fs::temp_directory_path()
-            / ("qqf-path-" + std::to_string(unit.random_seed()) + "-" + name);
+                / ("qqf-path-" + std::to_string(unit.random_seed()) + "-" + name);
         fs::remove_all(m_root);
         fs::create_directories(m_root / "a");
         fs::create_directories(m_root / "b");
@@ -75,7 +75,9 @@ protected:
     {
         fs::create_directories(path.parent_path());
         std::ofstream(path) << "#!/bin/sh\n";
-        fs::permissions(path, executable ? fs::perms::owner_all : fs::perms::owner_read | fs::perms::owner_write);
+        fs::permissions(path,
+                        executable ? fs::perms::owner_all
+                                   : fs::perms::owner_read | fs::perms::owner_write);
         return path;
     }
 
@@ -142,32 +144,82 @@ TEST_P(SysInfoPathLaunch, StartsTheFirstInstalledToolOrShowsTheMessage)
 }
 
 const LaunchCase launchCases[] = {
-    {"NothingInstalled", {}, {}, {}, "@/a:@/b", false, {}},
-    {"EmptyPath", {"a/hardinfo"}, {}, {}, "", false, {}},
-    {"CandidateOrderBeforePathOrder",
-     {"a/gnome-system-monitor", "a/kinfocenter", "b/hardinfo"}, {}, {}, "@/a:@/b", false,
-     {"@/b/hardinfo"}},
-    {"SecondCandidate", {"b/kinfocenter", "b/gnome-system-monitor"}, {}, {}, "@/a:@/b", false,
-     {"@/b/kinfocenter"}},
-    {"LastCandidate", {"a/gnome-system-monitor"}, {}, {}, "@/a:@/b", false,
-     {"@/a/gnome-system-monitor"}},
-    {"FirstFolderInPathOrder", {"a/hardinfo", "b/hardinfo"}, {}, {}, "@/b:@/a", false,
-     {"@/b/hardinfo"}},
-    {"FileWithoutExecuteBitIsSkipped", {"b/hardinfo"}, {"a/hardinfo"}, {}, "@/a:@/b", false,
-     {"@/b/hardinfo"}},
-    {"FolderOfTheNameIsSkipped", {"b/kinfocenter"}, {}, {"a/hardinfo"}, "@/a:@/b", false,
-     {"@/b/kinfocenter"}},
-    {"EmptyEntriesAndTrailingSlashes", {"b/hardinfo"}, {}, {}, "::@/a/:@/b/:", false,
-     {"@/b/hardinfo"}},
-    {"FolderNotInPath", {"b/hardinfo"}, {}, {}, "@/a", false, {}},
+    { "NothingInstalled", {}, {}, {}, "@/a:@/b", false, {} },
+    { "EmptyPath", { "a/hardinfo" }, {}, {}, "", false, {} },
+    { "CandidateOrderBeforePathOrder",
+      { "a/gnome-system-monitor", "a/kinfocenter", "b/hardinfo" },
+      {},
+      {},
+      "@/a:@/b",
+      false,
+      { "@/b/hardinfo" } },
+    { "SecondCandidate",
+      { "b/kinfocenter", "b/gnome-system-monitor" },
+      {},
+      {},
+      "@/a:@/b",
+      false,
+      { "@/b/kinfocenter" } },
+    { "LastCandidate",
+      { "a/gnome-system-monitor" },
+      {},
+      {},
+      "@/a:@/b",
+      false,
+      { "@/a/gnome-system-monitor" } },
+    { "FirstFolderInPathOrder",
+      { "a/hardinfo", "b/hardinfo" },
+      {},
+      {},
+      "@/b:@/a",
+      false,
+      { "@/b/hardinfo" } },
+    { "FileWithoutExecuteBitIsSkipped",
+      { "b/hardinfo" },
+      { "a/hardinfo" },
+      {},
+      "@/a:@/b",
+      false,
+      { "@/b/hardinfo" } },
+    { "FolderOfTheNameIsSkipped",
+      { "b/kinfocenter" },
+      {},
+      { "a/hardinfo" },
+      "@/a:@/b",
+      false,
+      { "@/b/kinfocenter" } },
+    { "EmptyEntriesAndTrailingSlashes",
+      { "b/hardinfo" },
+      {},
+      {},
+      "::@/a/:@/b/:",
+      false,
+      { "@/b/hardinfo" } },
+    { "FolderNotInPath", { "b/hardinfo" }, {}, {}, "@/a", false, {} },
     // Each start is tried once: a failing one ends in the message, the next
     // installed tool is no fallback.
-    {"FailingStartEndsInTheMessage", {"a/hardinfo", "a/kinfocenter"}, {}, {}, "@/a", true,
-     {"@/a/hardinfo"}},
+    { "FailingStartEndsInTheMessage",
+      { "a/hardinfo", "a/kinfocenter" },
+      {},
+      {},
+      "@/a",
+      true,
+      { "@/a/hardinfo" } },
     // A space would split the path into a program and an argument.
-    {"FolderWithASpaceIsQuoted", {"with space/hardinfo"}, {}, {}, "@/with space", false,
-     {"\"@/with space/hardinfo\""}},
-    {"ChineseFolder", {"系统/kinfocenter"}, {}, {}, "@/a:@/系统", false, {"@/系统/kinfocenter"}},
+    { "FolderWithASpaceIsQuoted",
+      { "with space/hardinfo" },
+      {},
+      {},
+      "@/with space",
+      false,
+      { "\"@/with space/hardinfo\"" } },
+    { "ChineseFolder",
+      { "系统/kinfocenter" },
+      {},
+      {},
+      "@/a:@/系统",
+      false,
+      { "@/系统/kinfocenter" } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SysInfoPathLaunch, testing::ValuesIn(launchCases),
@@ -190,7 +242,7 @@ TEST_F(TempRoot, RelativeFoldersAreNotSearched)
     EXPECT_EQ(messages.shown.size(), 1u);
 
     StartSysInfoToolFromPath(relative + ":" + (m_root / "a").string(), desktop, messages);
-    EXPECT_EQ(desktop.attempted, std::vector<std::string>{(m_root / "a" / "hardinfo").string()});
+    EXPECT_EQ(desktop.attempted, std::vector<std::string> { (m_root / "a" / "hardinfo").string() });
 }
 
 using FindProgramInPath = TempRoot;
@@ -201,7 +253,8 @@ TEST_F(FindProgramInPath, TakesTheFirstExecutableFileInPathOrder)
     fs::create_directories(m_root / "b" / "kinfocenter"); // a folder
     const fs::path program = makeFile(m_root / "b" / "hardinfo", true);
     makeFile(m_root / "a" / "kinfocenter", true);
-    const std::string path = "relative:" + (m_root / "a").string() + "::" + (m_root / "b").string() + "/";
+    const std::string path = "relative:" + (m_root / "a").string() + "::" + (m_root / "b").string()
+            + "/";
     EXPECT_EQ(findProgramInPath(path, "hardinfo"), program.string());
     EXPECT_EQ(findProgramInPath(path, "kinfocenter"), (m_root / "a" / "kinfocenter").string());
     EXPECT_EQ(findProgramInPath(path, "gnome-system-monitor"), std::nullopt);

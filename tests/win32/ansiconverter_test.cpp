@@ -56,17 +56,20 @@ TEST_P(AnsiReplacement, WritesQuestionMarksNotLookAlikesAndCountsThem)
 }
 
 const ReplacementCase replacementCases[] = {
-    {"WesternKeepsItsOwn", 1252, u"caf\u00e9", "caf\xE9", 0},
+    { "WesternKeepsItsOwn", 1252, u"caf\u00e9", "caf\xE9", 0 },
     // A best fit would write "o" and "8": a different name, unnoticed.
-    {"WesternHasNoDoubleAcute", 1252, u"\u0151", "?", 1},
-    {"WesternHasNoInfinity", 1252, u"a\u221eb", "a?b", 1},
-    {"WesternHasNoChinese", 1252, u"好友x", "??x", 2},
-    {"WesternHasNoEmoji", 1252, u"\U0001F600", "?", 1},
-    {"JapaneseHasKanjiButNotHangul", 932, u"\u597d\uac00", "\x8D\x44?", 1},
-    {"Gb18030HasEverything", 936, u"\u0151\u221e\U0001F600好",
-     "\x81\x30\x93\x32\xA1\xDE\x94\x39\xFC\x36\xBA\xC3", 0},
-    {"LoneSurrogateCounts", 936, u"a\xD83D" u"b", "a?b", 1},
-    {"LoneSurrogateCountsOnce", 1252, u"\xDE00", "?", 1},
+    { "WesternHasNoDoubleAcute", 1252, u"\u0151", "?", 1 },
+    { "WesternHasNoInfinity", 1252, u"a\u221eb", "a?b", 1 },
+    { "WesternHasNoChinese", 1252, u"好友x", "??x", 2 },
+    { "WesternHasNoEmoji", 1252, u"\U0001F600", "?", 1 },
+    { "JapaneseHasKanjiButNotHangul", 932, u"\u597d\uac00", "\x8D\x44?", 1 },
+    { "Gb18030HasEverything", 936, u"\u0151\u221e\U0001F600好",
+      "\x81\x30\x93\x32\xA1\xDE\x94\x39\xFC\x36\xBA\xC3", 0 },
+    { "LoneSurrogateCounts", 936,
+      u"a\xD83D"
+      u"b",
+      "a?b", 1 },
+    { "LoneSurrogateCountsOnce", 1252, u"\xDE00", "?", 1 },
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AnsiReplacement, testing::ValuesIn(replacementCases),
@@ -76,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Table, AnsiReplacement, testing::ValuesIn(replacementCa
 
 TEST(AnsiStreamEncoder, CountsReplacementsOverAllPieces)
 {
-    win32::AnsiStreamEncoder encoder{win32::AnsiConverter(1252)};
+    win32::AnsiStreamEncoder encoder { win32::AnsiConverter(1252) };
     std::string bytes = encoder.encode(u"a\u0151");
     bytes += encoder.encode(u"b\u221e\xD83D");
     bytes += encoder.encode(u"c");
@@ -110,20 +113,20 @@ TEST_P(AnsiRoundTrip, EncodesAndDecodesBack)
 }
 
 const RoundTripCase roundTripCases[] = {
-    {"Ascii", u"C:\\WINDOWS\\msinfo32.exe", "C:\\WINDOWS\\msinfo32.exe"},
-    {"FriendsInGbk", u"好友", "\xBA\xC3\xD3\xD1"},
-    {"FriendsFolder", u"C:\\QQ好友\\", "C:\\QQ\xBA\xC3\xD3\xD1\\"},
-    {"LatinInGbkTwoBytes", u"\u00e9", "\xA8\xA6"},
-    {"EmojiKeptInFourBytes", u"\U0001F600", "\x94\x39\xFC\x36"},
-    {"EmojiAmongChinese", u"好\U0001F600友", "\xBA\xC3\x94\x39\xFC\x36\xD3\xD1"},
-    {"YenOutsideGbk", u"\u00a5", "\x81\x30\x84\x36"},
-    {"HangulOutsideGbk", u"\uac00", "\x82\x37\xCF\x35"},
-    {"FirstFourByteCharacter", u"\u0080", "\x81\x30\x81\x30"},
-    {"LastBmpCharacter", u"\uffff", "\x84\x31\xA4\x39"},
-    {"FirstSupplementary", u"\U00010000", "\x90\x30\x81\x30"},
-    {"LastCodePoint", u"\U0010FFFF", "\xE3\x32\x9A\x35"},
-    {"CjkExtensionB", u"\U00020000", "\x95\x32\x82\x36"},
-    {"Empty", u"", ""},
+    { "Ascii", u"C:\\WINDOWS\\msinfo32.exe", "C:\\WINDOWS\\msinfo32.exe" },
+    { "FriendsInGbk", u"好友", "\xBA\xC3\xD3\xD1" },
+    { "FriendsFolder", u"C:\\QQ好友\\", "C:\\QQ\xBA\xC3\xD3\xD1\\" },
+    { "LatinInGbkTwoBytes", u"\u00e9", "\xA8\xA6" },
+    { "EmojiKeptInFourBytes", u"\U0001F600", "\x94\x39\xFC\x36" },
+    { "EmojiAmongChinese", u"好\U0001F600友", "\xBA\xC3\x94\x39\xFC\x36\xD3\xD1" },
+    { "YenOutsideGbk", u"\u00a5", "\x81\x30\x84\x36" },
+    { "HangulOutsideGbk", u"\uac00", "\x82\x37\xCF\x35" },
+    { "FirstFourByteCharacter", u"\u0080", "\x81\x30\x81\x30" },
+    { "LastBmpCharacter", u"\uffff", "\x84\x31\xA4\x39" },
+    { "FirstSupplementary", u"\U00010000", "\x90\x30\x81\x30" },
+    { "LastCodePoint", u"\U0010FFFF", "\xE3\x32\x9A\x35" },
+    { "CjkExtensionB", u"\U00020000", "\x95\x32\x82\x36" },
+    { "Empty", u"", "" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AnsiRoundTrip, testing::ValuesIn(roundTripCases),
@@ -134,7 +137,9 @@ INSTANTIATE_TEST_SUITE_P(Table, AnsiRoundTrip, testing::ValuesIn(roundTripCases)
 TEST(AnsiConverter, LoneSurrogateBecomesAQuestionMark)
 {
     const win32::AnsiConverter converter = win32::AnsiConverter::system();
-    EXPECT_EQ(converter.encode(u"a\xD83D" u"b"), "a?b");
+    EXPECT_EQ(converter.encode(u"a\xD83D"
+                               u"b"),
+              "a?b");
     EXPECT_EQ(converter.encode(u"\xDE00"), "?");
 }
 
@@ -183,16 +188,16 @@ TEST_P(Gb18030FourBytes, MapBothWays)
 }
 
 const FourByteCase fourByteCases[] = {
-    {"First", 0x80, "\x81\x30\x81\x30"s},
-    {"EndOfTheFirstRun", 0xA3, "\x81\x30\x84\x35"s},
-    {"GbkCharacterBetweenRunsHasNone", 0xA4, std::nullopt},
-    {"CjkExtensionA", 0x3400, "\x81\x39\xEE\x39"s},
-    {"IdeographInGbkHasNone", 0x597D, std::nullopt},
-    {"LastBmp", 0xFFFF, "\x84\x31\xA4\x39"s},
-    {"FirstSupplementary", 0x10000, "\x90\x30\x81\x30"s},
-    {"LastCodePoint", 0x10FFFF, "\xE3\x32\x9A\x35"s},
-    {"AsciiHasNone", 0x41, std::nullopt},
-    {"BeyondUnicodeHasNone", 0x110000, std::nullopt},
+    { "First", 0x80, "\x81\x30\x81\x30"s },
+    { "EndOfTheFirstRun", 0xA3, "\x81\x30\x84\x35"s },
+    { "GbkCharacterBetweenRunsHasNone", 0xA4, std::nullopt },
+    { "CjkExtensionA", 0x3400, "\x81\x39\xEE\x39"s },
+    { "IdeographInGbkHasNone", 0x597D, std::nullopt },
+    { "LastBmp", 0xFFFF, "\x84\x31\xA4\x39"s },
+    { "FirstSupplementary", 0x10000, "\x90\x30\x81\x30"s },
+    { "LastCodePoint", 0x10FFFF, "\xE3\x32\x9A\x35"s },
+    { "AsciiHasNone", 0x41, std::nullopt },
+    { "BeyondUnicodeHasNone", 0x110000, std::nullopt },
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Gb18030FourBytes, testing::ValuesIn(fourByteCases),

@@ -108,8 +108,8 @@ TEST_P(SystemProgramStart, StartsTheSystemsProgramNotOneBesideThisProgram)
 }
 
 const SystemProgramCase systemProgramCases[] = {
-    {"Explorer", L"explorer.exe", win32::openFolderInExplorer, true},
-    {"Notepad", L"notepad.exe", win32::openFileInNotepad, false},
+    { "Explorer", L"explorer.exe", win32::openFolderInExplorer, true },
+    { "Notepad", L"notepad.exe", win32::openFileInNotepad, false },
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SystemProgramStart, testing::ValuesIn(systemProgramCases),
@@ -151,18 +151,17 @@ struct Places
 Places testPlaces()
 {
     if (runningUnderWine())
-        return {HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO",
-                L"SOFTWARE\\Microsoft\\Shared Tools Location"};
-    return {HKEY_CURRENT_USER, L"Software\\QQFriendsTest\\MSINFO",
-            L"Software\\QQFriendsTest\\Shared Tools Location"};
+        return { HKEY_LOCAL_MACHINE, L"SOFTWARE\\Microsoft\\Shared Tools\\MSINFO",
+                 L"SOFTWARE\\Microsoft\\Shared Tools Location" };
+    return { HKEY_CURRENT_USER, L"Software\\QQFriendsTest\\MSINFO",
+             L"Software\\QQFriendsTest\\Shared Tools Location" };
 }
 
 class StartSysInfoForReal : public testing::Test
 {
 protected:
     StartSysInfoForReal()
-        : m_places(testPlaces()),
-          m_place1(m_places.root, m_places.commandLineKey),
+        : m_places(testPlaces()), m_place1(m_places.root, m_places.commandLineKey),
           m_place2(m_places.root, m_places.folderKey)
     {
         m_tool = m_temp.makeFolder(L"tools") + L"\\msinfo32.exe";
@@ -175,15 +174,15 @@ protected:
     {
         SysInfoPlaces places;
         if (!runningUnderWine()) {
-            places.commandLine = {0x80000001u, toAnsi(m_places.commandLineKey), "PATH"};
-            places.folder = {0x80000001u, toAnsi(m_places.folderKey), "MSINFO"};
+            places.commandLine = { 0x80000001u, toAnsi(m_places.commandLineKey), "PATH" };
+            places.folder = { 0x80000001u, toAnsi(m_places.folderKey), "MSINFO" };
         }
         win32::Win32Registry system;
         CountingRegistry registry(system);
         const SystemAnsiDecoder decoder;
         Win32Launcher launcher;
         const Win32Files files;
-        StartSysInfo({registry, decoder, launcher, files, m_messages}, places);
+        StartSysInfo({ registry, decoder, launcher, files, m_messages }, places);
         EXPECT_EQ(registry.openKeys(), 0) << "a key was left open";
     }
 

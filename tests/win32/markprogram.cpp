@@ -14,7 +14,7 @@ int main()
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
     if (length == 0 || length >= MAX_PATH * 2)
         return 1;
-    STARTUPINFOW startup{};
+    STARTUPINFOW startup {};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
     char text[64];

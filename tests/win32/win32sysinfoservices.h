@@ -15,7 +15,10 @@ namespace qqf::test {
 class SystemAnsiDecoder final : public AnsiDecoder
 {
 public:
-    std::u16string decode(std::string_view bytes) const override { return m_converter.decode(bytes); }
+    std::u16string decode(std::string_view bytes) const override
+    {
+        return m_converter.decode(bytes);
+    }
 
 private:
     win32::AnsiConverter m_converter = win32::AnsiConverter::system();

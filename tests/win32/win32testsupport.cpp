@@ -14,7 +14,7 @@ namespace {
 
 void removeTree(const std::wstring &path)
 {
-    WIN32_FIND_DATAW found{};
+    WIN32_FIND_DATAW found {};
     HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
         do {
@@ -56,14 +56,14 @@ std::wstring programFolder()
 
 TempFolder::TempFolder()
 {
-    static std::atomic<int> counter{0};
+    static std::atomic<int> counter { 0 };
     wchar_t temp[MAX_PATH + 1] = {};
     GetTempPathW(MAX_PATH + 1, temp);
     std::wstring base(temp);
     if (!base.empty() && base.back() == L'\\')
         base.pop_back();
     m_path = base + L"\\qqf-test-" + std::to_wstring(GetCurrentProcessId()) + L"-"
-        + std::to_wstring(++counter);
+            + std::to_wstring(++counter);
     removeTree(m_path);
     if (!CreateDirectoryW(m_path.c_str(), nullptr))
         throw std::runtime_error("cannot create the test folder");
@@ -110,8 +110,8 @@ std::optional<std::string> waitForMark(const std::wstring &programPath,
             return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    HANDLE file = CreateFileW(markPath(programPath).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                              nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(markPath(programPath).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::nullopt;
     char buffer[256];
@@ -127,7 +127,7 @@ std::set<DWORD> processesNamed(const std::wstring &exeName)
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
         return ids;
-    PROCESSENTRY32W entry{};
+    PROCESSENTRY32W entry {};
     entry.dwSize = sizeof entry;
     for (BOOL more = Process32FirstW(snapshot, &entry); more;
          more = Process32NextW(snapshot, &entry)) {

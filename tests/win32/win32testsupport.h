@@ -40,8 +40,9 @@ private:
 void copyMarkProgram(const std::wstring &target);
 // Waits a bounded time for the mark file of the program at `programPath` and
 // gives its text; no value when none came.
-std::optional<std::string> waitForMark(const std::wstring &programPath,
-                                       std::chrono::milliseconds timeout = std::chrono::seconds(15));
+std::optional<std::string>
+waitForMark(const std::wstring &programPath,
+            std::chrono::milliseconds timeout = std::chrono::seconds(15));
 bool markExists(const std::wstring &programPath);
 
 // The ids of the running processes whose program file has this name

@@ -39,7 +39,7 @@ protected:
 
     void SetUp() override
     {
-        WNDCLASSW windowClass{};
+        WNDCLASSW windowClass {};
         windowClass.lpfnWndProc = windowProc;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
@@ -81,19 +81,19 @@ protected:
 
     Box outerSize() const
     {
-        RECT outer{};
+        RECT outer {};
         GetWindowRect(m_window, &outer);
-        return {0, 0, outer.right - outer.left, outer.bottom - outer.top};
+        return { 0, 0, outer.right - outer.left, outer.bottom - outer.top };
     }
 
     // The bounding box of the window's region, in window coordinates; none
     // when the window has no region.
     std::optional<Box> regionBox() const
     {
-        RECT box{};
+        RECT box {};
         if (GetWindowRgnBox(m_window, &box) == ERROR)
             return std::nullopt;
-        return Box{box.left, box.top, box.right, box.bottom};
+        return Box { box.left, box.top, box.right, box.bottom };
     }
 
     void expectRoundedOverTheWholeWindow() const
@@ -113,15 +113,11 @@ protected:
             bool inside;
         };
         const Point points[] = {
-            {0, 0, false}, // the corners are cut away
-            {w - 1, 0, false},
-            {0, h - 1, false},
-            {w - 1, h - 1, false},
-            {4, 4, true}, // a 9 x 9 ellipse cuts only a few pixels
-            {w - 1, h / 2, true}, // the last column and row stay
-            {w / 2, h - 1, true},
-            {0, h / 2, true},
-            {w / 2, h / 2, true},
+            { 0, 0, false }, // the corners are cut away
+            { w - 1, 0, false },    { 0, h - 1, false }, { w - 1, h - 1, false },
+            { 4, 4, true },         // a 9 x 9 ellipse cuts only a few pixels
+            { w - 1, h / 2, true }, // the last column and row stay
+            { w / 2, h - 1, true }, { 0, h / 2, true },  { w / 2, h / 2, true },
         };
         for (const Point &p : points)
             EXPECT_EQ(PtInRegion(region, p.x, p.y) != FALSE, p.inside) << p.x << "," << p.y;
@@ -203,8 +199,8 @@ TEST_F(ShapedWindow, AWindowThatIsGoneIsNotShaped)
 
 TEST(WindowShape, CornerEllipseScalesWithTheDpi)
 {
-    const std::pair<UINT, int> cases[] = {{96, 9},  {120, 11}, {144, 14},
-                                          {192, 18}, {288, 27}, {0, 9}};
+    const std::pair<UINT, int> cases[] = { { 96, 9 },   { 120, 11 }, { 144, 14 },
+                                           { 192, 18 }, { 288, 27 }, { 0, 9 } };
     for (const auto &[dpi, size] : cases)
         EXPECT_EQ(win32::cornerEllipseSize(dpi), size) << dpi << " dpi";
 }
