@@ -21,7 +21,8 @@
 #include "extract/saveformat.h"
 #include "extract/texts.h"
 #include "fuzz/fuzzinput.h"
-#include "platform/eventpump.h"
+#include "tests/support/faildevice.h"
+#include "tests/support/fakeeventpump.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -32,34 +33,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 using fuzzing::check;
-
-class CountingEventPump final : public qqf::EventPump
-{
-public:
-    void processPendingEvents() override { ++calls; }
-    qint64 calls = 0;
-};
-
-// Takes at most `limit` bytes, then refuses every write, as a full disk does.
-class LimitedDevice final : public QIODevice
-{
-public:
-    explicit LimitedDevice(qint64 limit) : m_limit(limit) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *, qint64 size) override
-    {
-        if (m_written + size > m_limit)
-            return -1;
-        m_written += size;
-        return size;
-    }
-
-private:
-    qint64 m_limit;
-    qint64 m_written = 0;
-};
 
 bool isForbiddenInFileName(QChar c)
 {
@@ -131,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        CountingEventPump events;
+        qqf::test::FakeEventPump events;
         check(qqf::WriteFriendListTo(list, buffer, qqf::systemAnsiCodec(), events, chunks),
               "writing into memory failed");
         check(expected.isEmpty() || events.calls > 0, "the window never got its events");
@@ -142,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The same list onto a device that fills up somewhere along the way.
     if (!expected.isEmpty()) {
         const qint64 limit = qint64(size_t(data[size - 1]) * size_t(expected.size()) / 256);
-        LimitedDevice full(limit);
-        CountingEventPump events;
+        qqf::test::FailDevice full(limit);
+        qqf::test::FakeEventPump events;
         check(!qqf::WriteFriendListTo(list, full, qqf::systemAnsiCodec(), events, chunks),
               "a refused write was not reported");
     }
