@@ -144,7 +144,8 @@ void TestHostilePages::noGroupNameWritesNothing()
     const qqf::test::ChildRun run =
             qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, out, pagePath });
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(u"没有找到好友分组的名称，好友列表没有保存。"_s),
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(
+                     u"qqfriends-extract: 没有找到好友分组的名称，好友列表没有保存。"_s),
              run.err.constData());
     QVERIFY(QDir(out).isEmpty());
 }
@@ -332,8 +333,9 @@ void TestHostilePages::inputOverTheLimit()
     qInfo("peak RSS %ld KiB, %lld ms", run.maxRssKiB, qlonglong(run.elapsed.count() / 1000));
     QCOMPARE(run.signal, 0);
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(QString::fromUtf8(run.err),
-             u"输入超过了 1 GiB 的上限：页面文本最多 1 GiB，没有读完，也没有写入任何文件。\n"_s);
+    QCOMPARE(
+            QString::fromUtf8(run.err),
+            u"qqfriends-extract: 输入超过了 1 GiB 的上限：页面文本最多 1 GiB，没有读完，也没有写入任何文件。\n"_s);
     QCOMPARE(allFiles(dir.path()),
              input == u"file" ? QStringList { u"page.txt"_s } : QStringList {});
 }

@@ -275,7 +275,8 @@ void TestWriteFaults::cliKeepsEarlierFile()
     // libxlsxwriter says what went wrong in its own lines first.
     while (err.startsWith(u"[ERROR]"_s) || err.startsWith(u"[WARNING]"_s))
         err = err.sliced(err.indexOf(u'\n') + 1);
-    QVERIFY2(err.startsWith(u"好友列表没有保存到“"_s + groupFile + u"”。\n原因："_s),
+    QVERIFY2(err.startsWith(u"qqfriends-extract: 好友列表没有保存到“"_s + groupFile
+                            + u"”。\n原因："_s),
              qPrintable(err));
     QVERIFY2(err.contains(reason), qPrintable(err));
 
