@@ -1,4 +1,4 @@
-#include "tests/support/optionlists.h"
+#include "tests/support/helptext.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -413,12 +413,8 @@ void TestExtractCli::help()
                u"1 GiB"_s })
             QVERIFY2(text.contains(part), qPrintable(part));
         // Fits a terminal of 80 columns, a Chinese character taking two.
-        for (const QString &line : text.split(u'\n')) {
-            qsizetype columns = 0;
-            for (QChar c : line)
-                columns += c.unicode() >= 0x1100 ? 2 : 1;
-            QVERIFY2(columns < 80, qPrintable(line));
-        }
+        for (const QString &line : text.split(u'\n'))
+            QVERIFY2(qqf::test::TerminalColumns(line) < 80, qPrintable(line));
     }
 }
 

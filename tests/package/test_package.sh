@@ -93,6 +93,9 @@ done
 description=$(field Description)
 grep -q 'QQ Mail' <<<"$description" || fail "no English description"
 grep -q '苇航QQ好友提取器' <<<"$description" || fail "no Chinese description"
+for format in .xls .xlsx .vcf 保存格式; do
+    grep -qF "$format" <<<"$description" || fail "the description does not name $format"
+done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/qqfriends/changelog.gz | gzip -dc >"$work/changelog"
 [[ $(dpkg-parsechangelog -l "$work/changelog" -S Version) == "$version" ]] ||
     fail "the changelog's latest entry is not $version"
@@ -125,7 +128,7 @@ echo "$extract_version"
 window_version=$(env -u DISPLAY /usr/bin/qqfriends --version)
 echo "$window_version"
 [[ $(head -n1 <<<"$window_version") == "qqfriends $version" ]] || fail "qqfriends --version"
-grep -q 'Qt WebEngine .* (Chromium [0-9.]*' <<<"$window_version" || fail "no Chromium version"
+grep -q 'Qt WebEngine .*（Chromium [0-9.]*' <<<"$window_version" || fail "no Chromium version"
 
 cp "$here/page.txt" "$work/page.txt"
 chmod 644 "$work/page.txt"

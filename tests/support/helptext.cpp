@@ -1,4 +1,4 @@
-#include "tests/support/optionlists.h"
+#include "tests/support/helptext.h"
 
 #include <QRegularExpression>
 
@@ -36,8 +36,7 @@ QStringList requestArguments(QStringView line)
 QString withoutEscapes(QString text)
 {
     static const QRegularExpression fonts(u"\\\\f[BIRP]"_s);
-    return text.remove(fonts).remove(u"\\&"_s).replace(u"\\-"_s, u"-"_s).replace(u"\\e"_s,
-                                                                                  u"\\"_s);
+    return text.remove(fonts).remove(u"\\&"_s).replace(u"\\-"_s, u"-"_s).replace(u"\\e"_s, u"\\"_s);
 }
 
 // A tag line as it reads: ".BR a b" alternates fonts with nothing between the
@@ -91,6 +90,14 @@ QStringList ManPageOptions(const QString &roff)
         }
     }
     return options;
+}
+
+qsizetype TerminalColumns(QStringView line)
+{
+    qsizetype columns = 0;
+    for (QChar c : line)
+        columns += c.unicode() >= 0x1100 ? 2 : 1;
+    return columns;
 }
 
 } // namespace qqf::test
