@@ -93,6 +93,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"qqfriends"_s);
     QApplication::setApplicationVersion(qqf::program::Version.toString());
+    // The desktop entry qqfriends.desktop: the window is shown as its menu
+    // item, with its name and icon.
+    QGuiApplication::setDesktopFileName(u"qqfriends"_s);
 
     const qqf::SystemAppFolders folders;
     const std::unique_ptr<qqf::Desktop> desktop = qqf::CreateSystemDesktop();

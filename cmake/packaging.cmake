@@ -3,7 +3,9 @@
 #   <prefix>/bin/                     qqfriends, qqfriends-extract
 #   <prefix>/share/qqfriends/         readme.txt, the help text ("帮助内容")
 #   <prefix>/share/applications/      qqfriends.desktop
-#   <prefix>/share/icons/hicolor/scalable/apps/qqfriends.svg
+#   <prefix>/share/metainfo/          <QQFRIENDS_APP_ID>.metainfo.xml (AppStream)
+#   <prefix>/share/icons/hicolor/     scalable/apps/qqfriends.svg,
+#                                     48x48/apps/qqfriends.png, 256x256/apps/qqfriends.png
 #   <prefix>/share/man/man1/          qqfriends.1.gz, qqfriends-extract.1.gz
 #   <prefix>/share/doc/qqfriends/     copyright, changelog.gz
 #
@@ -25,8 +27,19 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/docs/readme.txt DESTINATION ${QQFRIENDS_INSTALL_DATADIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/qqfriends.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(${PROJECT_SOURCE_DIR}/app/qqfriends.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/packaging/${QQFRIENDS_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${QQFRIENDS_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The icon as drawn, and at the sizes menus and software centres ask for
+# (scripts/icons.sh draws them from the SVG).
+set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${PROJECT_SOURCE_DIR}/app/resources/icon.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME qqfriends.svg)
+        DESTINATION ${icons}/scalable/apps RENAME qqfriends.svg)
+foreach(size 48 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/app/resources/icon-${size}.png
+            DESTINATION ${icons}/${size}x${size}/apps RENAME qqfriends.png)
+endforeach()
 
 # Man pages and the changelog go out compressed as Debian wants them: gzip -9,
 # without a name or time stamp in the header, so that the bytes are reproducible.

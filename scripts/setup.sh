@@ -13,7 +13,7 @@ qqfriends_main_packages=(
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev openssl
     xvfb xauth x11-utils fonts-wqy-microhei
-    dpkg-dev lintian xdotool openbox procps
+    dpkg-dev lintian appstream xdotool openbox procps
     libxlsxwriter-dev python3-openpyxl python3-vobject libreoffice-calc-nogui
 )
 
@@ -21,6 +21,9 @@ qqfriends_main_packages=(
 qqfriends_win32_packages=(
     cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 locales xvfb xauth
 )
+
+# Drawing the committed icons from the SVG (scripts/icons.sh).
+qqfriends_icon_packages=(librsvg2-bin icoutils)
 
 # Installs those of the given packages that are missing.
 qqfriends_install_packages() {
