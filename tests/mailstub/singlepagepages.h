@@ -96,7 +96,7 @@ QByteArray style();
 namespace data {
 
 QJsonObject home(const QString &uin);
-// Nothing when the folder has no mails.
+// The inbox (1) holds three mails; the other folders none.
 QJsonObject mailList(int folder);
 QJsonObject groupList(const QList<StubGroup> &groups);
 QJsonObject friendList(const StubGroup &group);

@@ -420,7 +420,9 @@ void TstMailStubCopy::framed2018NavigationReachesTheGroupList()
                               LoadTimeoutMs);
     QCOMPARE(runJavaScript(u"document.getElementById('mainFrame').contentWindow.location.href"_s)
                      .toString(),
-             m_stub.url(qqf::test::framed2018::addressBookAddress(sid)).toString());
+             m_stub.url(u"/cgi-bin/laddr_list?sid="_s + sid
+                        + u"&operate=view&t=contact&view=normal&loc=frame_html,,,23"_s)
+                     .toString());
     QCOMPARE(frameText(u"mainFrame"_s, u"#friendList"_s).trimmed(), QString());
 
     runJavaScript(u"document.getElementById('mainFrame').contentDocument"
@@ -500,8 +502,9 @@ bool TstMailStubCopy::logInToSinglePage(const QString &uin)
 {
     if (!load(QUrl(m_stub.singlePageHomeUrl())))
         return false;
+    // A browser still logged in goes to the mail page instead; log in anew.
     const QString login = m_stub.singlePageBaseUrl() + u"/login/login?s=index"_s;
-    if (m_view->url().toString() != login)
+    if (m_view->url().toString() != login && !load(QUrl(login)))
         return false;
     const QString previousSid = m_stub.sessionId();
     runJavaScript(u"document.getElementById('uin').value = '%1';"
