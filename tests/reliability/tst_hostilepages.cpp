@@ -95,8 +95,13 @@ void TestHostilePages::groupNameLandsInsideFolder_data()
     // These two share a file; the README says which names merge.
     QTest::newRow("slash merges with underscore") << u"a/b"_s << u"a_b.xls"_s;
     QTest::newRow("underscore") << u"a_b"_s << u"a_b.xls"_s;
-    QTest::newRow("trailing dot") << u"x."_s << u"x_.xls"_s;
-    QTest::newRow("only dots") << u".."_s << u"__.xls"_s;
+    // The extension follows trailing dots and spaces: "x.", "x " and "x_"
+    // are three files.
+    QTest::newRow("trailing dot") << u"x."_s << u"x..xls"_s;
+    QTest::newRow("trailing space") << u"x "_s << u"x .xls"_s;
+    QTest::newRow("only dots") << u".."_s << u"...xls"_s;
+    QTest::newRow("emoji sequence with a joiner")
+            << u"家人\U0001F468\u200D\U0001F469"_s << u"家人\U0001F468\u200D\U0001F469.xls"_s;
 }
 
 void TestHostilePages::groupNameLandsInsideFolder()
