@@ -30,8 +30,10 @@ QStringView lastLineTrimmed(QStringView nickname)
 std::vector<Friend> FriendsOf(const FriendList &list)
 {
     std::vector<Friend> friends;
-    friends.reserve(list.records.size());
-    for (const FriendRecord &record : list.records) {
+    const size_t count = list.records.empty() ? 0 : list.records.size() - 1;
+    friends.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const FriendRecord record = list.records[i];
         if (!record.number.isEmpty())
             friends.push_back({ lastLineTrimmed(record.nickname), record.number });
     }

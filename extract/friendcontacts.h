@@ -20,8 +20,10 @@ struct Friend
     QStringView number; // ASCII digits, never empty
 };
 
-// The friends of a list in page order: every record with a number. Records
-// without one are page text, not friends.
+// The friends of a list in page order: every record with a number but the
+// last one. The last record is the page text after the last mail suffix,
+// which holds no friend's address (only the text file keeps it, as its last
+// line); records without a number are page text, not friends.
 std::vector<Friend> FriendsOf(const FriendList &list);
 
 // The friend's mail address: the number followed by the mail suffix.

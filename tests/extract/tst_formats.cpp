@@ -119,6 +119,12 @@ void TestFormats::friendsOf_data()
     QTest::newRow("leading zeros and ten digits kept")
             << u"零0012@qq.com\r\n长1234567890@qq.com"_s
             << QStringList { u"零|0012"_s, u"长|1234567890"_s };
+    // The text after the last mail suffix holds no friend's address, digits
+    // at its end or not.
+    QTest::newRow("page text after the last friend ends in digits")
+            << u"Tom\t12345@qq.com\r\nAmy\t23456@qq.com\r\n第1页 共2"_s
+            << QStringList { u"Tom|12345"_s, u"Amy|23456"_s };
+    QTest::newRow("no mail suffix at all") << u"张三111"_s << QStringList {};
 }
 
 void TestFormats::friendsOf()
