@@ -5,6 +5,8 @@
 namespace qqf {
 namespace {
 
+constexpr qsizetype MaxGroupLabelUnits = 200;
+
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
@@ -43,6 +45,16 @@ std::vector<Friend> FriendsOf(const FriendList &list)
 QString FriendAddress(const Friend &friendEntry)
 {
     return friendEntry.number % texts::extract::MailSuffix;
+}
+
+QStringView GroupLabel(QStringView groupName)
+{
+    if (groupName.size() <= MaxGroupLabelUnits)
+        return groupName;
+    const qsizetype end = groupName[MaxGroupLabelUnits - 1].isHighSurrogate()
+            ? MaxGroupLabelUnits - 1
+            : MaxGroupLabelUnits;
+    return groupName.first(end);
 }
 
 } // namespace qqf

@@ -29,4 +29,9 @@ std::vector<Friend> FriendsOf(const FriendList &list);
 // The friend's mail address: the number followed by the mail suffix.
 QString FriendAddress(const Friend &friendEntry);
 
+// The group name as the workbook's title and the cards' category hold it: its
+// first 200 characters at most, as the file name, a surrogate pair never cut.
+// A page's group name may run on for megabytes, and every card repeats it.
+QStringView GroupLabel(QStringView groupName);
+
 } // namespace qqf
