@@ -46,17 +46,24 @@ bool isHexDigit(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-// Whether "_xHHHH_" begins at `i`, which Excel would read as an escape.
+// Control characters but TAB and LF are written as escapes.
+bool isEscaped(char32_t c)
+{
+    return c < 0x20 && c != u'\t' && c != u'\n';
+}
+
+// Whether the underscore at `i` would begin what Excel reads as an escape:
+// "_xHHHH" followed by an underscore or by a control character, whose own
+// escape begins with one.
 bool beginsEscape(QStringView text, qsizetype i)
 {
-    if (i + 7 > text.size() || text[i] != u'_' || (text[i + 1] != u'x' && text[i + 1] != u'X')
-        || text[i + 6] != u'_')
+    if (i + 7 > text.size() || text[i] != u'_' || (text[i + 1] != u'x' && text[i + 1] != u'X'))
         return false;
     for (qsizetype k = i + 2; k < i + 6; ++k) {
         if (!isHexDigit(text[k]))
             return false;
     }
-    return true;
+    return text[i + 6] == u'_' || isEscaped(text[i + 6].unicode());
 }
 
 void appendEscape(QString &out, char32_t code)
@@ -97,8 +104,7 @@ QString WorkbookCellText(QStringView text)
         Character c = characterAt(text, i);
         if (isNoCharacter(c))
             c.code = Replacement;
-        const bool escaped = (isControl(c.code) && c.code != u'\t' && c.code != u'\n')
-                || beginsEscape(text, i);
+        const bool escaped = isEscaped(c.code) || beginsEscape(text, i);
         const qsizetype units = QChar::requiresSurrogates(c.code) ? 2 : 1;
         const qsizetype length = escaped ? 7 : 1;
         if (cellUnits + units > MaxCellUnits || written + length > MaxCellUnits)

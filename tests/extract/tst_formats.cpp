@@ -364,6 +364,9 @@ void TestFormats::workbookTexts_data()
             << u"a\u0001b\u001Fc\td"_s << u"组"_s << u"a\u0001b\u001Fc\td"_s << u"组"_s << u"组"_s;
     QTest::newRow("text that reads as an escape stays text")
             << u"a_x0041_b_X00e9_"_s << u"组"_s << u"a_x0041_b_X00e9_"_s << u"组"_s << u"组"_s;
+    // The control's escape begins with "_": together they would read as one.
+    QTest::newRow("text that reads as an escape with a control after it")
+            << u"a_x0041\u0001"_s << u"组"_s << u"a_x0041\u0001"_s << u"组"_s << u"组"_s;
     QTest::newRow("lone surrogate in a nickname")
             << u"a"_s + QChar(0xDC00) + u"b"_s << u"组"_s << u"a\uFFFDb"_s << u"组"_s << u"组"_s;
     QTest::newRow("U+FFFE in the group name")
