@@ -77,7 +77,8 @@ QString partProblem(const QByteArray &part, QStringView what, const QString &det
 
 // Reads the current member to its end: its bytes go to the XML reader when it
 // is an XML part, and the rows of the first worksheet are counted.
-QString checkMember(unzFile zip, const QByteArray &name, quint64 size, qint64 *sheetRows)
+QString checkMember(unzFile zip, const QByteArray &name, quint64 size,
+                    std::atomic<qint64> &sheetRows)
 {
     const bool xml = name.endsWith(".xml") || name.endsWith(".rels");
     const bool sheet = name == SheetPart;
@@ -89,7 +90,7 @@ QString checkMember(unzFile zip, const QByteArray &name, quint64 size, qint64 *s
         while (!reader.atEnd()) {
             const QXmlStreamReader::TokenType token = reader.readNext();
             if (token == QXmlStreamReader::StartElement && sheet && reader.name() == u"row")
-                ++*sheetRows;
+                sheetRows.fetch_add(1, std::memory_order_relaxed);
             else if (token == QXmlStreamReader::EndDocument)
                 ended = true;
         }
@@ -128,7 +129,8 @@ QString checkMember(unzFile zip, const QByteArray &name, quint64 size, qint64 *s
 
 } // namespace
 
-bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem)
+bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem,
+                     std::atomic<qint64> *rowsRead)
 {
     auto fail = [problem](const QString &what) {
         if (problem)
@@ -149,7 +151,8 @@ bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem)
         return fail(texts::workbook::NotZip.toString());
 
     bool sheetFound = false;
-    qint64 sheetRows = 0;
+    std::atomic<qint64> ownCount { 0 };
+    std::atomic<qint64> &sheetRows = rowsRead ? *rowsRead : ownCount;
     int status = unzGoToFirstFile(zip.get());
     for (; status == UNZ_OK; status = unzGoToNextFile(zip.get())) {
         unz_file_info64 info {};
@@ -159,7 +162,7 @@ bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem)
             return fail(texts::workbook::NotZip.toString());
         const QByteArray part(name);
         sheetFound = sheetFound || part == SheetPart;
-        if (const QString wrong = checkMember(zip.get(), part, info.uncompressed_size, &sheetRows);
+        if (const QString wrong = checkMember(zip.get(), part, info.uncompressed_size, sheetRows);
             !wrong.isEmpty())
             return fail(wrong);
     }
@@ -167,10 +170,9 @@ bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem)
         return fail(texts::workbook::NotZip.toString());
     if (!sheetFound)
         return fail(texts::workbook::NoSheet.toString());
-    if (sheetRows != rows) {
-        return fail(texts::workbook::RowsHead % QString::number(sheetRows)
-                    % texts::workbook::RowsMiddle % QString::number(rows)
-                    % texts::workbook::RowsTail);
+    if (const qint64 found = sheetRows.load(); found != rows) {
+        return fail(texts::workbook::RowsHead % QString::number(found) % texts::workbook::RowsMiddle
+                    % QString::number(rows) % texts::workbook::RowsTail);
     }
     return true;
 }

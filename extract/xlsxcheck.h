@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 class QIODevice;
 
 namespace qqf {
@@ -12,7 +14,10 @@ namespace qqf {
 // worksheet holds `rows` rows. libxlsxwriter does not notice when a write to
 // its temporary files fails (a full disk, a file size limit), and it writes
 // whatever text it is given into the XML: only reading the workbook back shows
-// either. `problem` says what is wrong when it is not whole.
-bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem);
+// either. `problem` says what is wrong when it is not whole. Where given,
+// `rowsRead` counts the worksheet's rows as they are read, for a progress bar
+// on another thread.
+bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem,
+                     std::atomic<qint64> *rowsRead = nullptr);
 
 } // namespace qqf

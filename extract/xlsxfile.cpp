@@ -67,12 +67,17 @@ public:
         if (!written.open(QIODevice::ReadOnly))
             return written.errorString();
         QString problem;
-        if (!WorkbookIsWhole(written, qint64(m_friends.size()) + 1, &problem))
+        if (!WorkbookIsWhole(written, qint64(m_friends.size()) + 1, &problem, &m_rowsChecked))
             return problem;
         return {};
     }
 
-    qint64 rowsWritten() const { return m_rowsWritten.load(std::memory_order_relaxed); }
+    // The rows written and then read back so far.
+    qint64 rowsDone() const
+    {
+        return m_rowsWritten.load(std::memory_order_relaxed)
+                + m_rowsChecked.load(std::memory_order_relaxed);
+    }
 
 private:
     QString build()
@@ -176,6 +181,7 @@ private:
     QString m_path;
     QString m_tmpdir;
     std::atomic<qint64> m_rowsWritten { 0 };
+    std::atomic<qint64> m_rowsChecked { 0 };
 };
 
 } // namespace
@@ -213,12 +219,14 @@ bool WriteXlsxTo(const std::vector<Friend> &friends, QStringView groupName, QIOD
                     workbookPath, temporaryFolder);
     // The workbook is built and read back on a thread of its own, so that the
     // window goes on handling its events and shows the progress, also while
-    // the finished sheet is compressed and checked; the rows come to nine
-    // tenths of the work.
+    // the finished sheet is compressed and checked. Writing the rows and
+    // reading them back take about as long; the compression and the copy
+    // come to a tenth of the work.
     std::future<QString> done = std::async(std::launch::async, [&job] { return job.run(); });
-    const qint64 total = qint64(friends.size()) + qint64(friends.size()) / 9 + 1;
+    const qint64 rows = qint64(friends.size()) + 1;
+    const qint64 total = 2 * rows + 2 * rows / 9;
     while (done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
-        progress.report(job.rowsWritten(), total);
+        progress.report(job.rowsDone(), total);
     if (const QString failure = done.get(); !failure.isEmpty())
         return temporaryFailure(failure);
 
@@ -234,7 +242,7 @@ bool WriteXlsxTo(const std::vector<Friend> &friends, QStringView groupName, QIOD
             break;
         if (device.write(block.constData(), got) != got)
             return false;
-        progress.update(job.rowsWritten(), total);
+        progress.update(job.rowsDone(), total);
     }
     progress.report(total, total);
     return true;
