@@ -14,7 +14,7 @@ qqfriends_main_packages=(
     clang-14 libclang-rt-14-dev openssl
     xvfb xauth x11-utils fonts-wqy-microhei
     dpkg-dev lintian appstream xdotool openbox procps
-    libxlsxwriter-dev python3-openpyxl python3-vobject libreoffice-calc-nogui
+    libxlsxwriter-dev libminizip-dev python3-openpyxl python3-vobject libreoffice-calc-nogui
 )
 
 # The Windows cross build and its run under Wine (scripts/test-win32.sh).
