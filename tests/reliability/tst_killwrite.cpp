@@ -1,9 +1,13 @@
 // The command-line tool writing a long list is killed (SIGKILL) at random
 // moments of its run, again and again, for each kind of file it writes. After
 // every kill the group's file is either the complete earlier file or the
-// complete new one, and it is the only file in the folder: the write goes to
-// a temporary file that nobody sees until it takes the file's place in one
-// step. What a killed run leaves in the temporary folder stays there.
+// complete new one. The write goes to a file without a name, which gets one
+// only once it is complete: for the moment between naming it and moving it
+// over the group's file, a kill can leave it under its temporary name
+// ("<file>.XXXXXX"). Such a leftover is always complete, and the next run
+// that saves the group removes it: after a run that ends normally the group's
+// file is the only one in the folder. What a killed run leaves in the
+// temporary folder stays there.
 
 #include "tests/reliability/childprocess.h"
 #include "tests/support/testfiles.h"
@@ -11,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -134,6 +139,7 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
     int kills = 0;
     int finished = 0;
     int leftovers = 0;
+    int namedAtKill = 0;
     for (int attempt = 0; kills < Kills && attempt < 4 * Kills; ++attempt) {
         const int next = 1 - current;
         qqf::test::ChildOptions options = withTemporaryFolder;
@@ -158,10 +164,27 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
         }
         current = now == complete[next] ? next : current;
 
-        // Nothing but the group's file where the friend lists are.
-        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                        | QDir::NoDotAndDotDot),
-                 QStringList { groupFileName });
+        // Nothing but the group's file where the friend lists are, or, after
+        // a kill, complete files under a temporary name, which a later kill
+        // may have kept from being removed.
+        QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot);
+        QVERIFY2(entries.removeOne(groupFileName), qPrintable(entries.join(u" | "_s)));
+        if (run.signal == SIGKILL) {
+            static const QRegularExpression temporaryName(u"^[A-Za-z0-9]{6}$"_s);
+            for (const QString &left : std::as_const(entries)) {
+                QVERIFY2(left.startsWith(groupFileName + u'.')
+                                 && temporaryName.match(left.mid(groupFileName.size() + 1))
+                                            .hasMatch(),
+                         qPrintable(left));
+                const QByteArray content = readAll(folder + u'/' + left);
+                QVERIFY2(content == complete[0] || content == complete[1],
+                         qPrintable(u"%1 holds %2 bytes"_s.arg(left).arg(content.size())));
+            }
+            namedAtKill += int(entries.size());
+            entries.clear();
+        }
+        QVERIFY2(entries.isEmpty(), qPrintable(entries.join(u" | "_s)));
         // A killed run cannot clean up what it had made in the temporary
         // folder; count it and clear it for the next run.
         QDir temporary(temporaryFolder);
@@ -170,8 +193,9 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
         for (const QString &file : left)
             QFile::remove(temporary.filePath(file));
     }
-    qInfo("%d kills, %d whole runs, %d files left in the temporary folder by killed runs", kills,
-          finished, leftovers);
+    qInfo("%d kills, %d whole runs, %d files left in the temporary folder by killed runs, %d "
+          "times a complete file stood under a temporary name in the folder",
+          kills, finished, leftovers, namedAtKill);
     QCOMPARE(kills, Kills);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { groupFileName });
 }
