@@ -58,8 +58,7 @@ std::optional<QVariant> ask(const QPointer<QWebEnginePage> &page, const QString 
     if (!answer->value) {
         QEventLoop loop;
         answer->loop = &loop;
-        QTimer::singleShot(std::max<qint64>(0, deadline.remainingTime()), &loop,
-                           &QEventLoop::quit);
+        QTimer::singleShot(std::max<qint64>(0, deadline.remainingTime()), &loop, &QEventLoop::quit);
         QObject::connect(page.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();
     }
@@ -100,8 +99,8 @@ PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent
     const QDeadlineTimer deadline(limits.timeout + AnswerGrace);
     const QString start = QString(readerSource())
                                   .replace(u"new Reading(LIMITS)"_s,
-                                           u"new Reading({ timeoutMs: %1, maxRows: %2 })"_s.arg(
-                                                   qint64(limits.timeout.count()))
+                                           u"new Reading({ timeoutMs: %1, maxRows: %2 })"_s
+                                                   .arg(qint64(limits.timeout.count()))
                                                    .arg(limits.maxRows));
     std::optional<QVariant> answer = ask(watched, start, deadline);
     int shown = -1;

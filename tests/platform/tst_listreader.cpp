@@ -123,8 +123,8 @@ void TestListReader::readsRows_data()
             << uR"(<h2>同学</h2><table><tr><th></th><th>姓名</th><th>邮箱</th></tr>
 <tr><td><input type="checkbox"></td><td>张三</td><td>111@qq.com</td></tr>
 <tr><td><input type="checkbox"></td><td>李 四</td><td>222@qq.com</td></tr></table>)"_s
-            << QStringList { u"张三|111@qq.com"_s, u"李 四|222@qq.com"_s } << u"同学"_s
-            << QString() << false;
+            << QStringList { u"张三|111@qq.com"_s, u"李 四|222@qq.com"_s } << u"同学"_s << QString()
+            << false;
     // The old address book: a group panel with the open group marked, the
     // heading, the column headers, then one item a friend; a friend with
     // several addresses shows their count after the first.
@@ -154,13 +154,11 @@ void TestListReader::readsRows_data()
 <li><input type="checkbox">赵六<a href="mailto:55@qq.com">55@qq.com</a></li></ul>)"_s
             << QStringList { u"王五 (小五)|44@qq.com"_s, u"赵六|55@qq.com"_s } << QString()
             << QString() << false;
-    QTest::newRow("extra cells are not the name")
-            << uR"(<table><caption>全部联系人</caption><tbody>
+    QTest::newRow("extra cells are not the name") << uR"(<table><caption>全部联系人</caption><tbody>
 <tr><td><input type="checkbox"></td><td>钱七</td><td><a href="#">66@qq.com</a></td><td>13800000000</td><td>朋友</td></tr>
 <tr><td><input type="checkbox"></td><td>孙八</td><td><a href="#">77@qq.com</a></td><td></td><td>同事</td></tr>
-</tbody></table>)"_s
-            << QStringList { u"钱七|66@qq.com"_s, u"孙八|77@qq.com"_s } << u"全部联系人"_s
-            << QString() << false;
+</tbody></table>)"_s << QStringList { u"钱七|66@qq.com"_s, u"孙八|77@qq.com"_s }
+                                                  << u"全部联系人"_s << QString() << false;
     QTest::newRow("name and address in one block, the phone beside it")
             << uR"(<div><div class="r"><div class="info"><span>周九</span><span>88@qq.com</span></div><div>13900000000</div></div>
 <div class="r"><div class="info"><span>吴十</span><span>99@qq.com</span></div><div>13700000000</div></div></div>)"_s
@@ -169,8 +167,8 @@ void TestListReader::readsRows_data()
     QTest::newRow("a row with two addresses is one row")
             << uR"(<ul><li><span>郑一</span><span>101@qq.com</span><span>zheng@163.com</span></li>
 <li><span>王二</span><span>102@qq.com</span></li></ul>)"_s
-            << QStringList { u"郑一|101@qq.com|zheng@163.com"_s, u"王二|102@qq.com"_s }
-            << QString() << QString() << false;
+            << QStringList { u"郑一|101@qq.com|zheng@163.com"_s, u"王二|102@qq.com"_s } << QString()
+            << QString() << false;
     QTest::newRow("a list of one")
             << u"<h2>家人</h2><ul><li><input type=\"checkbox\"><span>妈妈</span><span>5@qq.com</span></li></ul>"_s
             << QStringList { u"妈妈|5@qq.com"_s } << u"家人"_s << QString() << false;
@@ -233,8 +231,8 @@ void TestListReader::framesBeforeTheTopDocument()
               "</iframe><iframe id=\"f\" srcdoc=\""_s
               + frameList.toHtmlEscaped() + u"\"></iframe>"_s));
     QTRY_COMPARE_WITH_TIMEOUT(
-            evaluate(u"document.getElementById('f').contentDocument.title"_s).toString(),
-            u"框架"_s, Timeout);
+            evaluate(u"document.getElementById('f').contentDocument.title"_s).toString(), u"框架"_s,
+            Timeout);
     qqf::PageList list = m_browser->readList({});
     QCOMPARE(rowTexts(list), (QStringList { u"框一|31@qq.com"_s, u"框二|32@qq.com"_s }));
     QCOMPARE(list.title, u"框架"_s);
@@ -260,8 +258,8 @@ void TestListReader::partlyDrawnListIsScrolledThrough()
     QVERIFY2(told.size() >= 3, qPrintable(QString::number(told.size())));
     QVERIFY(std::is_sorted(told.begin(), told.end()));
     QVERIFY(told.last() <= 100);
-    QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"document.getElementById('box').scrollTop"_s).toInt(),
-                              600, Timeout);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"document.getElementById('box').scrollTop"_s).toInt(), 600,
+                              Timeout);
 }
 
 void TestListReader::readingStopsAtItsBound()
