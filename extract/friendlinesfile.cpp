@@ -27,8 +27,8 @@ WriteResult WriteFriendLines(const std::vector<Friend> &friends, const QString &
         QByteArray block;
         qint64 done = 0;
         for (const Friend &f : friends) {
-            const QString line =
-                    f.nickname % u'\t' % f.number % texts::extract::MailSuffix % u"\r\n"_s;
+            const QString line = f.nickname % u'\t' % f.number % texts::extract::MailSuffix
+                    % u"\r\n"_s;
             block += encoder->encode(line);
             progress.update(++done, total);
             if (block.size() >= WriteBlock) {

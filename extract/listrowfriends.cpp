@@ -57,9 +57,9 @@ RowFriends FriendsOfRows(const QList<PageListRow> &rows, QStringView mailSuffix)
         if (number) {
             result.friends.push_back({ std::move(name), std::move(*number) });
         } else {
-            result.withoutQqAddress.append(
-                    !name.isEmpty() || row.addresses.isEmpty() ? name
-                                                               : row.addresses.first().trimmed());
+            result.withoutQqAddress.append(!name.isEmpty() || row.addresses.isEmpty()
+                                                   ? name
+                                                   : row.addresses.first().trimmed());
         }
     }
     return result;

@@ -42,8 +42,7 @@ void TestListRowFriends::friendsOfRows_data()
     QTest::newRow("names as drawn, in order")
             << QStringList { u"张三|12345678@qq.com"_s, u"Tom Lee|87654321@qq.com"_s,
                              u"😀 阿 福 123|555@qq.com"_s }
-            << QStringList { u"张三\t12345678"_s, u"Tom Lee\t87654321"_s,
-                             u"😀 阿 福 123\t555"_s }
+            << QStringList { u"张三\t12345678"_s, u"Tom Lee\t87654321"_s, u"😀 阿 福 123\t555"_s }
             << QStringList();
     QTest::newRow("no name shown, or none at all")
             << QStringList { u"(无姓名)|11223344@qq.com"_s, u"|99@qq.com"_s,
@@ -57,13 +56,12 @@ void TestListRowFriends::friendsOfRows_data()
     QTest::newRow("line breaks and TABs in a name")
             << QStringList { u"张三\n备注\t同学|1@qq.com"_s }
             << QStringList { u"张三 备注 同学\t1"_s } << QStringList();
-    QTest::newRow("addresses that are no QQ number's are left out, named")
-            << QStringList { u"Ann|ann@qq.com"_s, u"李四|4@qq.com"_s, u"|bob@163.com"_s,
-                             u"王五|5@vip.qq.com"_s, u"赵六|6@qq.com.cn"_s, u"钱七|@qq.com"_s,
-                             u"孙八|8０@qq.com"_s, u"无地址"_s }
-            << QStringList { u"李四\t4"_s }
-            << QStringList { u"Ann"_s, u"bob@163.com"_s, u"王五"_s, u"赵六"_s, u"钱七"_s,
-                             u"孙八"_s, u"无地址"_s };
+    QTest::newRow("addresses that are no QQ number's are left out, named") << QStringList {
+        u"Ann|ann@qq.com"_s,   u"李四|4@qq.com"_s, u"|bob@163.com"_s,    u"王五|5@vip.qq.com"_s,
+        u"赵六|6@qq.com.cn"_s, u"钱七|@qq.com"_s,  u"孙八|8０@qq.com"_s, u"无地址"_s
+    } << QStringList { u"李四\t4"_s } << QStringList { u"Ann"_s,   u"bob@163.com"_s, u"王五"_s,
+                                                       u"赵六"_s,  u"钱七"_s,        u"孙八"_s,
+                                                       u"无地址"_s };
     QTest::newRow("a row with two addresses: the QQ number's")
             << QStringList { u"郑一|zheng@163.com|101@qq.com|102@qq.com"_s }
             << QStringList { u"郑一\t101"_s } << QStringList();
@@ -95,8 +93,7 @@ void TestListRowFriends::groupName_data()
             << u" 家人 (2) "_s << QString() << u"家人 (2)"_s;
     QTest::newRow("open group without its count") << u""_s << u"我的好友(3)"_s << u"我的好友"_s;
     QTest::newRow("wide parentheses, spaces") << u"  "_s << u"同 事 （ 12 ）"_s << u"同 事"_s;
-    QTest::newRow("parentheses of the name stay")
-            << QString() << u"三(2)班(45)"_s << u"三(2)班"_s;
+    QTest::newRow("parentheses of the name stay") << QString() << u"三(2)班(45)"_s << u"三(2)班"_s;
     QTest::newRow("an entry that is only a count") << QString() << u"(7)"_s << QString();
     QTest::newRow("nothing shown") << QString() << QString() << QString();
 }
