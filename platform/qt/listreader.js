@@ -471,9 +471,10 @@
     };
 
     // Waits until the page has drawn what a scroll made it draw: changes came
-    // and then stopped for a moment, or none came at all.
-    Reading.prototype.settle = function () {
-        var target = this.scroller === this.doc.scrollingElement ? this.doc.documentElement : this.scroller;
+    // and then stopped for `quietMs`, or none came at all for a while.
+    Reading.prototype.settle = function (quietMs) {
+        var target = this.scroller === this.doc.scrollingElement ? this.doc.documentElement
+                                                                 : this.scroller;
         return new Promise(function (resolve) {
             var began = performance.now();
             var lastChange = 0;
@@ -482,23 +483,34 @@
                                     attributes: true });
             var check = function () {
                 var now = performance.now();
-                if (lastChange ? now - lastChange >= 30 : now - began >= 150) {
+                if (lastChange ? now - lastChange >= quietMs : now - began >= 150) {
                     watch.disconnect();
                     resolve(lastChange !== 0);
                 } else {
-                    setTimeout(check, 8);
+                    setTimeout(check, 4);
                 }
             };
-            setTimeout(check, 8);
+            setTimeout(check, 4);
         });
     };
 
-    Reading.prototype.collect = function () {
-        var root = this.scroller === this.doc.scrollingElement
+    Reading.prototype.scope = function () {
+        return this.scroller === this.doc.scrollingElement
             ? (this.doc.body || this.doc.documentElement) : this.scroller;
-        var found = findRows(root);
+    };
+
+    // Takes the rows drawn now. Tells how many were new, how far down the
+    // drawn rows reach (in the scrolled content), and whether they fill the
+    // view: a page that draws in several passes may not have finished.
+    Reading.prototype.collect = function () {
+        var taken = { added: 0, reach: 0, filled: false };
+        var found = findRows(this.scope());
         if (!found)
-            return 0;
+            return taken;
+        var scroller = this.scroller;
+        var page = scroller === this.doc.scrollingElement;
+        var viewTop = page ? 0 : scroller.getBoundingClientRect().top + scroller.clientTop;
+        var viewBottom = viewTop + (page ? this.doc.defaultView.innerHeight : scroller.clientHeight);
         // A list that draws only the rows in view may reuse its row elements
         // in any order: the order on screen is the list's.
         var placed = found.rows.map(function (row) {
@@ -506,16 +518,42 @@
         });
         placed.sort(function (a, b) { return a.box.top - b.box.top || a.box.left - b.box.left; });
         found.rows = placed.map(function (p) { return p.row; });
-        var added = 0;
+        var covered = 0;
+        var coveredTo = viewTop;
+        placed.forEach(function (p) {
+            var top = Math.max(p.box.top, coveredTo);
+            var bottom = Math.min(p.box.bottom, viewBottom);
+            if (bottom > top) {
+                covered += bottom - top;
+                coveredTo = bottom;
+            }
+        });
+        taken.filled = covered >= viewBottom - viewTop - 2 * this.rowHeight;
+        if (placed.length)
+            taken.reach = placed[placed.length - 1].box.bottom - viewTop + scroller.scrollTop;
         var rows = plainRows(found);
         for (var i = 0; i < rows.length && this.seen.size < this.limits.maxRows; ++i) {
             var key = keyOf(rows[i]);
             if (!this.seen.has(key)) {
                 this.seen.set(key, rows[i]);
-                ++added;
+                ++taken.added;
             }
         }
-        return added;
+        return taken;
+    };
+
+    // After a scroll: what the page drew, once it has drawn it. A view left
+    // partly empty gets a longer wait, in case the page draws in passes.
+    Reading.prototype.take = async function () {
+        await this.settle(12);
+        var taken = this.collect();
+        if (!taken.filled) {
+            await this.settle(50);
+            var more = this.collect();
+            more.added += taken.added;
+            taken = more;
+        }
+        return taken;
     };
 
     Reading.prototype.scrollThrough = async function () {
@@ -526,9 +564,8 @@
             // A look at the end first: a fully drawn list needs nothing more.
             var before = this.result.rows.length;
             scroller.scrollTop = scroller.scrollHeight;
-            var changed = await this.settle();
-            var atEnd = findRows(this.scroller === this.doc.scrollingElement
-                ? (this.doc.body || this.doc.documentElement) : this.scroller);
+            var changed = await this.settle(30);
+            var atEnd = findRows(this.scope());
             if (!changed || (atEnd && atEnd.rows.length === before
                              && atEnd.rows[0].el === this.found.rows[0].el)) {
                 scroller.scrollTop = this.startTop;
@@ -536,8 +573,7 @@
                 return;
             }
             scroller.scrollTop = 0;
-            await this.settle();
-            this.collect();
+            var taken = await this.take();
             var stillAtEnd = 0;
             while (stillAtEnd < 2) {
                 if (Date.now() - this.started > this.limits.timeoutMs
@@ -547,13 +583,15 @@
                 }
                 var top = scroller.scrollTop;
                 var height = scroller.scrollHeight;
-                var step = Math.max(this.rowHeight, scroller.clientHeight - this.rowHeight);
-                scroller.scrollTop = top + step;
-                await this.settle();
-                var added = this.collect();
+                // On to where the drawn rows end, one row back: the rows drawn
+                // below the view are taken already.
+                var next = Math.max(top + Math.max(this.rowHeight, scroller.clientHeight - this.rowHeight),
+                                    taken.reach - this.rowHeight);
+                scroller.scrollTop = next;
+                taken = await this.take();
                 var span = scroller.scrollHeight - scroller.clientHeight;
                 this.progress = span > 0 ? Math.min(99, Math.round(100 * scroller.scrollTop / span)) : 99;
-                if (scroller.scrollTop <= top + 0.5 && !added && scroller.scrollHeight === height)
+                if (scroller.scrollTop <= top + 0.5 && !taken.added && scroller.scrollHeight === height)
                     ++stillAtEnd;
                 else
                     stillAtEnd = 0;
