@@ -44,8 +44,8 @@ double median(std::vector<double> values)
 
 QString nickname(int i)
 {
-    static const QStringList names { u"张三"_s, u"Tom Lee"_s, u"小明2008"_s, u"🐱喵星人"_s,
-                                     u"(无姓名)"_s, u"王经理"_s };
+    static const QStringList names { u"张三"_s,    u"Tom Lee"_s,  u"小明2008"_s,
+                                     u"🐱喵星人"_s, u"(无姓名)"_s, u"王经理"_s };
     return names[i % names.size()] + QString::number(i);
 }
 
@@ -145,6 +145,11 @@ int main(int argc, char *argv[])
     qqf::WebEngineBrowser browser;
     browser.resize(1029, 798);
     browser.show();
+    // Editing commands reach the page only while its window is active.
+    if (!QTest::qWaitForWindowExposed(&browser)) {
+        std::fprintf(stderr, "bench_structure: the window did not show\n");
+        return 1;
+    }
     browser.activateWindow();
     if (!QTest::qWaitForWindowActive(&browser)) {
         std::fprintf(stderr, "bench_structure: the window did not become active\n");

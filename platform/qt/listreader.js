@@ -442,9 +442,29 @@
         return this.poll();
     };
 
+    // How much of the scrolled content before (or after) the list's rows is
+    // taken by other things the page draws with text: the elements beside
+    // the rows, and beside each element that holds them. Empty room there
+    // (a spacer, padding) is where a list that draws only the rows in view
+    // keeps the rows it does not draw.
+    function drawnBeside(first, scroller, forward) {
+        var height = 0;
+        var stop = scroller.ownerDocument.scrollingElement === scroller
+            ? scroller.ownerDocument.documentElement : scroller;
+        for (var e = first; e && e !== stop; e = e.parentElement) {
+            for (var s = forward ? e.nextElementSibling : e.previousElementSibling; s;
+                 s = forward ? s.nextElementSibling : s.previousElementSibling) {
+                if (/\S/.test(s.textContent) && drawn(s))
+                    height += s.getBoundingClientRect().height;
+            }
+        }
+        return height;
+    }
+
     // A list is fully drawn when its rows run from the start of the scrolled
-    // content to its end. Otherwise a look at the end tells: rows that come
-    // when the list is scrolled there mean it draws only the rows in view.
+    // content to its end, or what lies before and after them is other drawn
+    // content. Otherwise a look at the end tells: rows that come when the list
+    // is scrolled there mean it draws only the rows in view.
     Reading.prototype.checkDrawing = function () {
         var rows = this.found.rows;
         var scroller = scrollerOf(rows[0].el);
@@ -454,12 +474,21 @@
         }
         var page = scroller === this.doc.scrollingElement;
         var box = page ? { top: 0 } : scroller.getBoundingClientRect();
-        var first = rows[0].el.getBoundingClientRect();
-        var last = rows[rows.length - 1].el.getBoundingClientRect();
-        var rowHeight = Math.max(1, (last.bottom - first.top) / rows.length);
-        var above = first.top - box.top + scroller.scrollTop;
-        var below = scroller.scrollHeight - (last.bottom - box.top + scroller.scrollTop);
-        if (above <= 2 * rowHeight && below <= 2 * rowHeight) {
+        // The rows on screen need not be in the order of their elements.
+        var first = null;
+        var last = null;
+        rows.forEach(function (row) {
+            var rect = row.el.getBoundingClientRect();
+            if (!first || rect.top < first.rect.top)
+                first = { el: row.el, rect: rect };
+            if (!last || rect.bottom > last.rect.bottom)
+                last = { el: row.el, rect: rect };
+        });
+        var rowHeight = Math.max(1, (last.rect.bottom - first.rect.top) / rows.length);
+        var above = first.rect.top - box.top + scroller.scrollTop;
+        var below = scroller.scrollHeight - (last.rect.bottom - box.top + scroller.scrollTop);
+        if (above - drawnBeside(first.el, scroller, false) <= 2 * rowHeight
+            && below - drawnBeside(last.el, scroller, true) <= 2 * rowHeight) {
             this.done = true;
             return;
         }
@@ -476,21 +505,20 @@
         var target = this.scroller === this.doc.scrollingElement ? this.doc.documentElement
                                                                  : this.scroller;
         return new Promise(function (resolve) {
-            var began = performance.now();
-            var lastChange = 0;
-            var watch = new MutationObserver(function () { lastChange = performance.now(); });
+            var changed = false;
+            var watch;
+            var finish = function () {
+                watch.disconnect();
+                resolve(changed);
+            };
+            var timer = setTimeout(finish, 150);
+            watch = new MutationObserver(function () {
+                changed = true;
+                clearTimeout(timer);
+                timer = setTimeout(finish, quietMs);
+            });
             watch.observe(target, { childList: true, subtree: true, characterData: true,
                                     attributes: true });
-            var check = function () {
-                var now = performance.now();
-                if (lastChange ? now - lastChange >= quietMs : now - began >= 150) {
-                    watch.disconnect();
-                    resolve(lastChange !== 0);
-                } else {
-                    setTimeout(check, 4);
-                }
-            };
-            setTimeout(check, 4);
         });
     };
 
@@ -542,10 +570,11 @@
         return taken;
     };
 
-    // After a scroll: what the page drew, once it has drawn it. A view left
+    // After a scroll: what the page drew, once it has drawn it. Most pages
+    // draw the rows of a scroll in one go on the next frame; a view left
     // partly empty gets a longer wait, in case the page draws in passes.
     Reading.prototype.take = async function () {
-        await this.settle(12);
+        await this.settle(4);
         var taken = this.collect();
         if (!taken.filled) {
             await this.settle(50);

@@ -35,28 +35,42 @@ QStringList rowTexts(const qqf::PageList &list)
     return texts;
 }
 
-// A list of `count` friends that draws only the rows in its 300-pixel view,
-// and reuses its row elements in reverse order; it starts scrolled down.
-QString partlyDrawnList(int count)
+// A list of `count` friends that draws only the rows in its 300-pixel view and
+// starts scrolled down. "reversed": rows placed absolutely, their elements
+// in reverse order; "spacers": rows in order between two empty blocks that
+// stand for the rows not drawn.
+QString partlyDrawnList(int count, const QString &kind = u"reversed"_s)
 {
     return page(uR"(<h2>好友列表</h2>
 <div id="box" style="height:300px;overflow-y:auto;position:relative">
 <div id="space" style="position:relative"></div></div>
 <script>
-var N = %1, H = 30, box = document.getElementById('box'), space = document.getElementById('space');
-space.style.height = (N * H) + 'px';
+var N = %1, H = 30, kind = '%2';
+var box = document.getElementById('box'), space = document.getElementById('space');
+function row(i, style) {
+    return '<div class="row" style="height:' + H + 'px;' + style + '"><input type="checkbox">'
+        + '<span class="nick">好友 ' + i + '</span> <span class="mail">' + (10000 + i)
+        + '@qq.com</span></div>';
+}
 function draw() {
     var first = Math.floor(box.scrollTop / H), last = Math.min(N, first + 11), html = '';
-    for (var i = last - 1; i >= first; --i)
-        html += '<div class="row" style="position:absolute;left:0;top:' + (i * H) + 'px;height:'
-            + H + 'px"><input type="checkbox"><span class="nick">好友 ' + i
-            + '</span> <span class="mail">' + (10000 + i) + '@qq.com</span></div>';
+    if (kind === 'reversed') {
+        space.style.height = (N * H) + 'px';
+        for (var i = last - 1; i >= first; --i)
+            html += row(i, 'position:absolute;left:0;top:' + (i * H) + 'px');
+    } else {
+        html = '<div style="height:' + (first * H) + 'px"></div>';
+        for (var i = first; i < last; ++i)
+            html += row(i, '');
+        html += '<div style="height:' + ((N - last) * H) + 'px"></div>';
+    }
     space.innerHTML = html;
 }
 box.addEventListener('scroll', function () { requestAnimationFrame(draw); });
 draw();
 box.scrollTop = 600;
-</script>)"_s.arg(count));
+</script>)"_s.arg(count)
+                        .arg(kind));
 }
 
 } // namespace
@@ -71,6 +85,8 @@ private Q_SLOTS:
     void readsRows_data();
     void readsRows();
     void framesBeforeTheTopDocument();
+    void fullyDrawnListIsNotScrolled();
+    void partlyDrawnListIsScrolledThrough_data();
     void partlyDrawnListIsScrolledThrough();
     void readingStopsAtItsBound();
 
@@ -242,9 +258,37 @@ void TestListReader::framesBeforeTheTopDocument()
     QCOMPARE(rowTexts(list), (QStringList { u"顶一|41@qq.com"_s, u"顶二|42@qq.com"_s }));
 }
 
+void TestListReader::fullyDrawnListIsNotScrolled()
+{
+    // A long list drawn whole below a toolbar and a heading, in a page that
+    // scrolls: nothing is scrolled to read it.
+    QString rows;
+    for (int i = 0; i < 200; ++i)
+        rows += u"<li><input type=\"checkbox\"><span>友%1</span><span>%1@qq.com</span></li>"_s.arg(
+                i + 1);
+    load(page(u"<div><button>写信</button> 工具栏</div><h2>大组</h2><ul>"_s + rows
+              + u"</ul><script>window.scrolls = 0;"
+                "addEventListener('scroll', function () { ++window.scrolls; });</script>"_s));
+    const qqf::PageList list = m_browser->readList({});
+    QCOMPARE(list.rows.size(), 200);
+    QCOMPARE(list.rows.last().addresses, QStringList { u"200@qq.com"_s });
+    QCOMPARE(list.heading, u"大组"_s);
+    QTest::qWait(100);
+    QCOMPARE(evaluate(u"window.scrolls + ':' + document.scrollingElement.scrollTop"_s).toString(),
+             u"0:0"_s);
+}
+
+void TestListReader::partlyDrawnListIsScrolledThrough_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("rows placed, elements reused in reverse order") << u"reversed"_s;
+    QTest::newRow("rows in order between spacers") << u"spacers"_s;
+}
+
 void TestListReader::partlyDrawnListIsScrolledThrough()
 {
-    load(partlyDrawnList(300));
+    QFETCH(QString, kind);
+    load(partlyDrawnList(300, kind));
     QCOMPARE(evaluate(u"document.getElementById('box').scrollTop"_s).toInt(), 600);
     QList<int> told;
     const qqf::PageList list = m_browser->readList([&](int percent) { told.append(percent); });
