@@ -85,6 +85,7 @@ private Q_SLOTS:
     void readsRows_data();
     void readsRows();
     void framesBeforeTheTopDocument();
+    void frameWorkedInFirst();
     void fullyDrawnListIsNotScrolled();
     void partlyDrawnListIsScrolledThrough_data();
     void partlyDrawnListIsScrolledThrough();
@@ -276,6 +277,35 @@ void TestListReader::fullyDrawnListIsNotScrolled()
     QTest::qWait(100);
     QCOMPARE(evaluate(u"window.scrolls + ':' + document.scrollingElement.scrollTop"_s).toString(),
              u"0:0"_s);
+}
+
+void TestListReader::frameWorkedInFirst()
+{
+    // Two frames with a list each: the one the user worked in last is read,
+    // though the other comes first in the page.
+    const auto frame = [](const QString &id, const QString &name) -> QString {
+        const QString list =
+                u"<title>%1</title><ul><li><span>%2甲</span><span>1%1@qq.com</span></li>"
+                "<li><span>%2乙</span><span>2%1@qq.com</span></li></ul>"_s.arg(id, name);
+        return u"<iframe id=\"%1\" style=\"width:300px;height:200px\" srcdoc=\""_s.arg(id)
+                + list.toHtmlEscaped() + u"\"></iframe>"_s;
+    };
+    load(page(frame(u"7"_s, u"前"_s) + frame(u"8"_s, u"后"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(u"document.getElementById('8').contentDocument.title"_s).toString(), u"8"_s,
+            Timeout);
+    QCOMPARE(m_browser->readList({}).title, u"7"_s);
+
+    // What the worked-frame script keeps after a click in the second frame
+    // (tst_workedframe clicks for it).
+    bool kept = false;
+    m_browser->page()->runJavaScript(
+            u"window.__qqfWorkedFrame = document.getElementById('8').contentWindow; true"_s,
+            QWebEngineScript::ApplicationWorld, [&kept](const QVariant &) { kept = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(kept, Timeout);
+    const qqf::PageList list = m_browser->readList({});
+    QCOMPARE(list.title, u"8"_s);
+    QCOMPARE(rowTexts(list), (QStringList { u"后甲|18@qq.com"_s, u"后乙|28@qq.com"_s }));
 }
 
 void TestListReader::partlyDrawnListIsScrolledThrough_data()
