@@ -22,7 +22,7 @@ WriteResult WriteFriendLines(const std::vector<Friend> &friends, const QString &
 {
     qsizetype replaced = 0;
     const auto total = qint64(friends.size());
-    WriteResult result = SaveWholeFile(filePath, [&](QIODevice &file) {
+    WriteResult result = SaveWholeFile(filePath, [&](QIODevice &file, QString &) {
         const std::unique_ptr<AnsiEncoder> encoder = codec.encoder();
         QByteArray block;
         qint64 done = 0;

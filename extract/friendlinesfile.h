@@ -1,7 +1,7 @@
 #pragma once
 
 #include "extract/friendcontacts.h"
-#include "extract/friendlistfile.h"
+#include "extract/wholefile.h"
 
 #include <QString>
 
