@@ -53,6 +53,10 @@ public:
     {
         shown.emplace_back(text.toStdString(), title.toStdString());
     }
+    std::optional<QString> askText(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
 };
 
 class TempRoot : public testing::Test
