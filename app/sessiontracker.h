@@ -69,6 +69,9 @@ public:
     const QString &sessionId() const { return m_sessionId; }
 
 private:
+    // The login page's status and the grey picture.
+    void showLoggedOut();
+
     Browser &m_browser;
     StatusBar &m_statusBar;
     ProgressBar &m_progressBar;
