@@ -286,7 +286,7 @@ void TstLaterGenerations::singlePageExtract_data()
     QTest::addColumn<QString>("screenshot"); // of the list with the completion message
 
     QTest::newRow("names of every kind, text file")
-            << qqf::test::VariedGroupId << u"mnu_formatXls"_s << 0 << u"later-completion"_s;
+            << qqf::test::VariedGroupId << u"mnu_formatXls"_s << 0 << u"new-version-completion"_s;
     QTest::newRow("5000 friends, a screenful drawn at a time, scrolled down")
             << qqf::test::BigGroupId << u"mnu_formatXls"_s << 8 << QString();
     QTest::newRow("names of every kind, workbook")
@@ -398,6 +398,8 @@ void TstLaterGenerations::singlePageLogOut()
     QTRY_COMPARE_WITH_TIMEOUT(address().fragment(), u"/list/1/1"_s, TimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(state(), (WindowState { u"请调出好友！"_s, 0, Picture::Green, sid }),
                               TimeoutMs);
+    // Drawn, so its data has come.
+    QVERIFY(m_page->waitFor({}, u".mail-list-page-item"_s));
 
     m_stub.clearRequests();
     RealInput::click(RealInput::centreOf(m_image2));
@@ -408,8 +410,7 @@ void TstLaterGenerations::singlePageLogOut()
     QStringList asked;
     for (const qqf::test::StubRequest &r : m_stub.requests())
         asked.append(r.method + u' ' + r.host + r.path);
-    QCOMPARE(asked.mid(0, 2),
-             (QStringList { u"GET mail.qq.com/"_s, u"GET wx.mail.qq.com/login/login"_s }));
+    QCOMPARE(asked, (QStringList { u"GET mail.qq.com/"_s, u"GET wx.mail.qq.com/login/login"_s }));
     QVERIFY(!m_stub.sessionId().isEmpty());
 }
 
