@@ -8,6 +8,13 @@
 using namespace Qt::StringLiterals;
 
 namespace qqf {
+namespace {
+
+// Where a window's title names the host its page came from, for a page that
+// came from none.
+constexpr QStringView NoAddress = u"（没有网址）";
+
+} // namespace
 
 PopupWindow::PopupWindow(WebEnginePage *page) : m_view(new QWebEngineView(this)), m_page(page)
 {
@@ -35,12 +42,18 @@ PopupWindow::~PopupWindow()
 void PopupWindow::showTitle()
 {
     // The host stands beside the page's own title: a page can name itself
-    // anything, but not the place it came from.
-    const QString host = m_page->url().host();
+    // anything, but not the place it came from. An empty page that its opener
+    // wrote into has no place of its own, and says so.
+    const QUrl url = m_page->url();
     const QString title = m_page->title();
+    const bool blank = url.isEmpty() || url.scheme() == u"about"_s;
+    // A blob's address holds the address of the page that made it.
+    const QString host = blank          ? NoAddress.toString()
+            : url.scheme() == u"blob"_s ? QUrl(url.path()).host()
+                                        : url.host();
     if (host.isEmpty())
         setWindowTitle(title);
-    else if (title.isEmpty() || title == m_page->url().toString())
+    else if (title.isEmpty() || title == url.toString())
         setWindowTitle(host);
     else
         setWindowTitle(title + u" - "_s + host);

@@ -1,7 +1,11 @@
 // The window with the stand-in mail service, worked with real mouse clicks
 // (xdotool under openbox): which links of a mail stay in the window, open a
-// window of their own or go to the desktop's browser; attachments that ask
-// where to go; and a list whose heading is longer than an edit control holds.
+// window of their own or go to the desktop's browser, and what becomes of
+// windows that a page's script writes into; attachments that ask where to go;
+// and a list whose heading is longer than an edit control holds.
+//
+// A row that could end the program runs in a process of its own (this test,
+// started again for that row alone), so that a crash fails the row.
 //
 // Every host resolves to 127.0.0.1 (Chromium's --host-resolver-rules), so a
 // page of another host that the window should never load would reach the
@@ -46,8 +50,12 @@ using namespace qqf::test;
 namespace {
 
 constexpr int Timeout = 30000;
+// A page that never gets a document of its own is dropped after ten seconds.
+constexpr int DropTimeout = 20000;
 
 QString g_home;
+// Set in the process that runs one row apart.
+const char ApartVariable[] = "QQFRIENDS_TEST_ROW_APART";
 
 QVariant evaluate(QWebEngineView *view, const QString &script)
 {
@@ -107,6 +115,9 @@ private:
     bool clickInPage(const QString &frameId, const QString &id);
     bool stubWasAskedFor(const QString &path) const;
     QString downloadStatus() const;
+    // Runs the current row in a new process of this test and fails it when
+    // that process fails or dies.
+    void runRowApart();
 
     MailStub m_stub;
     std::unique_ptr<TestWindow> m_window;
@@ -196,29 +207,64 @@ QString TestForm1Pages::downloadStatus() const
     return label && label->isVisible() ? label->text() : QString();
 }
 
+void TestForm1Pages::runRowApart()
+{
+    QProcess row;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ApartVariable), u"1"_s);
+    row.setProcessEnvironment(environment);
+    row.setProcessChannelMode(QProcess::MergedChannels);
+    row.start(QCoreApplication::applicationFilePath(),
+              { QString::fromLatin1(QTest::currentTestFunction()) + u':'
+                + QString::fromUtf8(QTest::currentDataTag()) });
+    QVERIFY(row.waitForStarted());
+    const bool ended = QTest::qWaitFor([&] { return row.state() == QProcess::NotRunning; },
+                                       3 * Timeout + DropTimeout);
+    if (!ended) {
+        row.kill();
+        row.waitForFinished();
+    }
+    const QByteArray output = row.readAll().right(4000);
+    QVERIFY2(ended, output.constData());
+    QVERIFY2(row.exitStatus() == QProcess::NormalExit,
+             QByteArray("the program died: " + output).constData());
+    QVERIFY2(row.exitCode() == 0, output.constData());
+}
+
 void TestForm1Pages::linksInAMail_data()
 {
     QTest::addColumn<QString>("element");
     QTest::addColumn<QString>("handedOver"); // the desktop's browser opens this
     QTest::addColumn<QString>("window");     // a window of its own shows this
     QTest::addColumn<QString>("top");        // the window's browser then shows this
+    // A script wrote a document into an empty window first.
+    QTest::addColumn<bool>("written");
 
     // %1 stands for the stand-in's port, %2 for the session id.
     const QString mailFrame = u"http://127.0.0.1:%1/cgi-bin/frame_html?sid=%2&r=1"_s;
+    const QString addressBook = u"http://res.mail.qq.com:%1/cgi-bin/contact_list?sid=%2"_s;
     QTest::newRow("link to another host, new window")
             << u"outsideLink"_s << u"http://www.example.com:%1/news?from=mail"_s << QString()
-            << mailFrame;
+            << mailFrame << false;
     QTest::newRow("link to another host, same window")
             << u"outsideTopLink"_s << u"http://www.example.com:%1/news?from=top"_s << QString()
-            << mailFrame;
+            << mailFrame << false;
     QTest::newRow("script opens a window to another host")
-            << u"outsideScript"_s << u"http://www.example.com:%1/popup"_s << QString() << mailFrame;
+            << u"outsideScript"_s << u"http://www.example.com:%1/popup"_s << QString() << mailFrame
+            << false;
     QTest::newRow("link to a subdomain, new window")
-            << u"subdomainLink"_s << QString()
-            << u"http://res.mail.qq.com:%1/cgi-bin/contact_list?sid=%2"_s << mailFrame;
+            << u"subdomainLink"_s << QString() << addressBook << mailFrame << false;
     QTest::newRow("link to a subdomain, same window")
             << u"subdomainTopLink"_s << QString() << QString()
-            << u"http://res.mail.qq.com:%1/cgi-bin/readmail?sid=%2"_s;
+            << u"http://res.mail.qq.com:%1/cgi-bin/readmail?sid=%2"_s << false;
+    // Qt WebEngine 6.4 crashes when such a window is shown: these rows run
+    // apart, and the program must live through them.
+    QTest::newRow("script writes into an empty window")
+            << u"emptyWindowWrite"_s << QString() << QString() << mailFrame << true;
+    QTest::newRow("script writes into an empty window, then sends it into the service")
+            << u"emptyWindowWriteThenGo"_s << QString() << addressBook << mailFrame << true;
+    QTest::newRow("frame of another site writes into an empty window")
+            << u"advertisement"_s << QString() << QString() << mailFrame << true;
 }
 
 void TestForm1Pages::linksInAMail()
@@ -227,6 +273,11 @@ void TestForm1Pages::linksInAMail()
     QFETCH(QString, handedOver);
     QFETCH(QString, window);
     QFETCH(QString, top);
+    QFETCH(bool, written);
+    if (written && !qEnvironmentVariableIsSet(ApartVariable)) {
+        runRowApart();
+        return;
+    }
     const QString port = QString::number(QUrl(m_stub.baseUrl()).port());
     const QString sid = m_stub.sessionId();
     for (QString *address : { &handedOver, &window, &top })
@@ -237,6 +288,8 @@ void TestForm1Pages::linksInAMail()
     QCOMPARE(statusBefore, u"请调出好友！"_s);
     qqf::BrowserSession *session = m_form->browser()->session();
     QVERIFY(clickInPage(u"mainFrame"_s, element));
+    if (written)
+        QTRY_VERIFY_WITH_TIMEOUT(stubWasAskedFor(WrittenPath.toString()), Timeout);
 
     if (!handedOver.isEmpty()) {
         QTRY_COMPARE_WITH_TIMEOUT(m_window->log.lines, QStringList { u"web "_s + handedOver },
@@ -279,6 +332,11 @@ void TestForm1Pages::linksInAMail()
     // window is not "调出好友".
     if (!window.isEmpty())
         QCOMPARE(m_form->statusText(), statusBefore);
+    // A page that never got a window of its own does not stay for the rest of
+    // the run.
+    QTRY_COMPARE_WITH_TIMEOUT(
+            session->findChildren<qqf::WebEnginePage *>(Qt::FindDirectChildrenOnly).size(), 0,
+            DropTimeout);
 }
 
 void TestForm1Pages::attachmentAsksWhereToSave_data()

@@ -167,6 +167,8 @@ void MailStub::addRoutes()
     server.route(LogoutPath.toString(), [this](Request r) { return logout(r); });
     server.route(ReadMailPath.toString(), [this](Request r) { return readMail(r); });
     server.route(AttachmentPath.toString(), [this](Request r) { return attachment(r); });
+    server.route(AdvertisementPath.toString(),
+                 [](Request) { return html(pages::advertisementPage()); });
     server.afterRequest([this](QHttpServerResponse &&response, Request r) {
         record(r);
         return std::move(response);

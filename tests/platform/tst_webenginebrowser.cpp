@@ -99,6 +99,7 @@ private Q_SLOTS:
     void silentLeavesPageThatAsksBeforeUnload();
     void newWindowOpensOwnWindow_data();
     void newWindowOpensOwnWindow();
+    void windowWithoutAnAddressSaysSo();
     void windowsGoWithTheBrowser();
     void copiesPageTextAndUnselects();
     void stopEndsAPendingLoad();
@@ -370,6 +371,31 @@ void TestWebEngineBrowser::newWindowOpensOwnWindow()
     window->page()->runJavaScript(u"window.close();"_s);
     QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), LoadTimeout);
     QVERIFY(m_browser->session()->windows().isEmpty());
+}
+
+// A window whose opener sends it to an empty page and writes a title there
+// that names the mail service: the window's title says the page has no
+// address, where a window of a web page names its host.
+void TestWebEngineBrowser::windowWithoutAnAddressSaysSo()
+{
+    QVERIFY(!writePage(u"opener.html"_s, u"<p>opener</p>"_s).isEmpty());
+    QVERIFY(!writePage(u"target.html"_s, u"<title>目标</title><p>target</p>"_s).isEmpty());
+    QVERIFY(loadAndWait(u"opener.html"_s));
+    QSignalSpy opened(m_browser->session(), &qqf::BrowserSession::windowOpened);
+    m_browser->page()->runJavaScript(u"var w = window.open('target.html');"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, LoadTimeout);
+    auto *window = qobject_cast<qqf::PopupWindow *>(m_browser->session()->windows().value(0));
+    QVERIFY(window);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), u"目标"_s, LoadTimeout);
+
+    m_browser->page()->runJavaScript(u"w.location.href = 'about:blank';"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(window->page()->url().toString(), u"about:blank"_s, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), u"（没有网址）"_s, LoadTimeout);
+    m_browser->page()->runJavaScript(
+            u"w.document.write('<title>QQ邮箱 - mail.qq.com</title><p>x</p>');"
+            "w.document.close();"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), u"QQ邮箱 - mail.qq.com - （没有网址）"_s,
+                              LoadTimeout);
 }
 
 void TestWebEngineBrowser::windowsGoWithTheBrowser()
