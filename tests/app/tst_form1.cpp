@@ -249,13 +249,19 @@ void TestForm1::aboutTexts()
         QCOMPARE(about->findChild<QLabel *>(u"Label2"_s)->text(), u"网站："_s);
         QCOMPARE(about->findChild<QLabel *>(u"Label1"_s)->text(), u"www.weihang.example"_s);
         QCOMPARE(about->findChild<QPushButton *>(u"cmdSysInfo"_s)->text(), u"系统信息(&S)..."_s);
-        // The engine the mail session runs in, with its Chromium version.
-        const QString engine = about->findChild<QLabel *>(u"lblEngine"_s)->text();
+        // The engine the mail session runs in, with its Chromium version,
+        // whole within the window; Qt WebEngine's version in its tooltip.
+        const QLabel *engineLabel = about->findChild<QLabel *>(u"lblEngine"_s);
+        const QString engine = engineLabel->text();
         QCOMPARE(engine,
-                 u"浏览器内核：Chromium "_s + QLatin1StringView(qWebEngineChromiumVersion())
-                         + u" (Qt WebEngine "_s + QLatin1StringView(qWebEngineVersion()) + u')');
-        QVERIFY2(engine.contains(QRegularExpression(u"Chromium \\d+\\.\\d+\\.\\d+\\.\\d+ "_s)),
+                 u"浏览器内核：Chromium "_s + QLatin1StringView(qWebEngineChromiumVersion()));
+        QVERIFY2(engine.contains(QRegularExpression(u"Chromium \\d+\\.\\d+\\.\\d+\\.\\d+$"_s)),
                  qPrintable(engine));
+        QVERIFY2(engineLabel->fontMetrics().horizontalAdvance(engine) <= engineLabel->width()
+                         && engineLabel->geometry().right() < about->width(),
+                 qPrintable(QString::number(engineLabel->fontMetrics().horizontalAdvance(engine))));
+        QCOMPARE(engineLabel->toolTip(),
+                 engine + u" (Qt WebEngine "_s + QLatin1StringView(qWebEngineVersion()) + u')');
         QVERIFY(!about->findChild<QLabel *>(u"Image1"_s)->pixmap().isNull());
         QCOMPARE(about->size(), QSize(389, 237));
         QVERIFY(QTest::qWaitForWindowActive(about.data()));
