@@ -3,6 +3,7 @@
 #include "about/aboutwindow.h"
 #include "app/apptexts.h"
 #include "app/clickablelabel.h"
+#include "app/downloadname.h"
 #include "app/hiddentextbox.h"
 #include "app/mailservicescope.h"
 #include "app/menucommands.h"
@@ -17,6 +18,8 @@
 #include "platform/ansicodec.h"
 #include "platform/appfolders.h"
 #include "platform/desktop.h"
+#include "platform/qt/browsersession.h"
+#include "platform/qt/elidedlabel.h"
 #include "platform/qt/progressbarcontrol.h"
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qteventpump.h"
@@ -180,15 +183,17 @@ void Form1::createControls()
     StatusBar1->addWidget(ProgressBar1, 1);
     m_progress = std::make_unique<ProgressBarControl>(ProgressBar1);
     // Downloads say what became of them at the right end, while there is news.
-    auto *downloads = new QLabel(StatusBar1);
+    auto *downloads = new ElidedLabel(StatusBar1);
     downloads->setObjectName(u"downloadStatus"_s);
     downloads->hide();
     StatusBar1->addPermanentWidget(downloads);
     connect(WebBrowser1, &WebEngineBrowser::downloadStatus, downloads,
             [downloads](const QString &text) {
-                downloads->setText(text);
+                downloads->setWholeText(text);
                 downloads->setVisible(!text.isEmpty());
             });
+    WebBrowser1->session()->setFileNameRule(
+            [](const QString &suggested) { return DownloadFileName(suggested); });
 
     // They show what the session tracker and the extraction keep; empty at
     // start, as the values are.

@@ -1,5 +1,6 @@
 #include "popupwindow.h"
 
+#include "platform/qt/elidedlabel.h"
 #include "platform/qt/webenginepage.h"
 
 #include <QStatusBar>
@@ -24,6 +25,9 @@ PopupWindow::PopupWindow(WebEnginePage *page) : m_view(new QWebEngineView(this))
     m_view->setPage(m_page);
     setCentralWidget(m_view);
     statusBar()->setSizeGripEnabled(true);
+    m_downloadStatus = new ElidedLabel(statusBar());
+    m_downloadStatus->setObjectName(u"downloadStatus"_s);
+    statusBar()->addWidget(m_downloadStatus, 1);
     resize(1000, 720);
 
     connect(m_page, &QWebEnginePage::titleChanged, this, &PopupWindow::showTitle);
@@ -37,6 +41,11 @@ PopupWindow::~PopupWindow()
     // The page goes before the view that shows it.
     m_view->setPage(nullptr);
     delete m_page;
+}
+
+void PopupWindow::showDownloadStatus(const QString &text)
+{
+    m_downloadStatus->setWholeText(text);
 }
 
 void PopupWindow::showTitle()

@@ -15,6 +15,7 @@
 #include "app/hiddentextbox.h"
 #include "app/main_window.h"
 #include "platform/qt/browsersession.h"
+#include "platform/qt/elidedlabel.h"
 #include "platform/qt/popupwindow.h"
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/webenginebrowser.h"
@@ -106,6 +107,7 @@ private Q_SLOTS:
     void linksInAMail();
     void attachmentAsksWhereToSave_data();
     void attachmentAsksWhereToSave();
+    void attachmentOffersTheDownloadsFolder_data();
     void attachmentOffersTheDownloadsFolder();
     void longHeadingKeptWhole();
 
@@ -114,6 +116,7 @@ private:
     bool openMail();
     bool clickInPage(const QString &frameId, const QString &id);
     bool stubWasAskedFor(const QString &path) const;
+    // The whole text of the download status while it shows.
     QString downloadStatus() const;
     // Runs the current row in a new process of this test and fails it when
     // that process fails or dies.
@@ -203,8 +206,8 @@ bool TestForm1Pages::stubWasAskedFor(const QString &path) const
 
 QString TestForm1Pages::downloadStatus() const
 {
-    const auto *label = m_form->findChild<QLabel *>(u"downloadStatus"_s);
-    return label && label->isVisible() ? label->text() : QString();
+    const auto *label = m_form->findChild<qqf::ElidedLabel *>(u"downloadStatus"_s);
+    return label && label->isVisible() ? label->wholeText() : QString();
 }
 
 void TestForm1Pages::runRowApart()
@@ -341,27 +344,43 @@ void TestForm1Pages::linksInAMail()
 
 void TestForm1Pages::attachmentAsksWhereToSave_data()
 {
-    QTest::addColumn<bool>("chosen");
-    QTest::addColumn<bool>("writable");
-    QTest::newRow("the user picks a place") << true << true;
-    QTest::newRow("the user says no") << false << true;
-    // The chosen folder is a file: the download fails, and says so.
-    QTest::newRow("the place cannot be written") << true << false;
+    QTest::addColumn<QString>("chosen"); // the answer, in the folder; empty: the user says no
+    QTest::addColumn<QString>("status"); // %1 stands for the folder
+    QTest::addColumn<QStringList>("files");
+
+    // The folder holds a file "blocker" and a folder "folder".
+    const QString longName = QString(90, u'长') + u".txt"_s;
+    QTest::newRow("the user picks a place")
+            << u"saved.txt"_s << u"已下载“saved.txt”，保存在 %1/saved.txt"_s
+            << QStringList { u"blocker"_s, u"saved.txt"_s };
+    QTest::newRow("the user says no") << QString() << u"没有下载“附件 1.txt”：未选择保存位置。"_s
+                                      << QStringList { u"blocker"_s };
+    QTest::newRow("the place is a file")
+            << u"blocker/saved.txt"_s << u"下载“saved.txt”失败：无法在 %1/blocker 中保存文件。"_s
+            << QStringList { u"blocker"_s };
+    // 274 bytes: more than a file name holds.
+    QTest::newRow("the name the user gave is too long")
+            << longName << u"下载“"_s + longName + u"”失败：文件名太长。"_s
+            << QStringList { u"blocker"_s };
+    // Qt WebEngine finds out, and says why in its own terms.
+    QTest::newRow("a folder has that name")
+            << u"folder"_s << u"下载“folder”失败：保存文件时出错。"_s
+            << QStringList { u"blocker"_s };
 }
 
 void TestForm1Pages::attachmentAsksWhereToSave()
 {
-    QFETCH(bool, chosen);
-    QFETCH(bool, writable);
+    QFETCH(QString, chosen);
+    QFETCH(QString, status);
+    QFETCH(QStringList, files);
     QTemporaryDir place;
     QVERIFY(place.isValid());
-    if (!writable)
-        QVERIFY(writeFile(place.filePath(u"blocker"_s), "not a folder"));
-    const QString target = place.filePath(writable ? u"saved.txt"_s : u"blocker/saved.txt"_s);
+    QVERIFY(writeFile(place.filePath(u"blocker"_s), "not a folder"));
+    QVERIFY(QDir(place.path()).mkdir(u"folder"_s));
     QStringList asked;
     m_form->browser()->session()->setSaveQuestion([&](QWidget *parent, const QString &suggested) {
         asked << suggested;
-        return parent == m_form && chosen ? target : QString();
+        return parent == m_form && !chosen.isEmpty() ? place.filePath(chosen) : QString();
     });
     const auto restore = qScopeGuard([this] {
         m_form->browser()->session()->setSaveQuestion(
@@ -375,32 +394,43 @@ void TestForm1Pages::attachmentAsksWhereToSave()
     const QString downloads = QDir(g_home).filePath(u"Downloads"_s);
     QTRY_COMPARE_WITH_TIMEOUT(asked, QStringList { QDir(downloads).filePath(u"附件 1.txt"_s) },
                               Timeout);
-    if (chosen && !writable) {
-        QTRY_VERIFY2_WITH_TIMEOUT(downloadStatus().startsWith(u"下载“saved.txt”失败："_s),
-                                  qPrintable(downloadStatus()), Timeout);
-        QCOMPARE(readAll(place.filePath(u"blocker"_s)), QByteArray("not a folder"));
-    } else if (chosen) {
-        QTRY_COMPARE_WITH_TIMEOUT(
-                downloadStatus(),
-                u"已下载“saved.txt”，保存在 "_s + QDir::toNativeSeparators(target), Timeout);
-        QCOMPARE(readAll(target), attachmentBytes(u"附件 1.txt"_s));
-    } else {
-        QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(), u"没有下载“附件 1.txt”：未选择保存位置。"_s,
-                                  Timeout);
-        QTest::qWait(500);
-    }
+    status.replace(u"%1"_s, QDir::toNativeSeparators(place.path()));
+    QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(), status, Timeout);
+    // The news stays (a failed download is cancelled after it failed).
+    QTest::qWait(500);
+    QCOMPARE(downloadStatus(), status);
+
     // Nothing anywhere but where the user said.
-    QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::Hidden),
-             !writable        ? QStringList { u"blocker"_s }
-                     : chosen ? QStringList { u"saved.txt"_s }
-                              : QStringList());
+    QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::Hidden), files);
+    QCOMPARE(readAll(place.filePath(u"blocker"_s)), QByteArray("not a folder"));
+    if (files.contains(u"saved.txt"_s))
+        QCOMPARE(readAll(place.filePath(u"saved.txt"_s)), attachmentBytes(u"附件 1.txt"_s));
+    QCOMPARE(QDir(place.filePath(u"folder"_s))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
     QCOMPARE(QDir(downloads).entryList(QDir::Files | QDir::Hidden), QStringList());
     // The mail stays.
     QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/frame_html"_s);
 }
 
+void TestForm1Pages::attachmentOffersTheDownloadsFolder_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("suggested"); // by the server
+    QTest::addColumn<QString>("offered");   // empty: a shortened form of the suggested
+
+    QTest::newRow("ordinary name") << u"attachment"_s << u"附件 1.txt"_s << u"附件 1.txt"_s;
+    QTest::newRow("right-to-left override")
+            << u"overrideAttachment"_s << OverrideAttachmentName.toString() << u"inv_txt.exe"_s;
+    QTest::newRow("longer than a file name may be")
+            << u"longAttachment"_s << longAttachmentName() << QString();
+}
+
 void TestForm1Pages::attachmentOffersTheDownloadsFolder()
 {
+    QFETCH(QString, element);
+    QFETCH(QString, suggested);
+    QFETCH(QString, offered);
     const QString downloads = QDir(g_home).filePath(u"Downloads"_s);
     QVERIFY(QDir().mkpath(downloads));
     QVERIFY(openMail());
@@ -425,17 +455,42 @@ void TestForm1Pages::attachmentOffersTheDownloadsFolder()
             dialog->reject();
     });
     watch.start(20);
-    QVERIFY(clickInPage(u"mainFrame"_s, u"attachment"_s));
+    QVERIFY(clickInPage(u"mainFrame"_s, element));
     QTRY_VERIFY_WITH_TIMEOUT(seen, Timeout);
     QVERIFY(answered);
     QCOMPARE(offeredFolder, downloads);
-    QCOMPARE(offeredName, u"附件 1.txt"_s);
-    const QString saved = QDir(downloads).filePath(u"附件 1.txt"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(),
-                              u"已下载“附件 1.txt”，保存在 "_s + QDir::toNativeSeparators(saved),
-                              Timeout);
-    QCOMPARE(readAll(saved), attachmentBytes(u"附件 1.txt"_s));
+    const bool shortened = offered.isEmpty();
+    if (shortened) {
+        // The start of the name and its extension.
+        QVERIFY2(offeredName.size() < suggested.size() && offeredName.endsWith(u".txt"_s)
+                         && suggested.startsWith(offeredName.chopped(4)),
+                 qPrintable(offeredName));
+        offered = offeredName;
+    }
+    QCOMPARE(offeredName, offered);
+    const QString saved = QDir(downloads).filePath(offered);
+    const QString news = u"已下载“"_s + offered + u"”，保存在 "_s + QDir::toNativeSeparators(saved);
+    QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(), news, Timeout);
+    QCOMPARE(readAll(saved), attachmentBytes(suggested));
+    QCOMPARE(QDir(downloads).entryList(QDir::Files | QDir::Hidden), QStringList { offered });
     QVERIFY(QFile::remove(saved));
+
+    // The status line shows what fits of the news, its beginning and its end,
+    // and the whole of it in its tooltip.
+    const auto *label = m_form->findChild<qqf::ElidedLabel *>(u"downloadStatus"_s);
+    const QString shown = label->text();
+    QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width()
+                     && label->geometry().right() <= label->parentWidget()->width(),
+             qPrintable(shown));
+    QVERIFY(label->toolTip().contains(news));
+    if (shortened)
+        QVERIFY(shown != news);
+    if (shown != news) {
+        const qsizetype cut = shown.indexOf(u'…');
+        QVERIFY2(cut > 3 && cut < shown.size() - 3, qPrintable(shown));
+        QVERIFY(news.startsWith(shown.first(cut)));
+        QVERIFY(news.endsWith(shown.sliced(cut + 1)));
+    }
 }
 
 void TestForm1Pages::longHeadingKeptWhole()

@@ -191,6 +191,11 @@ QString mailPage(const QString &sid, quint16 port)
                        u"_top"_s, u"这封邮件（本窗口）"_s)
             % link.arg(u"attachment"_s, esc(attachmentAddress(sid, u"附件 1.txt"_s)), u"_self"_s,
                        u"附件 1.txt"_s)
+            % link.arg(u"longAttachment"_s, esc(attachmentAddress(sid, longAttachmentName())),
+                       u"_self"_s, u"名字很长的附件"_s)
+            % link.arg(u"overrideAttachment"_s,
+                       esc(attachmentAddress(sid, OverrideAttachmentName.toString())), u"_self"_s,
+                       u"名字倒过来的附件"_s)
             % u"<p><button id=\"emptyWindowWrite\" onclick=\"writeIntoEmptyWindow()\">"
               "写空白窗口</button></p>\n"
               "<p><button id=\"emptyWindowWriteThenGo\" onclick=\"writeIntoEmptyWindow('"_s
@@ -222,6 +227,14 @@ QByteArray attachmentBytes(const QString &name)
     while (bytes.size() < 300000)
         bytes += QByteArray::number(bytes.size()) + ' ';
     return bytes;
+}
+
+QString longAttachmentName()
+{
+    QString name;
+    for (int i = 0; i < 13; ++i)
+        name += u"很长的附件名称"_s;
+    return name + u".txt"_s;
 }
 
 QString attachmentAddress(const QString &sid, const QString &name)

@@ -87,7 +87,9 @@ QString groupTablePage(const StubGroup &group);
 // (#outsideTopLink); a button whose script opens OutsideHost "/popup"
 // (#outsideScript); to SubdomainHost in a new window (#subdomainLink, the
 // address book) and in the same one (#subdomainTopLink, this mail again);
-// the attachment "附件 1.txt" (#attachment); and buttons whose scripts open
+// the attachments "附件 1.txt" (#attachment), longAttachmentName()
+// (#longAttachment) and OverrideAttachmentName (#overrideAttachment); and
+// buttons whose scripts open
 // an empty window and write into it (#emptyWindowWrite), then send it to the
 // address book on SubdomainHost (#emptyWindowWriteThenGo), or put in a frame
 // of OutsideHost's advertisement, which does the first (#advertisement).
@@ -98,6 +100,12 @@ QString advertisementPage();
 QString messagePage(const QString &title, const QString &text);
 
 } // namespace pages
+
+// Attachments whose names a file system or a reader would not take as they
+// are: 91 Chinese characters and ".txt" (277 bytes in UTF-8), and a name with
+// a right-to-left override that reads "invexe.txt".
+QString longAttachmentName();
+inline constexpr QStringView OverrideAttachmentName = u"inv\u202Etxt.exe";
 
 // The bytes of an attachment, and its path and query.
 QByteArray attachmentBytes(const QString &name);
