@@ -14,6 +14,7 @@ inline constexpr QStringView LogoutToolTip = u"退出";
 inline constexpr QStringView MenuFile = u"文件";
 inline constexpr QStringView MenuOpen = u"打开提取的好友";
 inline constexpr QStringView MenuQuit = u"退出";
+inline constexpr QStringView MenuSaveFormat = u"保存格式";
 inline constexpr QStringView MenuHelp = u"帮助";
 inline constexpr QStringView MenuHelpContent = u"帮助内容";
 inline constexpr QStringView MenuAboutQQ = u"QQ相关";
@@ -35,6 +36,10 @@ inline constexpr QStringView SessionEndMarker = u"&r=";
 inline constexpr QStringView LogoutPath = u"/cgi-bin/logout?sid=";
 inline constexpr QStringView LogoutTail = u"&loc=frame_html,,,5";
 inline constexpr QStringView LoggedInMarker = u"sid";
+// The later single-page mail service: its mail page, and the session value
+// in that page's query.
+inline constexpr QStringView SinglePagePath = u"/home/index";
+inline constexpr QStringView SinglePageSessionKey = u"sid";
 
 // Step one.
 inline constexpr QStringView StepOneGuide =
@@ -49,5 +54,30 @@ inline constexpr QStringView StepOneNotLoggedIn =
 // Files beside the program.
 inline constexpr QStringView SkinFileName = u"0 (6).she";
 inline constexpr QStringView HelpFileName = u"readme.txt";
+
+// qqfriends --help, after the line of title and version; each line fits a
+// terminal of 80 columns, a Chinese character taking two.
+inline constexpr QStringView CommandLineDescription =
+        u"在窗口中显示QQ邮箱。登录后在通讯录中打开一个QQ好友分组，“第二步：提取好友”\n"
+        u"把其中每个好友的昵称和邮箱地址（QQ号码加 @qq.com）写入以分组名称命名的文件。\n"
+        u"文件的种类在菜单“文件”-“保存格式”中选择：“文本表格 (.xls)”（默认，\n"
+        u"用制表符分隔的文本）、“Excel 工作簿 (.xlsx)”或“vCard 联系人 (.vcf)”。\n"
+        u"文件保存在程序旁边的“QQ好友”文件夹中；程序是安装的（如用 Debian 软件包安装）\n"
+        u"或那里不能写入时，保存在“文档”文件夹中的“QQ好友”里。\n"
+        u"菜单“帮助”-“帮助内容”打开帮助文字：程序旁边的 readme.txt，安装的程序则为\n"
+        u"<prefix>/share/qqfriends/readme.txt。\n"
+        u"\n"
+        u"其他参数交给 Qt 和 Qt WebEngine，例如 -platform xcb 或 --disable-gpu。\n"
+        u"另见：qqfriends-extract(1)、man qqfriends。";
+inline constexpr QStringView HelpOptionHelp = u"显示本帮助并退出。";
+inline constexpr QStringView VersionOptionHelp = u"显示版本并退出。";
+// The second line of --version: %1 Qt, %2 Qt WebEngine, %3 its Chromium,
+// %4 the Chromium whose security fixes it has.
+inline constexpr QStringView EngineVersions =
+        u"Qt %1，Qt WebEngine %2（Chromium %3，安全修复截至 Chromium %4）";
+// The words of Qt's command-line parser in the help.
+inline constexpr QStringView ParserUsage = u"用法：%1";
+inline constexpr QStringView ParserOptionsPlaceholder = u"[选项]";
+inline constexpr QStringView ParserOptions = u"选项：";
 
 } // namespace qqf::texts::app

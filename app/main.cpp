@@ -1,3 +1,4 @@
+#include "app/apptexts.h"
 #include "app/main_window.h"
 #include "app/settings.h"
 #include "extract/programinfo.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QTranslator>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
 #include <cstring>
@@ -26,6 +28,26 @@ bool asksForInformation(int argc, char *argv[])
     return false;
 }
 
+// Qt's command-line parser says "Usage:" and "Options:" in English; in the
+// help they are in the window's language, like the rest of it.
+class ParserWords final : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (std::strcmp(context, "QCommandLineParser") != 0)
+            return QString();
+        if (std::strcmp(sourceText, "Usage: %1") == 0)
+            return qqf::texts::app::ParserUsage.toString();
+        if (std::strcmp(sourceText, "[options]") == 0)
+            return qqf::texts::app::ParserOptionsPlaceholder.toString();
+        if (std::strcmp(sourceText, "Options:") == 0)
+            return qqf::texts::app::ParserOptions.toString();
+        return QString();
+    }
+};
+
 // --help and --version print and end the process before the window system is
 // touched, so that they work in a terminal without a display. Every other
 // argument is left to Qt and Qt WebEngine (-platform, --disable-gpu, ...).
@@ -33,33 +55,26 @@ bool asksForInformation(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"qqfriends"_s);
+    ParserWords words;
+    QCoreApplication::installTranslator(&words);
     // The browser inside the window is a Chromium of its own; which one tells
     // how current its web platform and security fixes are.
     QCoreApplication::setApplicationVersion(
-            qqf::program::Version % u"\nQt "_s % QLatin1StringView(qVersion())
-            % u", Qt WebEngine "_s % QLatin1StringView(qWebEngineVersion()) % u" (Chromium "_s
-            % QLatin1StringView(qWebEngineChromiumVersion()) % u", security fixes up to Chromium "_s
-            % QLatin1StringView(qWebEngineChromiumSecurityPatchVersion()) % u')');
+            qqf::program::Version % u'\n'
+            % qqf::texts::app::EngineVersions.toString().arg(
+                    QLatin1StringView(qVersion()), QLatin1StringView(qWebEngineVersion()),
+                    QLatin1StringView(qWebEngineChromiumVersion()),
+                    QLatin1StringView(qWebEngineChromiumSecurityPatchVersion())));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-            qqf::program::Title % u" (QQ friend extractor) "_s % qqf::program::Version
-            % u"\n\nShows QQ Mail in a window. After you log in and open one group of QQ\n"
-              "friends in the address book, \"第二步：提取好友\" writes every friend's nickname\n"
-              "and mail address (QQ number and @qq.com) into a tab-separated file named\n"
-              "after the group, with the extension .xls, in the folder QQ好友: beside the\n"
-              "program, or in your documents folder when the program is installed (as by\n"
-              "its Debian package) or its own folder can't be written. The menu \"帮助\" -\n"
-              "\"帮助内容\" opens the help text, readme.txt beside the program or, for an\n"
-              "installed program, in <prefix>/share/qqfriends.\n\n"
-              "Arguments other than the options below go to Qt and Qt WebEngine\n"
-              "(for example -platform xcb or --disable-gpu).\n"
-              "See also: qqfriends-extract(1), man qqfriends."_s);
+    parser.setApplicationDescription(qqf::program::Title % u' ' % qqf::program::Version % u"\n\n"_s
+                                     % qqf::texts::app::CommandLineDescription);
     // Not addHelpOption(): its --help-all promises the Qt options, which only
     // the window's application object knows.
-    parser.addOption(
-            QCommandLineOption({ u"h"_s, u"?"_s, u"help"_s }, u"Displays this help and exits."_s));
-    parser.addVersionOption();
+    parser.addOption(QCommandLineOption({ u"h"_s, u"?"_s, u"help"_s },
+                                        qqf::texts::app::HelpOptionHelp.toString()));
+    parser.addOption(QCommandLineOption({ u"v"_s, u"version"_s },
+                                        qqf::texts::app::VersionOptionHelp.toString()));
     // Qt's and Chromium's own arguments are unknown here: no error for them.
     parser.parse(QCoreApplication::arguments());
     if (parser.isSet(u"version"_s))
@@ -78,6 +93,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"qqfriends"_s);
     QApplication::setApplicationVersion(qqf::program::Version.toString());
+    // The desktop entry qqfriends.desktop: the window is shown as its menu
+    // item, with its name and icon.
+    QGuiApplication::setDesktopFileName(u"qqfriends"_s);
 
     const qqf::SystemAppFolders folders;
     const std::unique_ptr<qqf::Desktop> desktop = qqf::CreateSystemDesktop();

@@ -213,6 +213,9 @@ void Form1::createControls()
     m_pictures = std::make_unique<Pictures>(Image1, Image2);
     m_tracker = std::make_unique<SessionTracker>(*WebBrowser1, *m_statusPanel, *m_progress,
                                                  *m_pictures, *Text1, m_mailHomeUrl);
+    m_tracker->setServiceScope(
+            [scope = MailServiceScope(m_mailHomeUrl, settings::MailServiceDomains())](
+                    const QUrl &url) { return scope.contains(url); });
     m_browserEvents = std::make_unique<Events>(*m_tracker);
     WebBrowser1->setEvents(m_browserEvents.get());
     m_extraction = std::make_unique<ExtractionCommand>(

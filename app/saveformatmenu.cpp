@@ -1,5 +1,6 @@
 #include "saveformatmenu.h"
 
+#include "app/apptexts.h"
 #include "platform/usersettings.h"
 
 #include <QActionGroup>
@@ -44,8 +45,8 @@ void StoreSaveFormat(SaveFormat format)
 }
 
 SaveFormatMenu::SaveFormatMenu(QMenu *fileMenu)
-    : QObject(fileMenu), m_menu(fileMenu->addMenu(u"保存格式"_s)), m_group(new QActionGroup(this)),
-      m_current(StoredSaveFormat())
+    : QObject(fileMenu), m_menu(fileMenu->addMenu(texts::app::MenuSaveFormat.toString())),
+      m_group(new QActionGroup(this)), m_current(StoredSaveFormat())
 {
     m_menu->setObjectName(u"mnu_format"_s);
     m_menu->menuAction()->setObjectName(u"mnu_format"_s);

@@ -22,6 +22,21 @@ std::optional<QString> CaptureSessionId(QStringView address)
     return sid.toString();
 }
 
+std::optional<QString> CaptureSinglePageSessionId(const QUrl &address)
+{
+    if (!address.path().endsWith(texts::app::SinglePagePath))
+        return std::nullopt;
+    // The query as written, so that the value is taken as the page shows it.
+    const QString query = address.query(QUrl::FullyEncoded);
+    for (const QStringView pair : QStringView(query).split(u'&')) {
+        const qsizetype equals = pair.indexOf(u'=');
+        if (equals >= 0 && pair.first(equals) == texts::app::SinglePageSessionKey
+            && equals + 1 < pair.size())
+            return pair.sliced(equals + 1).toString();
+    }
+    return std::nullopt;
+}
+
 QString LogoutAddress(QStringView mailHomeUrl, QStringView sessionId)
 {
     return mailHomeUrl % texts::app::LogoutPath % sessionId % texts::app::LogoutTail;
@@ -36,6 +51,20 @@ void SessionTracker::documentComplete(bool topLevel, const QString &address)
         m_pictures.setImage2Visible(false);
     }
     if (address.contains(texts::app::MailFrameMarker)) {
+        m_statusBar.setStatusText(texts::app::StatusLoggedIn.toString());
+        m_pictures.setImage1Visible(false);
+        m_pictures.setImage2Visible(true);
+        m_pictures.setImage2ToolTip(texts::app::LogoutToolTip.toString());
+    }
+    // The single-page service's mail page is its mail frame; it is only ever
+    // a top-level document.
+    std::optional<QString> singlePageSid;
+    if (topLevel && m_inService) {
+        const QUrl url(address);
+        if (m_inService(url))
+            singlePageSid = CaptureSinglePageSessionId(url);
+    }
+    if (singlePageSid) {
         m_statusBar.setStatusText(texts::app::StatusLoggedIn.toString());
         m_pictures.setImage1Visible(false);
         m_pictures.setImage2Visible(true);
@@ -57,6 +86,11 @@ void SessionTracker::documentComplete(bool topLevel, const QString &address)
         if (auto sid = CaptureSessionId(address)) {
             m_sessionId = std::move(*sid);
             m_sessionIdBox.setText(m_sessionId);
+            m_singlePage = false;
+        } else if (singlePageSid) {
+            m_sessionId = std::move(*singlePageSid);
+            m_sessionIdBox.setText(m_sessionId);
+            m_singlePage = true;
         }
     }
 }
@@ -68,7 +102,17 @@ void SessionTracker::downloadNotification()
 
 void SessionTracker::logout()
 {
-    m_browser.navigate(LogoutAddress(m_mailHomeUrl, m_sessionId));
+    if (!m_singlePage) {
+        m_browser.navigate(LogoutAddress(m_mailHomeUrl, m_sessionId));
+        return;
+    }
+    m_browser.deleteSessionData();
+    m_singlePage = false;
+    m_browser.navigate(m_mailHomeUrl);
+    m_statusBar.setStatusText(texts::app::StatusLogin.toString());
+    m_pictures.setImage1Visible(true);
+    m_pictures.setImage1ToolTip(texts::app::LogoutToolTip.toString());
+    m_pictures.setImage2Visible(false);
 }
 
 } // namespace qqf

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringView>
+#include <QUrl>
 
+#include <functional>
 #include <optional>
 
 namespace qqf {
@@ -28,6 +30,11 @@ public:
 // Nothing when the marker is not there.
 std::optional<QString> CaptureSessionId(QStringView address);
 
+// The session value of the later single-page mail service's page,
+// "…/home/index?sid=…": up to the next "&" or "#". Nothing when the address
+// is not that page's or has no session value.
+std::optional<QString> CaptureSinglePageSessionId(const QUrl &address);
+
 // The address that logs the session out.
 QString LogoutAddress(QStringView mailHomeUrl, QStringView sessionId);
 
@@ -42,12 +49,21 @@ public:
     {
     }
 
+    // The mail service's addresses (the window's MailServiceScope); only
+    // there does a single-page mail page count. None without it.
+    void setServiceScope(std::function<bool(const QUrl &)> inService)
+    {
+        m_inService = std::move(inService);
+    }
+
     // The address rules, in order; each rule whose test holds takes effect.
     // `topLevel` tells the browser's own document from a frame's.
     void documentComplete(bool topLevel, const QString &address);
     // DownloadBegin and DownloadComplete alike.
     void downloadNotification();
-    // A click on the active logout picture.
+    // A click on the active logout picture. The single-page service has no
+    // logout address: its session is forgotten instead, and the front page
+    // shown.
     void logout();
     // The session value last captured; empty before the first.
     const QString &sessionId() const { return m_sessionId; }
@@ -61,6 +77,9 @@ private:
     TextBox &m_sessionIdBox;
     QString m_sessionId;
     QString m_mailHomeUrl;
+    std::function<bool(const QUrl &)> m_inService;
+    // The last mail page was the single-page service's.
+    bool m_singlePage = false;
 };
 
 } // namespace qqf

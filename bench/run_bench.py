@@ -155,6 +155,16 @@ def bench_click(build, runs):
     print("2. " + out.stdout.strip())
 
 
+def bench_structure(build, runs):
+    out = subprocess.run([os.path.join(build, "bench", "bench_structure"), str(runs)],
+                         capture_output=True, text=True)
+    if out.returncode != 0:
+        sys.stderr.write(out.stderr)
+        raise SystemExit("bench_structure failed")
+    lines = out.stdout.strip().splitlines()
+    print("5. " + "\n   ".join(lines))
+
+
 # The front page both programs load: it reports back once a frame with it has
 # been drawn (two animation frames after the load).
 FRONT_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>QQ邮箱</title></head>
@@ -296,7 +306,7 @@ def bench_startup(build, work, runs):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
-    parser.add_argument("--only", default="extract,click,startup,scaling")
+    parser.add_argument("--only", default="extract,click,startup,scaling,structure")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--scale-base-mib", type=int,
                         default=int(os.environ.get("BENCH_SCALE_BASE_MIB", "64")))
@@ -311,6 +321,8 @@ def main():
             bench_click(build, max(args.runs, 9))
         if "startup" in only:
             bench_startup(build, work, max(args.runs, 7))
+        if "structure" in only:
+            bench_structure(build, args.runs)
         if "scaling" in only:
             bench_scaling(build, work, max(3, args.runs // 2), args.scale_base_mib)
     finally:

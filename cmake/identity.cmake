@@ -15,3 +15,7 @@ set(QQFRIENDS_MAIL_SUFFIX "@qq.com" CACHE STRING "Mail address suffix that follo
 set(QQFRIENDS_MAKER_HOME_URL "https://www.weihang.example/" CACHE STRING "The maker's home page, used whole")
 set(QQFRIENDS_MAKER_SITE_URL "https://soft.weihang.example" CACHE STRING "Scheme and host of the maker's second site, no trailing slash")
 set(QQFRIENDS_MAKER_WEB_ADDRESS "www.weihang.example" CACHE STRING "The maker's host name, shown without scheme")
+set(QQFRIENDS_APP_ID "example.weihang.qqfriends" CACHE STRING
+    "The program's id for software centres (AppStream): the maker's domain reversed, and qqfriends")
+set(QQFRIENDS_SCREENSHOT_URL "https://www.weihang.example/qqfriends/screenshots/" CACHE STRING
+    "Where the README's screenshots (docs/screenshots) are published, ending in a slash; software centres show them")

@@ -3,7 +3,9 @@
 #   <prefix>/bin/                     qqfriends, qqfriends-extract
 #   <prefix>/share/qqfriends/         readme.txt, the help text ("帮助内容")
 #   <prefix>/share/applications/      qqfriends.desktop
-#   <prefix>/share/icons/hicolor/scalable/apps/qqfriends.svg
+#   <prefix>/share/metainfo/          <QQFRIENDS_APP_ID>.metainfo.xml (AppStream)
+#   <prefix>/share/icons/hicolor/     scalable/apps/qqfriends.svg,
+#                                     48x48/apps/qqfriends.png, 256x256/apps/qqfriends.png
 #   <prefix>/share/man/man1/          qqfriends.1.gz, qqfriends-extract.1.gz
 #   <prefix>/share/doc/qqfriends/     copyright, changelog.gz
 #
@@ -25,8 +27,19 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/docs/readme.txt DESTINATION ${QQFRIENDS_INSTALL_DATADIR})
 install(FILES ${PROJECT_SOURCE_DIR}/app/qqfriends.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+configure_file(${PROJECT_SOURCE_DIR}/app/qqfriends.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/packaging/${QQFRIENDS_APP_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${QQFRIENDS_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The icon as drawn, and at the sizes menus and software centres ask for
+# (scripts/icons.sh draws them from the SVG).
+set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
 install(FILES ${PROJECT_SOURCE_DIR}/app/resources/icon.svg
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME qqfriends.svg)
+        DESTINATION ${icons}/scalable/apps RENAME qqfriends.svg)
+foreach(size 48 256)
+    install(FILES ${PROJECT_SOURCE_DIR}/app/resources/icon-${size}.png
+            DESTINATION ${icons}/${size}x${size}/apps RENAME qqfriends.png)
+endforeach()
 
 # Man pages and the changelog go out compressed as Debian wants them: gzip -9,
 # without a name or time stamp in the header, so that the bytes are reproducible.
@@ -59,21 +72,24 @@ set(QQFRIENDS_PACKAGE_MAINTAINER "Weihang Software <packages@weihang.example>"
 set(CPACK_PACKAGE_NAME qqfriends)
 set(CPACK_PACKAGE_VENDOR "Weihang Software")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "save QQ friend groups from QQ Mail as spreadsheets (QQ好友提取器)")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "save QQ friend groups from QQ Mail as spreadsheets or vCards (QQ好友提取器)")
 # Each line becomes a line of the long description; an empty one separates paragraphs.
 set(CPACK_PACKAGE_DESCRIPTION [=[
 A desktop tool for users of QQ Mail. Its window hosts the QQ Mail web front
 end in an embedded browser (Qt WebEngine). After logging in, the user opens
 one group of QQ friends in the address book, and the tool writes every
-friend's nickname and mail address (QQ number and @qq.com) into a
-tab-separated file named after the group, with the extension .xls, which
-Excel and LibreOffice open as a sheet. The command-line tool
-qqfriends-extract does the same for a page text saved in a file.
+friend's nickname and mail address (QQ number and @qq.com) into a file named
+after the group, of the kind chosen in the menu 文件 → 保存格式: a
+tab-separated text file with the extension .xls, which Excel and LibreOffice
+open as a sheet (the default), an Excel workbook (.xlsx) or vCard contacts
+(.vcf). The command-line tool qqfriends-extract does the same for a page text
+saved in a file.
 
 @QQFRIENDS_TITLE@：在窗口中登录QQ邮箱，打开通讯录中的一个QQ好友分组，
-即可把其中每个好友的昵称和QQ邮箱保存为以分组名称命名的表格文件（.xls，
-用制表符分隔），Excel 可以直接打开。命令行工具 qqfriends-extract
-可从保存下来的页面文字中提取好友。]=])
+即可把其中每个好友的昵称和QQ邮箱保存为以分组名称命名的文件：用制表符分隔
+的表格（.xls，默认，Excel 可以直接打开）、Excel 工作簿（.xlsx）或 vCard
+联系人（.vcf），在菜单“文件”-“保存格式”中选择。命令行工具
+qqfriends-extract 可从保存下来的页面文字中提取好友。]=])
 string(CONFIGURE "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION @ONLY)
 string(STRIP "${CPACK_PACKAGE_DESCRIPTION}" CPACK_PACKAGE_DESCRIPTION)
 set(CPACK_PACKAGE_CONTACT "${QQFRIENDS_PACKAGE_MAINTAINER}")

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extract/friendcontacts.h"
 #include "extract/saveformat.h"
 
 #include <QString>
@@ -17,6 +18,7 @@ class ProgressBar;
 class StatusBar;
 class TextBox;
 struct FriendList;
+struct PageList;
 struct WriteResult;
 
 // What the extraction drives: the window's controls, or stand-ins for them.
@@ -38,9 +40,11 @@ struct ExtractionHost
 enum class ExtractionOutcome {
     Saved,        // the friend list was written
     FocusHint,    // the page text was the navigation's, not the list's
+    GroupHint,    // the page shows its groups, but no group's list
     CheckboxHint, // a ticked checkbox changed the list's toolbar
     NoList,       // nothing that looks like a friend list: nothing said
     NoGroupName,  // a list without a group name: nothing written
+    NoQqAddress,  // a list without a QQ number's address: nothing written
     NotSaved,     // the file could not be written
     Busy,         // an extraction was already running
 };
@@ -54,6 +58,8 @@ struct ExtractionResult
 
 // Step two: copies the page text from the browser through the clipboard, cuts
 // out the group name and the friends, writes the group's file and reports.
+// Where the text is not a list's, the browser reads the list from the page's
+// structure instead.
 class ExtractionCommand
 {
 public:
@@ -83,8 +89,13 @@ public:
 
 private:
     ExtractionResult extractList(QString pageText);
+    ExtractionResult extractRows(const PageList &page);
     void keepNames(FriendList &list);
     WriteResult writeList(const FriendList &list, const QString &filePath);
+    WriteResult writeFriends(const std::vector<Friend> &friends, const QString &filePath);
+    // Shows the saved file's completion message, with `notes` after it.
+    void reportSaved(ExtractionResult &result, const GroupFile &file, const WriteResult &written,
+                     const QString &notes = {});
     void show(ExtractionResult &result, const QString &text, const QString &title = {});
 
     ExtractionHost m_host;

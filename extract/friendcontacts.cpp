@@ -5,6 +5,8 @@
 namespace qqf {
 namespace {
 
+constexpr qsizetype MaxGroupLabelUnits = 200;
+
 bool isBlank(QChar c)
 {
     return c == u' ' || c == u'\t';
@@ -30,8 +32,10 @@ QStringView lastLineTrimmed(QStringView nickname)
 std::vector<Friend> FriendsOf(const FriendList &list)
 {
     std::vector<Friend> friends;
-    friends.reserve(list.records.size());
-    for (const FriendRecord &record : list.records) {
+    const size_t count = list.records.empty() ? 0 : list.records.size() - 1;
+    friends.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const FriendRecord record = list.records[i];
         if (!record.number.isEmpty())
             friends.push_back({ lastLineTrimmed(record.nickname), record.number });
     }
@@ -41,6 +45,16 @@ std::vector<Friend> FriendsOf(const FriendList &list)
 QString FriendAddress(const Friend &friendEntry)
 {
     return friendEntry.number % texts::extract::MailSuffix;
+}
+
+QStringView GroupLabel(QStringView groupName)
+{
+    if (groupName.size() <= MaxGroupLabelUnits)
+        return groupName;
+    const qsizetype end = groupName[MaxGroupLabelUnits - 1].isHighSurrogate()
+            ? MaxGroupLabelUnits - 1
+            : MaxGroupLabelUnits;
+    return groupName.first(end);
 }
 
 } // namespace qqf

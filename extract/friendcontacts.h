@@ -20,11 +20,18 @@ struct Friend
     QStringView number; // ASCII digits, never empty
 };
 
-// The friends of a list in page order: every record with a number. Records
-// without one are page text, not friends.
+// The friends of a list in page order: every record with a number but the
+// last one. The last record is the page text after the last mail suffix,
+// which holds no friend's address (only the text file keeps it, as its last
+// line); records without a number are page text, not friends.
 std::vector<Friend> FriendsOf(const FriendList &list);
 
 // The friend's mail address: the number followed by the mail suffix.
 QString FriendAddress(const Friend &friendEntry);
+
+// The group name as the workbook's title and the cards' category hold it: its
+// first 200 characters at most, as the file name, a surrogate pair never cut.
+// A page's group name may run on for megabytes, and every card repeats it.
+QStringView GroupLabel(QStringView groupName);
 
 } // namespace qqf

@@ -24,7 +24,8 @@ private:
     mutable QString m_text;
 };
 
-// A document whose whole text is known; "copy" puts it on the clipboard.
+// A document whose whole text is known; "copy" puts it on the clipboard. Text
+// alone has no structure to read a list from.
 class HandOverPage final : public Browser
 {
 public:
@@ -41,6 +42,8 @@ public:
             m_clipboard.setText(std::exchange(m_pageText, {}));
     }
     void setSilent(bool) override { }
+    PageList readList(const std::function<void(int)> &) override { return {}; }
+    void deleteSessionData() override { }
 
 private:
     HandOverClipboard &m_clipboard;

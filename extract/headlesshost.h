@@ -44,6 +44,11 @@ public:
     {
         m_messages.append({ text, title });
     }
+    // Nobody is there to answer.
+    std::optional<QString> askText(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
     const QList<Message> &messages() const { return m_messages; }
 
 private:

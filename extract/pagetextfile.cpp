@@ -13,43 +13,14 @@ using namespace Qt::Literals::StringLiterals;
 
 constexpr qint64 ReadBlock = 1024 * 1024;
 
-// Tells whether a character was left unfinished when the bytes ran out.
+// Tells whether a character was left unfinished when the bytes ran out. The
+// byte-order mark at the start is dropped; a second one is part of the text.
 class PageDecoder : public QStringDecoder
 {
 public:
-    explicit PageDecoder(Encoding encoding) : QStringDecoder(encoding, Flag::ConvertInitialBom) { }
+    explicit PageDecoder(Encoding encoding) : QStringDecoder(encoding) { }
     bool holdsPartialCharacter() const { return state.remainingChars != 0; }
 };
-
-enum class Mark { None, Utf8, Utf16LE, Utf16BE, Utf32 };
-
-Mark byteOrderMark(QByteArrayView start)
-{
-    if (start.startsWith("\xEF\xBB\xBF"))
-        return Mark::Utf8;
-    // FF FE 00 00 is UTF-32's mark before it is UTF-16's mark and a NUL.
-    if (start.startsWith(QByteArrayView("\xFF\xFE\x00\x00", 4))
-        || start.startsWith(QByteArrayView("\x00\x00\xFE\xFF", 4)))
-        return Mark::Utf32;
-    if (start.startsWith("\xFF\xFE"))
-        return Mark::Utf16LE;
-    if (start.startsWith("\xFE\xFF"))
-        return Mark::Utf16BE;
-    return Mark::None;
-}
-
-qsizetype markSize(Mark mark)
-{
-    switch (mark) {
-    case Mark::Utf8:
-        return 3;
-    case Mark::Utf16LE:
-    case Mark::Utf16BE:
-        return 2;
-    default:
-        return 0;
-    }
-}
 
 // The position (from 1) of the first surrogate without its partner, or 0.
 qsizetype firstLoneSurrogate(QStringView text)
@@ -146,19 +117,18 @@ PageText ReadPageText(QIODevice &input, qint64 limit)
             break;
         filled += got;
     }
-    const Mark mark = byteOrderMark(QByteArrayView(block.constData(), filled));
-    if (mark == Mark::Utf32) {
+    // Only a byte-order mark says anything but UTF-8.
+    const QStringConverter::Encoding encoding =
+            QStringConverter::encodingForData(QByteArrayView(block.constData(), filled))
+                    .value_or(QStringConverter::Utf8);
+    if (encoding == QStringConverter::Utf32LE || encoding == QStringConverter::Utf32BE) {
         return {
             {},
             u"输入是 UTF-32 编码（有 UTF-32 的字节序标记），无法读取：请存为 UTF-8 或 UTF-16。"_s
         };
     }
-    const QStringConverter::Encoding encoding = mark == Mark::Utf16LE ? QStringConverter::Utf16LE
-            : mark == Mark::Utf16BE                                   ? QStringConverter::Utf16BE
-                                                                      : QStringConverter::Utf8;
     TextBuilder text(encoding, expected);
-    // The mark is gone; a second one is part of the text.
-    QByteArrayView bytes(block.constData() + markSize(mark), filled - markSize(mark));
+    QByteArrayView bytes(block.constData(), filled);
     const bool utf16 = encoding != QStringConverter::Utf8;
     auto notText = [utf16]() -> QString {
         return utf16

@@ -19,10 +19,12 @@ bool isForbidden(char16_t c)
         return true;
     // Invisible characters that make a name look like another one or turn
     // the text around it (a name whose ".xls" reads as "slx."): zero-width
-    // characters and joiners, direction marks, embeddings, overrides and
-    // isolates, the line and paragraph separators.
-    if ((c >= 0x200B && c <= 0x200F) || (c >= 0x2028 && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064)
-        || (c >= 0x2066 && c <= 0x2069) || c == 0x061C || c == 0x180E || c == 0xFEFF)
+    // spaces, direction marks, embeddings, overrides and isolates, the line
+    // and paragraph separators. The zero-width joiner and non-joiner stay:
+    // emoji sequences ("👨‍👩") and some scripts need them.
+    if (c == 0x200B || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E)
+        || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0x061C
+        || c == 0x180E || c == 0xFEFF)
         return true;
     switch (c) {
     case u'\\':
@@ -99,10 +101,8 @@ QString SafeFileName(QStringView groupName)
         }
         utf8 += bytes;
     }
-    // Windows drops trailing dots and spaces from a name, and "." and ".." name
-    // folders.
-    for (qsizetype i = name.size(); i > 0 && (name[i - 1] == u'.' || name[i - 1] == u' '); --i)
-        name[i - 1] = u'_';
+    // Trailing dots and spaces stay: the extension always follows them, and
+    // "abc..xls" or "abc .xls" is a name every system keeps as it is.
     if (isDeviceName(name))
         name.prepend(u'_');
     return name;

@@ -1,23 +1,35 @@
 #include "savechecks.h"
 
-#include "platform/filereplace.h"
+#include "platform/filesync.h"
 
+#include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
 
 namespace qqf {
 
-using namespace Qt::Literals::StringLiterals;
+QString FolderProblem(const QFileInfo &target)
+{
+    const QFileInfo folder(target.absolutePath());
+    if (folder.isDir())
+        return {};
+    const QString name = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (folder.exists())
+        return texts::save::NotAFolderHead % name % texts::save::NotAFolderTail;
+    return texts::save::FolderMissingHead % name % texts::save::FolderMissingTail;
+}
 
 QString SaveOpenFailure(const QFileInfo &target)
 {
     if (target.isDir())
-        return u"无法替换原有的文件：已有一个同名的文件夹。"_s;
+        return texts::save::FolderTaken.toString();
     if (!QFileInfo(target.absolutePath()).isWritable())
-        return u"无法在这个文件夹中创建文件。"_s;
+        return texts::save::FolderNotWritable.toString();
+    if (target.exists() && !target.isWritable())
+        return texts::save::ReadOnlyFile.toString();
     if (target.exists())
-        return u"无法替换原有的文件，它可能是只读的，或正被其他程序（如 Excel）打开。"_s;
-    return u"无法在这个文件夹中创建文件。"_s;
+        return texts::save::ReplaceFailure.toString();
+    return texts::save::FolderNotWritable.toString();
 }
 
 QString SyncFailure(QFileDevice &file)

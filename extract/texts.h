@@ -16,6 +16,8 @@ inline constexpr QStringView GroupNameCut = u")";
 inline constexpr QStringView FocusHintMarker = u"全部";
 inline constexpr QStringView CheckboxHintMarker = u"写信添加到通讯录";
 inline constexpr QStringView MailSuffix = QQFRIENDS_MAIL_SUFFIX;
+// What a list drawn by the page shows for a friend without a name.
+inline constexpr QStringView NoNameShown = u"(无姓名)";
 
 // Status line.
 inline constexpr QStringView StatusExtracting = u"提取好友";
@@ -40,6 +42,24 @@ inline constexpr QStringView NoGroupName =
 inline constexpr QStringView ReplacedCharactersHead = u"\r注意：有 ";
 inline constexpr QStringView ReplacedCharactersTail =
         u" 个字符无法用本机的 ANSI 编码写入文件，已替换为“?”。";
+// A list read from the page itself.
+inline constexpr QStringView GroupPanelHint =
+        u"请先点击“QQ好友”下面的分组名称调出好友列表，然后再次点击“第二步：提取好友”按钮！";
+inline constexpr QStringView AskGroupName =
+        u"没有在页面上找到好友分组的名称。请输入分组名称，好友将保存到以它命名的文件中：";
+// Added to the completion message for rows whose address is not a QQ number's:
+// the count, then the names.
+inline constexpr QStringView NotQqAddressHead = u"\r注意：";
+inline constexpr QStringView NotQqAddressTail = u" 位好友没有QQ号码的邮箱，未提取";
+inline constexpr QStringView NamesHead = u"：";
+inline constexpr QStringView NamesSeparator = u"、";
+inline constexpr QStringView NamesMore = u"等";
+// A list whose rows all lack one: the count and the names, nothing written.
+inline constexpr QStringView NoQqAddress = u"好友列表没有保存。";
+// Added to the completion message when the list was too long to read whole.
+inline constexpr QStringView ReadingIncompleteHead =
+        u"\r注意：好友列表太长，没有读完，只保存了读到的 ";
+inline constexpr QStringView ReadingIncompleteTail = u" 位好友。";
 inline constexpr QStringView NotSavedHead = u"好友列表没有保存到“";
 inline constexpr QStringView NotSavedMiddle = u"”。\r原因：";
 

@@ -7,8 +7,6 @@
 #include <QIODevice>
 #include <QStringEncoder>
 
-#include <initializer_list>
-
 namespace qqf {
 namespace {
 
@@ -16,41 +14,30 @@ namespace {
 // longer one goes on in lines that begin with a space.
 constexpr qsizetype MaxLineBytes = 75;
 constexpr qsizetype WriteBlock = 256 * 1024;
+// Escaped text goes to the encoder in pieces of about this many code units,
+// so that a value as long as the page takes no memory of its own.
+constexpr qsizetype TextPiece = 16 * 1024;
 
-// Text values: backslash, comma and semicolon escaped, every line break
-// (CR LF, CR or LF) written as "\n". Other control characters have no place
-// in a vCard value and are left out; TAB stays.
-void appendEscaped(QString &out, QStringView value)
+// Control characters have no place in a vCard value and are left out; TAB
+// stays, and line breaks are written as "\n".
+bool isDropped(QChar c)
 {
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        switch (c.unicode()) {
-        case u'\\':
-            out += u"\\\\";
-            break;
-        case u',':
-            out += u"\\,";
-            break;
-        case u';':
-            out += u"\\;";
-            break;
-        case u'\r':
-            if (i + 1 < value.size() && value[i + 1] == u'\n')
-                ++i;
-            Q_FALLTHROUGH();
-        case u'\n':
-            out += u"\\n";
-            break;
-        default:
-            if (c.unicode() >= 0x20 && c.unicode() != 0x7F)
-                out += c;
-            else if (c == u'\t')
-                out += c;
-            break;
-        }
-    }
+    return (c.unicode() < 0x20 && c != u'\t' && c != u'\r' && c != u'\n') || c.unicode() == 0x7F;
 }
 
+// Whether the nickname, once its control characters are left out, holds
+// nothing but spaces and TABs: no name for a card.
+bool isBlankOnceCleaned(QStringView nickname)
+{
+    for (QChar c : nickname) {
+        if (!isDropped(c) && c != u' ' && c != u'\t')
+            return false;
+    }
+    return true;
+}
+
+// Writes the cards' lines as they come, value by value: escaped, encoded as
+// UTF-8 and folded in pieces, into blocks that go to the device when full.
 class CardWriter
 {
 public:
@@ -64,28 +51,61 @@ public:
     void plainLine(QByteArrayView line)
     {
         m_out.append(line.data(), line.size());
-        m_out.append("\r\n", 2);
+        endLine();
     }
 
-    // "NAME:" and the values, each escaped, folded, with CR LF.
-    void line(QStringView name, std::initializer_list<QStringView> values)
+    // Begins a line with its name and colon ("FN:").
+    void begin(QByteArrayView nameAndColon)
     {
-        m_text.resize(0);
-        m_text += name;
-        m_text += u':';
-        for (QStringView value : values)
-            appendEscaped(m_text, value);
-        writeFolded();
+        m_lineBytes = 0;
+        putBytes(nameAndColon);
     }
 
-    // A value escaped already, part by part: N.
-    void rawLine(QStringView name, QStringView value)
+    // Text values: backslash, comma and semicolon escaped, every line break
+    // (CR LF, CR or LF) written as "\n", control characters left out.
+    void escaped(QStringView value)
     {
-        m_text.resize(0);
-        m_text += name;
-        m_text += u':';
-        m_text += value;
-        writeFolded();
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const QChar c = value[i];
+            switch (c.unicode()) {
+            case u'\\':
+                m_text += u"\\\\";
+                break;
+            case u',':
+                m_text += u"\\,";
+                break;
+            case u';':
+                m_text += u"\\;";
+                break;
+            case u'\r':
+                if (i + 1 < value.size() && value[i + 1] == u'\n')
+                    ++i;
+                Q_FALLTHROUGH();
+            case u'\n':
+                m_text += u"\\n";
+                break;
+            default:
+                if (isDropped(c))
+                    break;
+                m_text += c;
+                // A surrogate pair goes to the encoder whole.
+                if (c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate())
+                    m_text += value[++i];
+                break;
+            }
+            if (m_text.size() >= TextPiece)
+                putText();
+        }
+    }
+
+    // Text that needs no escaping (";;;;").
+    void raw(QStringView text) { m_text += text; }
+
+    // Ends the line begun with begin().
+    void end()
+    {
+        putText();
+        endLine();
     }
 
     bool finish()
@@ -97,26 +117,45 @@ public:
     bool ok() const { return m_ok; }
 
 private:
-    void writeFolded()
+    void putText()
     {
+        if (m_text.isEmpty())
+            return;
         const qsizetype room = m_encoder.requiredSpace(m_text.size());
         if (m_bytes.size() < room)
             m_bytes.resize(room);
         const char *const bytes = m_bytes.constData();
         const qsizetype size = m_encoder.appendToBuffer(m_bytes.data(), m_text) - bytes;
-        qsizetype at = 0;
-        qsizetype width = MaxLineBytes;
-        while (size - at > width) {
+        putBytes(QByteArrayView(bytes, size));
+        m_text.resize(0);
+    }
+
+    // Whole UTF-8 characters onto the line, folded before one that would take
+    // it past 75 bytes; a continuation line's leading space counts.
+    void putBytes(QByteArrayView bytes)
+    {
+        while (!bytes.isEmpty()) {
+            const qsizetype room = MaxLineBytes - m_lineBytes;
+            if (bytes.size() <= room) {
+                m_out.append(bytes.data(), bytes.size());
+                m_lineBytes += bytes.size();
+                break;
+            }
             // Back up to the first byte of a character, never into one.
-            qsizetype cut = at + width;
-            while (cut > at && (uchar(bytes[cut]) & 0xC0) == 0x80)
+            qsizetype cut = room;
+            while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80)
                 --cut;
-            m_out.append(bytes + at, cut - at);
+            m_out.append(bytes.data(), cut);
             m_out.append("\r\n ", 3);
-            at = cut;
-            width = MaxLineBytes - 1; // the leading space counts
+            m_lineBytes = 1;
+            bytes = bytes.sliced(cut);
         }
-        m_out.append(bytes + at, size - at);
+        if (m_out.size() >= WriteBlock)
+            flush();
+    }
+
+    void endLine()
+    {
         m_out.append("\r\n", 2);
         if (m_out.size() >= WriteBlock)
             flush();
@@ -134,6 +173,7 @@ private:
     QString m_text;
     QByteArray m_bytes;
     QByteArray m_out;
+    qsizetype m_lineBytes = 0;
     bool m_ok = true;
 };
 
@@ -143,24 +183,32 @@ bool WriteVCardsTo(const std::vector<Friend> &friends, QStringView groupName, QI
                    WriteProgress &progress)
 {
     CardWriter cards(device);
-    QString structured;
+    const QStringView category = GroupLabel(groupName);
     const qint64 total = qint64(friends.size());
     for (qint64 i = 0; i < total && cards.ok(); ++i) {
         const Friend &entry = friends[size_t(i)];
-        const QStringView shown = entry.nickname.isEmpty() ? entry.number : entry.nickname;
-        // The whole name as the family name: a nickname has no given name to
-        // split off.
-        structured.resize(0);
-        appendEscaped(structured, shown);
-        structured += u";;;;";
-
+        const QStringView shown = isBlankOnceCleaned(entry.nickname) ? entry.number
+                                                                     : entry.nickname;
         cards.plainLine("BEGIN:VCARD");
         cards.plainLine("VERSION:3.0");
-        cards.line(u"FN", { shown });
-        cards.rawLine(u"N", structured);
-        cards.line(u"EMAIL;TYPE=INTERNET", { entry.number, texts::extract::MailSuffix });
-        if (!groupName.isEmpty())
-            cards.line(u"CATEGORIES", { groupName });
+        cards.begin("FN:");
+        cards.escaped(shown);
+        cards.end();
+        // The whole name as the family name: a nickname has no given name to
+        // split off.
+        cards.begin("N:");
+        cards.escaped(shown);
+        cards.raw(u";;;;");
+        cards.end();
+        cards.begin("EMAIL;TYPE=INTERNET:");
+        cards.escaped(entry.number);
+        cards.escaped(texts::extract::MailSuffix);
+        cards.end();
+        if (!category.isEmpty()) {
+            cards.begin("CATEGORIES:");
+            cards.escaped(category);
+            cards.end();
+        }
         cards.plainLine("END:VCARD");
         progress.update(i + 1, total);
     }
@@ -173,7 +221,7 @@ bool WriteVCardsTo(const std::vector<Friend> &friends, QStringView groupName, QI
 WriteResult WriteVCardFile(const std::vector<Friend> &friends, QStringView groupName,
                            const QString &filePath, WriteProgress &progress)
 {
-    return SaveWholeFile(filePath, [&](QIODevice &device) {
+    return SaveWholeFile(filePath, [&](QIODevice &device, QString &) {
         return WriteVCardsTo(friends, groupName, device, progress);
     });
 }

@@ -1,12 +1,13 @@
 #include "wholefile.h"
 
 #include "extract/savechecks.h"
-#include "platform/filereplace.h"
 
-#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
+
+#include <algorithm>
 
 namespace qqf {
 namespace {
@@ -18,109 +19,82 @@ WriteResult failed(const QString &reason, const QString &detail = {})
     return { false, detail.isEmpty() ? reason : reason % u"（" % detail % u"）" };
 }
 
-WriteResult folderMissing(const QFileInfo &target)
+bool isAsciiLetterOrDigit(QChar c)
 {
-    return failed(u"文件夹“"_s % QDir::toNativeSeparators(target.absolutePath()) % u"”不存在。"_s);
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 
-const QString WriteFailure = texts::save::WriteFailure.toString();
-const QString ReplaceFailure = texts::save::ReplaceFailure.toString();
-const QString SymlinkReason = texts::save::Symlink.toString();
-
-// Where a file of that name is a link, a save would go wherever it points.
-bool isLink(const QString &path)
+// A temporary file beside the target is named after it, with a dot and six
+// random letters or digits. Where the system can't keep it unnamed until it is
+// complete (Windows), a save killed part way leaves it behind, and so did the
+// workbook saves of earlier versions. Such files are removed before the next
+// save of the file they were for, so that none stays for good. Only regular
+// files: never a link or a folder of that name.
+void removeLeftovers(const QFileInfo &target)
 {
-    return QFileInfo(path).isSymLink();
+    const QString prefix = target.fileName() + u'.';
+    constexpr qsizetype RandomPart = 6;
+    QDirIterator entries(target.absolutePath(), QDir::Files | QDir::Hidden);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo entry = entries.fileInfo();
+        const QString name = entry.fileName();
+        if (name.size() != prefix.size() + RandomPart || !name.startsWith(prefix)
+            || !std::all_of(name.cbegin() + prefix.size(), name.cend(), isAsciiLetterOrDigit)
+            || entry.isSymLink() || !entry.isFile())
+            continue;
+        QFile::remove(entry.filePath());
+    }
 }
 
 } // namespace
 
-WriteResult SaveWholeFile(const QString &filePath, const std::function<bool(QIODevice &)> &write)
+WriteResult SaveWholeFile(const QString &filePath, const FileContents &write)
 {
     const QFileInfo target(filePath);
-    if (!target.absoluteDir().exists())
-        return folderMissing(target);
-
-    if (isLink(filePath))
-        return failed(SymlinkReason);
+    if (const QString problem = FolderProblem(target); !problem.isEmpty())
+        return failed(problem);
+    // A save would go through the link to wherever it points, perhaps far
+    // outside the folder.
+    if (target.isSymLink())
+        return failed(texts::save::Symlink.toString());
+    if (target.isDir())
+        return failed(SaveOpenFailure(target));
+    removeLeftovers(target);
 
     // Unbuffered: every block reaches the system in write(), whose failure is
     // seen there; commit() does not report a failed last block.
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return failed(SaveOpenFailure(target), file.errorString());
-    if (!write(file) || !file.flush() || file.error() != QFileDevice::NoError) {
+        return failed(SaveOpenFailure(QFileInfo(filePath)), file.errorString());
+    // QSaveFile writes through a link that appeared since the check.
+    if (QFileInfo(filePath).isSymLink()) {
+        file.cancelWriting();
+        return failed(texts::save::Symlink.toString());
+    }
+
+    QString reason;
+    if (!write(file, reason) || !file.flush() || file.error() != QFileDevice::NoError) {
         const QString detail = file.error() == QFileDevice::NoError ? QString()
                                                                     : file.errorString();
         file.cancelWriting();
-        return failed(WriteFailure, detail);
+        return reason.isEmpty() ? failed(texts::save::WriteFailure.toString(), detail)
+                                : failed(reason);
     }
     if (const QString failure = SyncFailure(file); !failure.isEmpty()) {
         file.cancelWriting();
-        return failed(WriteFailure, failure);
+        return failed(texts::save::WriteFailure.toString(), failure);
     }
     if (!file.commit()) {
-        return failed(file.error() == QFileDevice::RenameError || target.isDir() ? ReplaceFailure
-                                                                                 : WriteFailure,
+        // The folder may have gone while the file was written.
+        const QFileInfo now(filePath);
+        if (const QString problem = FolderProblem(now); !problem.isEmpty())
+            return failed(problem, file.errorString());
+        return failed(file.error() == QFileDevice::RenameError || now.isDir()
+                              ? texts::save::ReplaceFailure.toString()
+                              : texts::save::WriteFailure.toString(),
                       file.errorString());
     }
-    return { true, {} };
-}
-
-TemporaryFileBeside::TemporaryFileBeside(const QString &target) : m_target(target)
-{
-    const QFileInfo info(target);
-    if (!info.absoluteDir().exists()) {
-        m_failure = folderMissing(info);
-        return;
-    }
-    if (info.isDir()) {
-        m_failure = failed(SaveOpenFailure(info));
-        return;
-    }
-    if (isLink(target)) {
-        m_failure = failed(SymlinkReason);
-        return;
-    }
-    // Named as the program's other temporary files: the target's name and a
-    // random suffix.
-    m_file = std::make_unique<QTemporaryFile>(target + u".XXXXXX"_s);
-    if (!m_file->open()) {
-        m_failure = failed(SaveOpenFailure(info), m_file->errorString());
-        m_file.reset();
-        return;
-    }
-    m_path = m_file->fileName();
-    // Readable as the program's other files are, not only by its owner.
-    m_file->setPermissions(info.exists() ? info.permissions()
-                                         : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                           | QFile::WriteUser | QFile::ReadGroup
-                                           | QFile::ReadOther);
-    // The writer opens the file by its name; on Windows only one may hold it.
-    m_file->close();
-}
-
-TemporaryFileBeside::~TemporaryFileBeside() = default;
-
-WriteResult TemporaryFileBeside::writeFailed(const QString &detail) const
-{
-    return failed(WriteFailure, detail);
-}
-
-WriteResult TemporaryFileBeside::commit()
-{
-    QString error;
-    if (!m_file)
-        return m_failure;
-    if (!ReplaceFileWith(m_path, m_target, &error)) {
-        const QFileInfo target(m_target);
-        if (!QFileInfo::exists(m_path))
-            return failed(WriteFailure, error);
-        return failed(target.exists() ? ReplaceFailure : WriteFailure, error);
-    }
-    // The temporary file now is the target: nothing left to remove.
-    m_file->setAutoRemove(false);
-    m_file.reset();
     return { true, {} };
 }
 

@@ -1,48 +1,36 @@
 #pragma once
 
-#include "extract/friendlistfile.h"
-
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class QIODevice;
-class QTemporaryFile;
 
 namespace qqf {
 
-// Writes the file `filePath` whole or not at all: `write` fills a temporary
-// file in the same folder, which takes the file's place only when `write`
-// returned true and every byte reached the disk. An earlier file of that name
-// stays as it was until then. The reason of a failure is in the user's
-// language.
-WriteResult SaveWholeFile(const QString &filePath, const std::function<bool(QIODevice &)> &write);
-
-// For a writer that opens its file by name itself: a new, empty temporary file
-// beside `target`, which commit() puts in the target's place. Removed unless
-// committed.
-class TemporaryFileBeside
+struct WriteResult
 {
-public:
-    explicit TemporaryFileBeside(const QString &target);
-    ~TemporaryFileBeside();
-
-    // Whether the temporary file could be made; when not, why not.
-    bool isValid() const { return m_failure.reason.isEmpty(); }
-    const WriteResult &failure() const { return m_failure; }
-    QString path() const { return m_path; }
-
-    // A failure while writing the temporary file, with what the writer said.
-    WriteResult writeFailed(const QString &detail) const;
-    // Replaces the target with the finished temporary file.
-    WriteResult commit();
-
-private:
-    QString m_target;
-    QString m_path;
-    WriteResult m_failure;
-    std::unique_ptr<QTemporaryFile> m_file;
+    bool saved = false;
+    // Why the file was not saved, in the user's language, when it was not.
+    QString reason;
+    // Characters the ANSI code page could not hold, written as '?'.
+    qsizetype replacedCharacters = 0;
 };
+
+// Writes a file's contents to `file`; false when something failed on the way.
+// Where the failure lies elsewhere than in `file` (the workbook made in the
+// temporary folder), `reason` says why in the user's language; otherwise the
+// save says that writing failed.
+using FileContents = std::function<bool(QIODevice &file, QString &reason)>;
+
+// The one way every list file is saved, whatever its format. Checks the
+// folder (there, and a folder), refuses to write through a symbolic link (also
+// one that appears while the file is opened), removes what an earlier save of
+// that file killed part way left beside it, and has `write` fill a temporary
+// file in the same folder; that file takes the place of `filePath` in one step
+// once `write` returned true and every byte reached the disk. An earlier file
+// of that name stays as it was until then. The reason of a failure is in the
+// user's language.
+WriteResult SaveWholeFile(const QString &filePath, const FileContents &write);
 
 } // namespace qqf

@@ -1,156 +1,178 @@
 #include "xlsxcheck.h"
 
-#include <QFile>
+#include "extract/savechecks.h"
 
-#include <zlib.h>
+#include <QIODevice>
+#include <QXmlStreamReader>
 
-#include <cstring>
+#include <unzip.h>
+
+#include <memory>
 
 namespace qqf {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-constexpr quint32 EndOfDirectory = 0x06054b50;
-constexpr quint32 DirectoryEntry = 0x02014b50;
-constexpr quint32 LocalHeader = 0x04034b50;
-constexpr QByteArrayView SheetEntry = "xl/worksheets/sheet1.xml";
-constexpr QByteArrayView RowStart = "<row ";
-constexpr QByteArrayView SheetEnd = "</worksheet>";
+constexpr QByteArrayView SheetPart = "xl/worksheets/sheet1.xml";
+constexpr qsizetype ReadBlock = 64 * 1024;
 
-quint32 read16(const uchar *at)
+// minizip reads the workbook through the device: a file, or bytes in memory.
+QIODevice *deviceOf(voidpf stream)
 {
-    return quint32(at[0]) | quint32(at[1]) << 8;
+    return static_cast<QIODevice *>(stream);
 }
 
-quint32 read32(const uchar *at)
+voidpf ZCALLBACK openDevice(voidpf opaque, const void *, int mode)
 {
-    return read16(at) | read16(at + 2) << 16;
+    return mode & ZLIB_FILEFUNC_MODE_READ ? opaque : nullptr;
 }
 
-// Where the worksheet's compressed bytes are in the zip file, and how.
-struct Member
+uLong ZCALLBACK readDevice(voidpf, voidpf stream, void *buffer, uLong size)
 {
-    qint64 offset = -1;
-    qint64 size = 0;
-    qint64 unpackedSize = 0;
-    quint32 method = 0;
+    const qint64 got = deviceOf(stream)->read(static_cast<char *>(buffer), qint64(size));
+    return got > 0 ? uLong(got) : 0;
+}
+
+uLong ZCALLBACK writeDevice(voidpf, voidpf, const void *, uLong)
+{
+    return 0;
+}
+
+ZPOS64_T ZCALLBACK tellDevice(voidpf, voidpf stream)
+{
+    return ZPOS64_T(deviceOf(stream)->pos());
+}
+
+long ZCALLBACK seekDevice(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+{
+    QIODevice *device = deviceOf(stream);
+    qint64 to = qint64(offset);
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR)
+        to += device->pos();
+    else if (origin == ZLIB_FILEFUNC_SEEK_END)
+        to += device->size();
+    return to >= 0 && to <= device->size() && device->seek(to) ? 0 : -1;
+}
+
+int ZCALLBACK closeDevice(voidpf, voidpf)
+{
+    return 0;
+}
+
+int ZCALLBACK deviceError(voidpf, voidpf)
+{
+    return 0;
+}
+
+struct ZipCloser
+{
+    void operator()(unzFile zip) const { unzClose(zip); }
 };
 
-Member findSheet(const uchar *data, qint64 size)
+QString partProblem(const QByteArray &part, QStringView what, const QString &detail = {})
 {
-    Member member;
-    if (size < 22)
-        return member;
-    // The end record is the last 22 bytes, or a little more with a comment.
-    qint64 end = size - 22;
-    const qint64 earliest = qMax<qint64>(0, size - 22 - 0xFFFF);
-    while (end >= earliest && read32(data + end) != EndOfDirectory)
-        --end;
-    if (end < earliest)
-        return member;
-    const qint64 entries = read16(data + end + 10);
-    qint64 at = read32(data + end + 16);
-    for (qint64 i = 0; i < entries; ++i) {
-        if (at + 46 > size || read32(data + at) != DirectoryEntry)
-            return member;
-        const qint64 nameSize = read16(data + at + 28);
-        const qint64 next = at + 46 + nameSize + read16(data + at + 30) + read16(data + at + 32);
-        if (next > size)
-            return member;
-        const QByteArrayView name(reinterpret_cast<const char *>(data + at + 46), nameSize);
-        if (name == SheetEntry) {
-            const qint64 local = read32(data + at + 42);
-            if (local + 30 > size || read32(data + local) != LocalHeader)
-                return member;
-            member.method = read16(data + at + 10);
-            member.size = read32(data + at + 20);
-            member.unpackedSize = read32(data + at + 24);
-            member.offset = local + 30 + read16(data + local + 26) + read16(data + local + 28);
-            if (member.offset + member.size > size)
-                member.offset = -1;
-            return member;
+    return texts::workbook::PartHead % QString::fromUtf8(part) % what % detail;
+}
+
+// Reads the current member to its end: its bytes go to the XML reader when it
+// is an XML part, and the rows of the first worksheet are counted.
+QString checkMember(unzFile zip, const QByteArray &name, quint64 size,
+                    std::atomic<qint64> &sheetRows)
+{
+    const bool xml = name.endsWith(".xml") || name.endsWith(".rels");
+    const bool sheet = name == SheetPart;
+    if (unzOpenCurrentFile(zip) != UNZ_OK)
+        return texts::workbook::CutShort.toString();
+    QXmlStreamReader reader;
+    bool ended = false;
+    auto readTokens = [&] {
+        while (!reader.atEnd()) {
+            const QXmlStreamReader::TokenType token = reader.readNext();
+            if (token == QXmlStreamReader::StartElement && sheet && reader.name() == u"row")
+                sheetRows.fetch_add(1, std::memory_order_relaxed);
+            else if (token == QXmlStreamReader::EndDocument)
+                ended = true;
         }
-        at = next;
+    };
+    QByteArray block(ReadBlock, Qt::Uninitialized);
+    quint64 total = 0;
+    int got = 0;
+    while ((got = unzReadCurrentFile(zip, block.data(), unsigned(block.size()))) > 0) {
+        total += quint64(got);
+        if (xml) {
+            reader.addData(QByteArray::fromRawData(block.constData(), got));
+            readTokens();
+            if (reader.hasError()
+                && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+                break;
+        }
     }
-    return member;
+    // An empty or unfinished part ends in an error here.
+    if (xml && !ended && !reader.hasError())
+        readTokens();
+    // The checksum is compared when the whole member has been read.
+    const int closed = unzCloseCurrentFile(zip);
+    if (xml && reader.hasError() && reader.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+        return partProblem(name, texts::workbook::PartNotXml, reader.errorString());
+    if (got < 0 || total != size)
+        return got == UNZ_CRCERROR ? partProblem(name, texts::workbook::PartBadChecksum)
+                                   : texts::workbook::CutShort.toString();
+    if (closed == UNZ_CRCERROR)
+        return partProblem(name, texts::workbook::PartBadChecksum);
+    if (closed != UNZ_OK)
+        return texts::workbook::CutShort.toString();
+    if (xml && !ended)
+        return partProblem(name, texts::workbook::PartNotXml, reader.errorString());
+    return {};
 }
-
-// Counts the rows of the worksheet's XML as it streams by and keeps its end.
-class SheetScanner
-{
-public:
-    void feed(const char *bytes, qsizetype size)
-    {
-        // A row start cut by a piece boundary is found with the bytes carried
-        // over, fewer than a row start, so that none is counted twice.
-        m_window.append(bytes, size);
-        const QByteArrayView window(m_window);
-        for (qsizetype at = 0; (at = window.indexOf(RowStart, at)) >= 0; at += RowStart.size())
-            ++m_rows;
-        m_window = m_window.right(RowStart.size() - 1);
-        m_tail.append(bytes, size);
-        m_tail = m_tail.right(SheetEnd.size() + 16);
-    }
-    qint64 rows() const { return m_rows; }
-    bool endsWhole() const { return m_tail.trimmed().endsWith(SheetEnd); }
-
-private:
-    QByteArray m_window;
-    QByteArray m_tail;
-    qint64 m_rows = 0;
-};
 
 } // namespace
 
-bool WorkbookIsWhole(const QString &path, qint64 rows, QString *problem)
+bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem,
+                     std::atomic<qint64> *rowsRead)
 {
     auto fail = [problem](const QString &what) {
         if (problem)
             *problem = what;
         return false;
     };
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const qint64 size = file.size();
-    const uchar *data = size > 0 ? file.map(0, size) : nullptr;
-    QByteArray read;
-    if (!data && size > 0) {
-        read = file.readAll();
-        if (read.size() != size)
-            return fail(file.errorString());
-        data = reinterpret_cast<const uchar *>(read.constData());
-    }
-    const Member sheet = findSheet(data, size);
-    if (sheet.offset < 0 || sheet.method != Z_DEFLATED)
-        return fail(u"工作簿不完整：没有找到工作表。"_s);
+    zlib_filefunc64_def io {};
+    io.zopen64_file = openDevice;
+    io.zread_file = readDevice;
+    io.zwrite_file = writeDevice;
+    io.ztell64_file = tellDevice;
+    io.zseek64_file = seekDevice;
+    io.zclose_file = closeDevice;
+    io.zerror_file = deviceError;
+    io.opaque = &workbook;
+    const std::unique_ptr<void, ZipCloser> zip(unzOpen2_64("", &io));
+    if (!zip)
+        return fail(texts::workbook::NotZip.toString());
 
-    z_stream stream {};
-    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK)
-        return fail(u"zlib"_s);
-    stream.next_in = const_cast<Bytef *>(data + sheet.offset);
-    stream.avail_in = uInt(sheet.size);
-    SheetScanner scanner;
-    char out[64 * 1024];
-    int status = Z_OK;
-    qint64 unpacked = 0;
-    while (status == Z_OK) {
-        stream.next_out = reinterpret_cast<Bytef *>(out);
-        stream.avail_out = sizeof out;
-        status = inflate(&stream, Z_NO_FLUSH);
-        const qsizetype produced = qsizetype(sizeof out - stream.avail_out);
-        unpacked += produced;
-        scanner.feed(out, produced);
-        if (status == Z_BUF_ERROR && stream.avail_in == 0)
-            break;
+    bool sheetFound = false;
+    std::atomic<qint64> ownCount { 0 };
+    std::atomic<qint64> &sheetRows = rowsRead ? *rowsRead : ownCount;
+    int status = unzGoToFirstFile(zip.get());
+    for (; status == UNZ_OK; status = unzGoToNextFile(zip.get())) {
+        unz_file_info64 info {};
+        char name[512];
+        if (unzGetCurrentFileInfo64(zip.get(), &info, name, sizeof name, nullptr, 0, nullptr, 0)
+            != UNZ_OK)
+            return fail(texts::workbook::NotZip.toString());
+        const QByteArray part(name);
+        sheetFound = sheetFound || part == SheetPart;
+        if (const QString wrong = checkMember(zip.get(), part, info.uncompressed_size, sheetRows);
+            !wrong.isEmpty())
+            return fail(wrong);
     }
-    inflateEnd(&stream);
-    if (status != Z_STREAM_END || unpacked != sheet.unpackedSize || !scanner.endsWhole())
-        return fail(u"工作簿不完整：工作表在中途断了。"_s);
-    if (scanner.rows() != rows) {
-        return fail(u"工作簿不完整：工作表有 "_s % QString::number(scanner.rows()) % u" 行，应有 "_s
-                    % QString::number(rows) % u" 行。"_s);
+    if (status != UNZ_END_OF_LIST_OF_FILE)
+        return fail(texts::workbook::NotZip.toString());
+    if (!sheetFound)
+        return fail(texts::workbook::NoSheet.toString());
+    if (const qint64 found = sheetRows.load(); found != rows) {
+        return fail(texts::workbook::RowsHead % QString::number(found) % texts::workbook::RowsMiddle
+                    % QString::number(rows) % texts::workbook::RowsTail);
     }
     return true;
 }

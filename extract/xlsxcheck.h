@@ -2,13 +2,22 @@
 
 #include <QString>
 
+#include <atomic>
+
+class QIODevice;
+
 namespace qqf {
 
-// Whether the workbook at `path` is whole: its first worksheet inflates to
-// the end of its XML and holds `rows` rows. libxlsxwriter does not notice when
-// a write to its temporary files fails (a full disk, a file size limit): the
-// workbook then comes out cut short, and only reading it back shows that.
-// `problem` says what is wrong when it is not whole.
-bool WorkbookIsWhole(const QString &path, qint64 rows, QString *problem);
+// Whether the workbook that `workbook` (open for reading, from its start)
+// holds is whole: a ZIP file whose every member inflates to its recorded size
+// and checksum, whose every XML part is well-formed XML, and whose first
+// worksheet holds `rows` rows. libxlsxwriter does not notice when a write to
+// its temporary files fails (a full disk, a file size limit), and it writes
+// whatever text it is given into the XML: only reading the workbook back shows
+// either. `problem` says what is wrong when it is not whole. Where given,
+// `rowsRead` counts the worksheet's rows as they are read, for a progress bar
+// on another thread.
+bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem,
+                     std::atomic<qint64> *rowsRead = nullptr);
 
 } // namespace qqf

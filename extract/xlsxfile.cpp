@@ -1,12 +1,14 @@
 #include "xlsxfile.h"
 
+#include "extract/savechecks.h"
 #include "extract/texts.h"
-#include "extract/wholefile.h"
 #include "extract/writeprogress.h"
 #include "extract/xlsxcheck.h"
 #include "platform/libraryfilename.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
@@ -20,31 +22,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 constexpr double MaxColumnWidth = 255; // Excel's widest column
-constexpr qsizetype MaxSheetNameUnits = 31;
-
-bool isWide(char32_t c)
-{
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E)
-            || (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF)
-            || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF)
-            || (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF)
-            || (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60)
-            || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x1F300 && c <= 0x1FAFF)
-            || (c >= 0x20000 && c <= 0x3FFFD);
-}
-
-// Text as libxlsxwriter takes it: UTF-8, at most as long as a cell holds, a
-// surrogate pair never cut in two.
-QByteArray cellText(QStringView text)
-{
-    if (text.size() > MaxCellUnits) {
-        qsizetype end = MaxCellUnits;
-        if (text[end - 1].isHighSurrogate())
-            --end;
-        text = text.first(end);
-    }
-    return text.toUtf8();
-}
+constexpr qint64 CopyBlock = 1024 * 1024;
 
 struct Workbook
 {
@@ -72,8 +50,8 @@ QString describe(lxw_error error)
 class WorkbookJob
 {
 public:
-    WorkbookJob(const std::vector<Friend> &friends, QString title, QString sheetName,
-                QByteArray path, QByteArray tmpdir)
+    WorkbookJob(const std::vector<Friend> &friends, QString title, QString sheetName, QString path,
+                QString tmpdir)
         : m_friends(friends), m_title(std::move(title)), m_sheetName(std::move(sheetName)),
           m_path(std::move(path)), m_tmpdir(std::move(tmpdir))
     {
@@ -82,15 +60,36 @@ public:
     // Runs on a thread of its own; gives what went wrong, or nothing.
     QString run()
     {
+        if (const QString failure = build(); !failure.isEmpty())
+            return failure;
+        // A write that failed in libxlsxwriter's temporary files shows only here.
+        QFile written(m_path);
+        if (!written.open(QIODevice::ReadOnly))
+            return written.errorString();
+        QString problem;
+        if (!WorkbookIsWhole(written, qint64(m_friends.size()) + 1, &problem, &m_rowsChecked))
+            return problem;
+        return {};
+    }
+
+    // The rows written and then read back so far.
+    qint64 rowsDone() const
+    {
+        return m_rowsWritten.load(std::memory_order_relaxed)
+                + m_rowsChecked.load(std::memory_order_relaxed);
+    }
+
+private:
+    QString build()
+    {
+        const QByteArray path = LibraryFileName(m_path);
+        QByteArray tmpdir = LibraryFileName(m_tmpdir);
         lxw_workbook_options options {};
         // Rows go to a temporary file as they are written, so memory stays
-        // flat however long the list. libxlsxwriter's temporary files go to
-        // the user's temporary folder: one a killed run could not remove is
-        // left there, not among the friend lists (and Windows' own default,
-        // the root of the drive, is not writable for most users).
+        // flat however long the list.
         options.constant_memory = LXW_TRUE;
-        options.tmpdir = m_tmpdir.data();
-        Workbook workbook(workbook_new_opt(m_path.constData(), &options));
+        options.tmpdir = tmpdir.data();
+        Workbook workbook(workbook_new_opt(path.constData(), &options));
         if (!workbook.book)
             return u"libxlsxwriter: "_s % describe(LXW_ERROR_MEMORY_MALLOC_FAILED);
 
@@ -131,9 +130,10 @@ public:
             widths[0] = std::max(
                     widths[0],
                     DisplayWidth(entry.nickname.first(qMin(entry.nickname.size(), MaxCellUnits))));
-            widths[1] = std::max(widths[1], int(entry.number.size()));
+            widths[1] = std::max(widths[1], int(qMin(entry.number.size(), MaxCellUnits)));
             widths[2] = std::max(widths[2],
-                                 int(entry.number.size() + texts::extract::MailSuffix.size()));
+                                 int(qMin(entry.number.size() + texts::extract::MailSuffix.size(),
+                                          MaxCellUnits)));
         }
         for (int column = 0; column < 3; ++column) {
             // A little room for the filter's button beside the text.
@@ -154,8 +154,9 @@ public:
         }
         lxw_row_t row = 1;
         for (const Friend &entry : m_friends) {
-            const QByteArray cells[3] = { cellText(entry.nickname), cellText(entry.number),
-                                          cellText(FriendAddress(entry)) };
+            const QByteArray cells[3] = { WorkbookCellText(entry.nickname).toUtf8(),
+                                          WorkbookCellText(entry.number).toUtf8(),
+                                          WorkbookCellText(FriendAddress(entry)).toUtf8() };
             for (int column = 0; column < 3; ++column) {
                 // An empty nickname leaves its cell empty: a sheet holds no
                 // empty strings.
@@ -174,93 +175,85 @@ public:
         return {};
     }
 
-    qint64 rowsWritten() const { return m_rowsWritten.load(std::memory_order_relaxed); }
-
-private:
     const std::vector<Friend> &m_friends;
     QString m_title;
     QString m_sheetName;
-    QByteArray m_path;
-    QByteArray m_tmpdir;
+    QString m_path;
+    QString m_tmpdir;
     std::atomic<qint64> m_rowsWritten { 0 };
+    std::atomic<qint64> m_rowsChecked { 0 };
 };
 
 } // namespace
 
-QString SheetNameFor(QStringView groupName)
+bool WriteXlsxTo(const std::vector<Friend> &friends, QStringView groupName, QIODevice &device,
+                 WriteProgress &progress, QString &reason)
 {
-    QString name;
-    for (qsizetype i = 0; i < groupName.size() && name.size() < MaxSheetNameUnits; ++i) {
-        const QChar c = groupName[i];
-        if (c.isHighSurrogate() && i + 1 < groupName.size() && groupName[i + 1].isLowSurrogate()) {
-            if (name.size() + 2 > MaxSheetNameUnits)
-                break;
-            name += groupName.sliced(i, 2);
-            ++i;
-            continue;
-        }
-        const bool forbidden = c.unicode() < 0x20 || c.unicode() == 0x7F || c.isSurrogate()
-                || QStringView(u"[]:*?/\\").contains(c);
-        name += forbidden ? u'_' : c;
+    if (qsizetype(friends.size()) > MaxWorkbookFriends) {
+        reason = texts::save::TooManyRowsHead % QString::number(friends.size())
+                % texts::save::TooManyRowsMiddle % QString::number(MaxWorkbookFriends)
+                % texts::save::TooManyRowsTail;
+        return false;
     }
-    if (name.isEmpty())
-        return u"QQ好友"_s;
-    if (name.front() == u'\'')
-        name.front() = u'_';
-    if (name.back() == u'\'')
-        name.back() = u'_';
-    if (name.compare(u"History", Qt::CaseInsensitive) == 0)
-        name += u'_';
-    return name;
-}
 
-int DisplayWidth(QStringView text)
-{
-    qint64 width = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        width += isWide(c) ? 2 : 1;
+    // The workbook and libxlsxwriter's own temporary files are made in the
+    // user's temporary folder: what a killed run could not remove stays there,
+    // not among the friend lists (and Windows' own default for the library's
+    // files, the root of the drive, is not writable for most users).
+    const QString temporaryFolder = QDir::tempPath();
+    auto temporaryFailure = [&](const QString &detail) {
+        reason = texts::save::TemporaryFolderHead % QDir::toNativeSeparators(temporaryFolder)
+                % texts::save::TemporaryFolderTail;
+        if (!detail.isEmpty())
+            reason += u"（"_s % detail % u"）"_s;
+        return false;
+    };
+    QTemporaryFile workbook(temporaryFolder + u"/qqfriends-XXXXXX.xlsx"_s);
+    if (!workbook.open())
+        return temporaryFailure(workbook.errorString());
+    // libxlsxwriter opens the file by its name; on Windows only one may hold it.
+    const QString workbookPath = workbook.fileName();
+    workbook.close();
+
+    WorkbookJob job(friends, WorkbookPropertyText(GroupLabel(groupName)), SheetNameFor(groupName),
+                    workbookPath, temporaryFolder);
+    // The workbook is built and read back on a thread of its own, so that the
+    // window goes on handling its events and shows the progress, also while
+    // the finished sheet is compressed and checked. Writing the rows and
+    // reading them back take about as long; the compression and the copy
+    // come to a tenth of the work.
+    std::future<QString> done = std::async(std::launch::async, [&job] { return job.run(); });
+    const qint64 rows = qint64(friends.size()) + 1;
+    const qint64 total = 2 * rows + 2 * rows / 9;
+    while (done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
+        progress.report(job.rowsDone(), total);
+    if (const QString failure = done.get(); !failure.isEmpty())
+        return temporaryFailure(failure);
+
+    // The checked workbook goes where it belongs.
+    if (!workbook.open())
+        return temporaryFailure(workbook.errorString());
+    QByteArray block(CopyBlock, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = workbook.read(block.data(), block.size());
+        if (got < 0)
+            return temporaryFailure(workbook.errorString());
+        if (got == 0)
+            break;
+        if (device.write(block.constData(), got) != got)
+            return false;
+        progress.update(job.rowsDone(), total);
     }
-    return int(qMin<qint64>(width, 1 << 20));
+    progress.report(total, total);
+    return true;
 }
 
 WriteResult WriteXlsxFile(const std::vector<Friend> &friends, QStringView groupName,
                           const QString &filePath, WriteProgress &progress)
 {
-    if (qsizetype(friends.size()) > MaxWorkbookFriends) {
-        return { false,
-                 u"这个分组有 "_s % QString::number(friends.size())
-                         % u" 位好友，超过了 Excel 工作表的上限（"_s
-                         % QString::number(MaxWorkbookFriends)
-                         % u" 行）。请改用“文本表格 (.xls)”或“vCard 联系人 (.vcf)”格式保存。"_s };
-    }
-
-    TemporaryFileBeside temporary(filePath);
-    if (!temporary.isValid())
-        return temporary.failure();
-
-    WorkbookJob job(friends, groupName.toString(), SheetNameFor(groupName),
-                    LibraryFileName(temporary.path()), LibraryFileName(QDir::tempPath()));
-    // The workbook is built on a thread of its own, so that the window goes on
-    // handling its events and shows the progress, also while the finished
-    // sheet is compressed; the rows come to nine tenths of the work.
-    std::future<QString> done = std::async(std::launch::async, [&job] { return job.run(); });
-    const qint64 total = qint64(friends.size()) + qint64(friends.size()) / 9 + 1;
-    while (done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
-        progress.report(job.rowsWritten(), total);
-    const QString failure = done.get();
-    if (!failure.isEmpty())
-        return temporary.writeFailed(failure);
-    // A write that failed in libxlsxwriter's temporary files shows only here.
-    QString problem;
-    if (!WorkbookIsWhole(temporary.path(), qint64(friends.size()) + 1, &problem))
-        return temporary.writeFailed(problem);
-    progress.report(total, total);
-    return temporary.commit();
+    return SaveWholeFile(filePath, [&](QIODevice &file, QString &reason) {
+        return WriteXlsxTo(friends, groupName, file, progress, reason);
+    });
 }
 
 } // namespace qqf

@@ -44,14 +44,11 @@ void checkFileName(const QString &groupName)
     const QString name = qqf::SafeFileName(groupName);
     for (QChar c : name)
         check(!isForbiddenInFileName(c), "file name holds a forbidden character", name);
-    check(name.isEmpty() || (name.back() != u'.' && name.back() != u' '),
-          "file name ends in a dot or space", name);
     check(name.size() <= 201, "file name too long", QString::number(name.size()));
     check(name.toUtf8().size() <= 201, "file name too long in UTF-8", QString::number(name.size()));
 
     // An ordinary name is kept as it is.
-    bool ordinary = groupName.size() <= 50 && !groupName.endsWith(u'.') && !groupName.endsWith(u' ')
-            && !groupName.contains(u'.');
+    bool ordinary = groupName.size() <= 50 && !groupName.contains(u'.');
     // Controls and invisible format characters may be replaced too.
     for (QChar c : groupName) {
         const QChar::Category category = c.category();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/pagelist.h"
+
 #include <QString>
+
+#include <functional>
 
 namespace qqf {
 
@@ -25,6 +29,15 @@ public:
     virtual void execCommand(BrowserCommand command) = 0;
     // True: the browser shows none of its own dialog boxes.
     virtual void setSilent(bool silent) = 0;
+    // Reads the list that the shown documents draw: the frame the user worked
+    // in first, then the other frames of the page's site, then the top-level
+    // document. A list that draws only the rows in view is scrolled through
+    // meanwhile, and `progress` (0 to 100) is told how far; the window goes on
+    // handling its events. No rows when no document draws a list.
+    virtual PageList readList(const std::function<void(int percent)> &progress) = 0;
+    // Forgets the session: deletes the cookies and the stored data of the
+    // pages, so that the service asks for a login again.
+    virtual void deleteSessionData() = 0;
 };
 
 // Notifications of the browser. A frame's document completes before the

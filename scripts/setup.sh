@@ -13,14 +13,17 @@ qqfriends_main_packages=(
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev openssl
     xvfb xauth x11-utils fonts-wqy-microhei
-    dpkg-dev lintian xdotool openbox procps
-    libxlsxwriter-dev python3-openpyxl python3-vobject libreoffice-calc-nogui
+    dpkg-dev lintian appstream xdotool openbox procps
+    libxlsxwriter-dev libminizip-dev python3-openpyxl python3-vobject libreoffice-calc-nogui
 )
 
 # The Windows cross build and its run under Wine (scripts/test-win32.sh).
 qqfriends_win32_packages=(
     cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 locales xvfb xauth
 )
+
+# Drawing the committed icons from the SVG (scripts/icons.sh).
+qqfriends_icon_packages=(librsvg2-bin icoutils)
 
 # Installs those of the given packages that are missing.
 qqfriends_install_packages() {

@@ -9,8 +9,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-constexpr QStringView ProgramName = u"qqfriends-extract";
-
 // Sets what an option means; gives an error text, or an empty one.
 using Apply = QString (*)(CommandLine &, const Argument &value);
 
@@ -28,8 +26,8 @@ const Option Options[] = {
     { u"--out",
       {},
       u"FOLDER",
-      u"Write the file into FOLDER, which must exist (default: the folder QQ好友 beside the program, "
-      u"or QQ好友 in the documents folder when that one can't be written).",
+      u"把文件写入文件夹 FOLDER，它必须已经存在（默认：程序旁边的“QQ好友”文件夹；"
+      u"程序是安装的或那里不能写入时，为“文档”文件夹中的“QQ好友”）。",
       [](CommandLine &line, const Argument &value) -> QString {
           if (!value.decodes)
               return u"文件夹名称不是有效的 UTF-8，无法使用：“"_s % value.text % u"”。"_s;
@@ -39,8 +37,8 @@ const Option Options[] = {
     { u"--format",
       {},
       u"FORMAT",
-      u"The kind of file: xls, a tab-separated text file <group>.xls (the default); xlsx, an Excel "
-      u"workbook <group>.xlsx; vcf, vCard contacts <group>.vcf.",
+      u"文件的种类：xls，用制表符分隔的文本表格“分组名称.xls”（默认）；xlsx，Excel 工作簿"
+      u"“分组名称.xlsx”；vcf，vCard 联系人“分组名称.vcf”。",
       [](CommandLine &line, const Argument &value) -> QString {
           const std::optional<SaveFormat> format = SaveFormatFromKey(value.text);
           if (!format)
@@ -51,15 +49,15 @@ const Option Options[] = {
     { u"--help",
       u"-h",
       {},
-      u"Show this help and exit.",
+      u"显示本帮助并退出。",
       [](CommandLine &line, const Argument &) -> QString {
           line.action = CommandLine::Action::Help;
           return QString();
       } },
     { u"--version",
+      u"-v",
       {},
-      {},
-      u"Show the program's version and exit.",
+      u"显示程序的版本并退出。",
       [](CommandLine &line, const Argument &) -> QString {
           if (line.action == CommandLine::Action::Extract)
               line.action = CommandLine::Action::Version;
@@ -74,16 +72,13 @@ struct ExitStatusHelp
 };
 
 const ExitStatusHelp ExitStatuses[] = {
-    { Written, u"the file was written; its path is on standard output." },
+    { Written, u"文件已写入，它的路径写在标准输出上。" },
     { NotWritten,
-      u"nothing was written: the text holds no friend list (or one of the two hints), the list has "
-      u"no group name, or the file could not be written (an earlier file of that name is kept as "
-      u"it was); or the file was written but its path could not be put on standard output. The "
-      u"reason is on standard error." },
+      u"没有写入文件：文字中没有好友列表（或只有两种提示之一），列表没有分组名称，或文件无法写入"
+      u"（原有的同名文件保持原样）；或者文件已写入，但无法把它的路径写到标准输出。原因写在标准错误上。" },
     { BadInput,
-      u"bad usage, or the input could not be read: a read error, more than 1\u00A0GiB, or text that "
-      u"does not decode (a character cut off at the end, bytes that are no UTF-8, an unpaired "
-      u"UTF-16 surrogate, UTF-32). Nothing was written." },
+      u"用法错误，或无法读取输入：读取出错、超过 1\u00A0GiB，或文字无法解码（末尾的字符不完整、"
+      u"不是 UTF-8 的字节、不成对的 UTF-16 代理项、UTF-32）。没有写入任何文件。" },
 };
 
 const Option *findOption(QStringView name)
@@ -95,25 +90,88 @@ const Option *findOption(QStringView name)
     return nullptr;
 }
 
-// Wraps `text` at `width` columns, each line after the first indented.
+// Chinese characters (and the other East Asian scripts) take two columns in
+// a terminal.
+bool isWide(QChar c)
+{
+    return c.unicode() >= 0x1100;
+}
+
+qsizetype columns(QStringView text)
+{
+    qsizetype count = 0;
+    for (QChar c : text)
+        count += isWide(c) ? 2 : 1;
+    return count;
+}
+
+// Punctuation that never starts a line, and punctuation that never ends one.
+bool startsNoLine(QChar c)
+{
+    return QStringView(u"，。、；：？！）”’》").contains(c);
+}
+bool endsNoLine(QChar c)
+{
+    return QStringView(u"（“‘《").contains(c);
+}
+
+// Wraps `text` at `width` columns, each line after the first indented. Lines
+// break at spaces and between Chinese characters, never before a closing or
+// after an opening mark; a no-break space holds two words together ("1 GiB").
 QString wrapped(QStringView text, qsizetype indent, qsizetype width = 79)
 {
+    // The pieces a line may break between: a word, or one wide character with
+    // the marks that cling to it.
+    struct Piece
+    {
+        qsizetype start;
+        qsizetype end;
+        bool spaceBefore;
+    };
+    QList<Piece> pieces;
+    bool space = false;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u' ') {
+            space = true;
+            ++i;
+            continue;
+        }
+        qsizetype end = i + 1;
+        if (!isWide(text[i])) {
+            while (end < text.size() && text[end] != u' ' && !isWide(text[end]))
+                ++end;
+        }
+        if (!space && !pieces.isEmpty()
+            && (startsNoLine(text[i]) || endsNoLine(text[pieces.last().end - 1])))
+            pieces.last().end = end;
+        else
+            pieces.append({ i, end, space });
+        space = false;
+        i = end;
+    }
+
     QString out;
     qsizetype column = indent;
     const QString margin(indent, u' ');
-    // A no-break space holds two words together ("1 GiB").
-    for (QStringView word : text.split(u' ', Qt::SkipEmptyParts)) {
-        if (column > indent && column + 1 + word.size() > width) {
+    for (const Piece &piece : pieces) {
+        const QStringView word = text.sliced(piece.start, piece.end - piece.start);
+        const qsizetype gap = column > indent && piece.spaceBefore ? 1 : 0;
+        if (column > indent && column + gap + columns(word) > width) {
             out += u'\n' % margin;
             column = indent;
-        } else if (column > indent) {
+        } else if (gap) {
             out += u' ';
             ++column;
         }
         out += word;
-        column += word.size();
+        column += columns(word);
     }
     return out.replace(QChar::Nbsp, u' ');
+}
+
+QString Usage()
+{
+    return u"用法："_s % ProgramName % u" [--format xls|xlsx|vcf] [--out FOLDER] FILE"_s;
 }
 
 } // namespace
@@ -179,19 +237,19 @@ CommandLine ParseCommandLine(const QList<Argument> &arguments)
 QString HelpText()
 {
     QString help =
-            u"Usage: "_s % ProgramName % u" [--format xls|xlsx|vcf] [--out FOLDER] FILE\n\n"_s
+            Usage() % u"\n\n"_s
             % wrapped(
-                    u"Cuts every friend's nickname and QQ number out of the saved text of a QQ Mail "
-                    u"friend-list page and writes them into a file named after the group, as step "
-                    u"two of the window does: a tab-separated .xls file, an Excel workbook .xlsx or "
-                    u"vCard contacts .vcf.",
+                    u"从保存下来的QQ邮箱好友列表页面的文字中，取出每个好友的昵称和QQ号码，写入以分组名称"
+                    u"命名的文件，与窗口中的“第二步：提取好友”相同：用制表符分隔的文本表格 .xls、"
+                    u"Excel 工作簿 .xlsx 或 vCard 联系人 .vcf。",
                     0)
             % u"\n\n"_s
-            % wrapped(u"FILE holds the page text (select all and copy in a browser, then save), in "
-                      u"UTF-8 (byte-order mark optional) or UTF-16 with a byte-order mark, at most "
-                      u"1\u00A0GiB; - reads standard input from where it stands.",
-                      0)
-            % u"\n\nOptions:\n"_s;
+            % wrapped(
+                    u"FILE 是页面的文字（在浏览器中全选、复制，再保存下来），编码为 UTF-8（字节顺序标记"
+                    u"可有可无）或带字节顺序标记的 UTF-16，最大 1\u00A0GiB。- 表示从标准输入的当前"
+                    u"位置读取。",
+                    0)
+            % u"\n\n选项：\n"_s;
     for (const Option &option : Options) {
         QString head = u"  "_s;
         if (!option.shortName.isEmpty())
@@ -204,7 +262,7 @@ QString HelpText()
                                         : head % u'\n' % QString(Column, u' ');
         help += head % wrapped(option.help, Column) % u'\n';
     }
-    help += u"\nExit status:\n"_s;
+    help += u"\n退出状态：\n"_s;
     for (const ExitStatusHelp &status : ExitStatuses)
         help += u"  "_s % QString::number(status.status) % u"  "_s % wrapped(status.meaning, 5)
                 % u'\n';
@@ -218,8 +276,12 @@ QString VersionText()
 
 QString UsageHint()
 {
-    return u"用法："_s % ProgramName % u" [--format xls|xlsx|vcf] [--out FOLDER] FILE（详见 "_s
-            % ProgramName % u" --help）"_s;
+    return Usage() % u"（详见 "_s % ProgramName % u" --help）"_s;
+}
+
+QString ErrorText(QStringView message)
+{
+    return ProgramName % u": "_s % message;
 }
 
 } // namespace qqf::cli

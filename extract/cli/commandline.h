@@ -5,12 +5,15 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
 // The command line of qqfriends-extract: its options, their help and the
 // exit statuses, each in one table.
 namespace qqf::cli {
+
+inline constexpr QStringView ProgramName = u"qqfriends-extract";
 
 enum ExitStatus { Written = 0, NotWritten = 1, BadInput = 2 };
 
@@ -42,5 +45,7 @@ QString HelpText();
 QString VersionText();
 // One line that points to --help, after a usage error.
 QString UsageHint();
+// An error message as the program prints it: its name first.
+QString ErrorText(QStringView message);
 
 } // namespace qqf::cli

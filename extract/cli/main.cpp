@@ -37,9 +37,15 @@ bool print(std::FILE *stream, const QString &text)
             && std::fflush(stream) == 0;
 }
 
+// An error goes to standard error after the program's name.
+void printError(const QString &message)
+{
+    print(stderr, ErrorText(message));
+}
+
 int badUsage(const QString &error)
 {
-    print(stderr, error);
+    printError(error);
     print(stderr, UsageHint());
     return BadInput;
 }
@@ -112,7 +118,7 @@ int main(int argc, char *argv[])
     const bool stdinClosed = false;
 #endif
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(u"qqfriends-extract"_s);
+    QCoreApplication::setApplicationName(ProgramName.toString());
 
     const CommandLine line = ParseCommandLine(programArguments(argc, argv));
     if (!line.error.isEmpty())
@@ -124,13 +130,13 @@ int main(int argc, char *argv[])
 
     QFile input;
     if (const QString error = openInput(input, line.input, stdinClosed); !error.isEmpty()) {
-        print(stderr, error);
+        printError(error);
         return BadInput;
     }
     qqf::PageText page = qqf::ReadPageText(input);
     input.close();
     if (!page.error.isEmpty()) {
-        print(stderr, page.error);
+        printError(page.error);
         return BadInput;
     }
 
@@ -144,20 +150,18 @@ int main(int argc, char *argv[])
     case qqf::ExtractionOutcome::Saved:
         if (!print(stdout, QDir::toNativeSeparators(result.filePath))) {
             const QString why = QString::fromLocal8Bit(std::strerror(errno));
-            print(stderr,
-                  u"文件已写入“"_s % QDir::toNativeSeparators(result.filePath)
-                          % u"”，但无法把它的路径写到标准输出："_s % why);
+            printError(u"文件已写入“"_s % QDir::toNativeSeparators(result.filePath)
+                       % u"”，但无法把它的路径写到标准输出："_s % why);
             return NotWritten;
         }
         return Written;
     case qqf::ExtractionOutcome::NoList:
-        print(stderr,
-              u"文本中没有找到好友列表（没有“"_s % qqf::texts::extract::ListToolbarMarker
-                      % u"”、“"_s % qqf::texts::extract::FocusHintMarker % u"”或“"_s
-                      % qqf::texts::extract::CheckboxHintMarker % u"”）。"_s);
+        printError(u"文本中没有找到好友列表（没有“"_s % qqf::texts::extract::ListToolbarMarker
+                   % u"”、“"_s % qqf::texts::extract::FocusHintMarker % u"”或“"_s
+                   % qqf::texts::extract::CheckboxHintMarker % u"”）。"_s);
         return NotWritten;
     default:
-        print(stderr, result.message);
+        printError(result.message);
         return NotWritten;
     }
 }

@@ -5,22 +5,14 @@
 #include "platform/messagebox.h"
 
 #include <QFile>
+#include <QStandardPaths>
 #include <QString>
+#include <QStringList>
 
 #include <cstdlib>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace qqf {
 namespace {
-
-bool isExecutableFile(const std::string &path)
-{
-    struct stat info = {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)
-            && ::access(path.c_str(), X_OK) == 0;
-}
 
 std::optional<std::string> firstInstalledProgram(std::string_view pathList)
 {
@@ -54,20 +46,20 @@ bool startFirstInstalled(std::string_view pathList, Desktop &desktop)
 
 std::optional<std::string> findProgramInPath(std::string_view pathList, const std::string &name)
 {
-    while (true) {
-        const std::size_t colon = pathList.find(':');
-        std::string folder(pathList.substr(0, colon));
-        if (!folder.empty() && folder.front() == '/') {
-            if (folder.back() != '/')
-                folder += '/';
-            std::string candidate = folder + name;
-            if (isExecutableFile(candidate))
-                return candidate;
-        }
-        if (colon == std::string_view::npos)
-            return std::nullopt;
-        pathList.remove_prefix(colon + 1);
+    const QString list = QFile::decodeName(QByteArray(pathList.data(), qsizetype(pathList.size())));
+    QStringList folders;
+    for (const QString &folder : list.split(u':', Qt::SkipEmptyParts)) {
+        if (folder.startsWith(u'/'))
+            folders.append(folder);
     }
+    // Given no folders, findExecutable would search this process's own PATH.
+    if (folders.isEmpty())
+        return std::nullopt;
+    const QString program = QStandardPaths::findExecutable(
+            QFile::decodeName(QByteArray::fromStdString(name)), folders);
+    if (program.isEmpty())
+        return std::nullopt;
+    return QFile::encodeName(program).toStdString();
 }
 
 void StartSysInfoToolFromPath(std::string_view pathList, Desktop &desktop, MessageBox &messages)

@@ -1,12 +1,14 @@
 #include "webenginebrowser.h"
 
 #include "platform/qt/browsersession.h"
+#include "platform/qt/listreader.h"
 #include "platform/qt/webenginepage.h"
 #include "platform/qt/workedframe.h"
 
 #include <QEventLoop>
 #include <QPointer>
 #include <QTimer>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 
@@ -27,6 +29,7 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent)
     connect(m_page, &QWebEnginePage::loadStarted, this, &WebEngineBrowser::onLoadStarted);
     connect(m_page, &QWebEnginePage::loadFinished, this, &WebEngineBrowser::onLoadFinished);
     connect(m_page, &WebEnginePage::frameLoaded, this, &WebEngineBrowser::onFrameLoaded);
+    connect(m_page, &QWebEnginePage::urlChanged, this, &WebEngineBrowser::onUrlChanged);
     // Downloads of this browser's windows, whichever started them.
     connect(m_session, &BrowserSession::downloadStatus, this,
             [this](QWebEnginePage *, const QString &text) { Q_EMIT downloadStatus(text); });
@@ -113,14 +116,72 @@ void WebEngineBrowser::setSilent(bool silent)
     m_page->setSilent(silent);
 }
 
+PageList WebEngineBrowser::readList(const std::function<void(int percent)> &progress)
+{
+    return ReadPageList(m_page, progress);
+}
+
+namespace {
+
+// The pages' own stores of the documents shown, in every frame that can be
+// reached; cookies and the cache are the profile's.
+constexpr auto ClearStorageSource = uR"((function () {
+    var clear = function (win) {
+        try {
+            win.localStorage.clear();
+            win.sessionStorage.clear();
+            if (win.indexedDB && win.indexedDB.databases)
+                win.indexedDB.databases().then(function (all) {
+                    all.forEach(function (db) { win.indexedDB.deleteDatabase(db.name); });
+                });
+            if (win.caches)
+                win.caches.keys().then(function (keys) {
+                    keys.forEach(function (key) { win.caches.delete(key); });
+                });
+        } catch (e) {
+        }
+        for (var i = 0; i < win.frames.length; ++i)
+            clear(win.frames[i]);
+    };
+    clear(window);
+    return true;
+})())";
+
+} // namespace
+
+void WebEngineBrowser::deleteSessionData()
+{
+    QWebEngineProfile *profile = m_session->profile();
+    profile->cookieStore()->deleteAllCookies();
+    profile->clearHttpCache();
+    // The stores are cleared before the page may go elsewhere.
+    auto answered = std::make_shared<bool>(false);
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    m_page->runJavaScript(QString::fromUtf16(ClearStorageSource),
+                          QWebEngineScript::ApplicationWorld,
+                          [answered, waiting](const QVariant &) {
+                              *answered = true;
+                              if (waiting)
+                                  waiting->quit();
+                          });
+    if (!*answered) {
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
 void WebEngineBrowser::onLoadStarted()
 {
+    m_loading = true;
     if (m_events)
         m_events->downloadBegin();
 }
 
 void WebEngineBrowser::onLoadFinished(bool ok)
 {
+    m_loading = false;
+    m_reportedUrl = m_page->url();
     if (!m_events)
         return;
     m_events->downloadComplete();
@@ -131,6 +192,18 @@ void WebEngineBrowser::onLoadFinished(bool ok)
         const QUrl loaded = m_page->documentUrl();
         m_events->documentComplete(true, (loaded.isEmpty() ? m_page->url() : loaded).toString());
     }
+}
+
+void WebEngineBrowser::onUrlChanged(const QUrl &url)
+{
+    // A page drawn by its own scripts moves between its views by changing the
+    // address's fragment (or its history entry) without loading: no load
+    // reports it, so the new address is reported here.
+    if (m_loading || url == m_reportedUrl || m_reportedUrl.isEmpty())
+        return;
+    m_reportedUrl = url;
+    if (m_events)
+        m_events->documentComplete(true, url.toString());
 }
 
 void WebEngineBrowser::onFrameLoaded(const QString &address)

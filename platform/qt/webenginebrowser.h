@@ -40,6 +40,8 @@ public:
     QString locationUrl() const override;
     void execCommand(BrowserCommand command) override;
     void setSilent(bool silent) override;
+    PageList readList(const std::function<void(int percent)> &progress) override;
+    void deleteSessionData() override;
 
     // Gives the page's focus back to the frame the user last clicked or typed
     // in, so that the editing commands act on it; waits up to `timeout` for
@@ -57,11 +59,16 @@ private:
     void onLoadStarted();
     void onLoadFinished(bool ok);
     void onFrameLoaded(const QString &address);
+    void onUrlChanged(const QUrl &url);
 
     const FrameReportChannel m_frameChannel;
     BrowserSession *m_session = nullptr;
     WebEnginePage *m_page = nullptr;
     BrowserEvents *m_events = nullptr;
+    // Between loadStarted and loadFinished: an address change then is the
+    // load's own, not a move within the document.
+    bool m_loading = false;
+    QUrl m_reportedUrl;
 };
 
 } // namespace qqf

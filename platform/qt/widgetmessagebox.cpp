@@ -1,5 +1,6 @@
 #include "widgetmessagebox.h"
 
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -41,6 +42,23 @@ void WidgetMessageBox::show(const QString &text, const QString &title)
     // translations are installed.
     box.button(QMessageBox::Ok)->setText(u"确定"_s);
     box.exec();
+}
+
+std::optional<QString> WidgetMessageBox::askText(const QString &prompt, const QString &initial,
+                                                 const QString &title)
+{
+    QInputDialog box(m_parent);
+    box.setObjectName(u"qqfInputBox"_s);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowTitle(title.isEmpty() ? m_applicationTitle : title);
+    box.setInputMode(QInputDialog::TextInput);
+    box.setLabelText(displayText(prompt));
+    box.setTextValue(initial);
+    box.setOkButtonText(u"确定"_s);
+    box.setCancelButtonText(u"取消"_s);
+    if (box.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return box.textValue();
 }
 
 } // namespace qqf

@@ -15,6 +15,9 @@ public:
     explicit WidgetMessageBox(QString applicationTitle, QWidget *parent = nullptr);
 
     void show(const QString &text, const QString &title = {}) override;
+    // A QInputDialog named "qqfInputBox".
+    std::optional<QString> askText(const QString &prompt, const QString &initial,
+                                   const QString &title = {}) override;
 
 private:
     QString m_applicationTitle;

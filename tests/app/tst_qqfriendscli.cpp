@@ -1,3 +1,6 @@
+#include "tests/support/helptext.h"
+#include "tests/support/testfiles.h"
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -14,6 +17,7 @@ class TestQqfriendsCli : public QObject
 private Q_SLOTS:
     void information_data();
     void information();
+    void helpAndManPage();
 };
 
 void TestQqfriendsCli::information_data()
@@ -50,20 +54,42 @@ void TestQqfriendsCli::information()
     if (version) {
         QCOMPARE(lines.value(0), u"qqfriends 2.8.0"_s);
         // The Chromium inside Qt WebEngine, as the library in use reports it.
-        const QString engine = u"Qt WebEngine "_s + QLatin1StringView(qWebEngineVersion())
-                + u" (Chromium "_s + QLatin1StringView(qWebEngineChromiumVersion())
-                + u", security fixes up to Chromium "_s
-                + QLatin1StringView(qWebEngineChromiumSecurityPatchVersion()) + u')';
+        const QString engine = u"，Qt WebEngine "_s + QLatin1StringView(qWebEngineVersion())
+                + u"（Chromium "_s + QLatin1StringView(qWebEngineChromiumVersion())
+                + u"，安全修复截至 Chromium "_s
+                + QLatin1StringView(qWebEngineChromiumSecurityPatchVersion()) + u'）';
         QVERIFY2(lines.value(1).startsWith(u"Qt 6."_s) && lines.value(1).endsWith(engine),
                  qPrintable(lines.value(1)));
     } else {
-        QVERIFY2(lines.value(0).startsWith(u"Usage: "_s), qPrintable(out));
-        QVERIFY2(lines.value(1).startsWith(u"苇航QQ好友提取器 (QQ friend extractor) 2.8.0"_s),
+        QVERIFY2(lines.value(0).startsWith(u"用法："_s)
+                         && lines.value(0).endsWith(u"qqfriends [选项]"_s),
                  qPrintable(out));
-        for (const QString &option : { u"-h, -?, --help"_s, u"-v, --version"_s, u"QQ好友"_s,
-                                       u"share/qqfriends"_s, u"qqfriends-extract(1)"_s })
-            QVERIFY2(out.contains(option), qPrintable(option));
+        QCOMPARE(lines.value(1), u"苇航QQ好友提取器 2.8.0"_s);
+        for (const QString &part :
+             { u"\n选项：\n  -h, -?, --help  "_s, u"\n  -v, --version  "_s, u"“QQ好友”"_s,
+               u"<prefix>/share/qqfriends/readme.txt"_s, u"qqfriends-extract(1)"_s,
+               u"“文件”-“保存格式”"_s, u"“文本表格 (.xls)”"_s, u"“Excel 工作簿 (.xlsx)”"_s,
+               u"“vCard 联系人 (.vcf)”"_s })
+            QVERIFY2(out.contains(part), qPrintable(part));
+        for (const QString &line : lines)
+            QVERIFY2(qqf::test::TerminalColumns(line) < 80, qPrintable(line));
     }
+}
+
+// The man page documents exactly the options that --help lists.
+void TestQqfriendsCli::helpAndManPage()
+{
+    QProcess process;
+    process.start(QStringLiteral(QQFRIENDS_BIN), { u"--help"_s });
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitCode(), 0);
+    QStringList help = qqf::test::HelpOptions(QString::fromUtf8(process.readAllStandardOutput()));
+    QStringList manPage = qqf::test::ManPageOptions(QString::fromUtf8(
+            qqf::test::readAll(QStringLiteral(QQFRIENDS_MAN_DIR "/qqfriends.1"))));
+    QVERIFY(!help.isEmpty());
+    help.sort();
+    manPage.sort();
+    QCOMPARE(help, manPage);
 }
 
 QTEST_GUILESS_MAIN(TestQqfriendsCli)

@@ -1,3 +1,4 @@
+#include "app/mailservicescope.h"
 #include "app/sessiontracker.h"
 #include "app/stepone.h"
 #include "platform/textbox.h"
@@ -16,10 +17,15 @@ namespace {
 
 const QString Home = u"https://mail.example"_s;
 
-// A tracker over fakes, with an initial session value.
+// A tracker over fakes, with an initial session value; the mail service is
+// mail.example and its subdomains.
 struct Tracked
 {
-    explicit Tracked(const QString &sessionId = {}) : sid(sessionId) { }
+    explicit Tracked(const QString &sessionId = {}) : sid(sessionId)
+    {
+        tracker.setServiceScope([scope = qqf::MailServiceScope(Home, { u"mail.example"_s })](
+                                        const QUrl &url) { return scope.contains(url); });
+    }
     Log log;
     FakeBrowser browser { log };
     FakeStatusBar statusBar { log };
@@ -41,6 +47,7 @@ private Q_SLOTS:
     void captureSessionId_data();
     void captureSessionId();
     void logout();
+    void singlePageLogout();
     void downloadsKeepTheBrowserSilent();
     void stepOne_data();
     void stepOne();
@@ -77,6 +84,30 @@ void TestSessionTracker::rules_data()
             << u"https://m/LoginPage/Contact"_s << true << u""_s << 0.0f << 0 << none;
     QTest::newRow("no marker") << u"https://m/other"_s << true << u""_s << 0.0f << 0 << none;
     QTest::newRow("no address") << QString() << true << u""_s << 0.0f << 0 << none;
+
+    // The later single-page service: its mail page is the mail frame.
+    QTest::newRow("single page, top level")
+            << u"https://wx.mail.example/home/index?sid=AbC&r=9#/list/1/1"_s << true
+            << u"请调出好友！"_s << 0.0f << 2 << u"AbC"_s;
+    QTest::newRow("single page: the value ends at #")
+            << u"https://wx.mail.example/home/index?t=1&sid=X_y-Z#/list/1/1"_s << true
+            << u"请调出好友！"_s << 0.0f << 2 << u"X_y-Z"_s;
+    QTest::newRow("single page in a frame: nothing")
+            << u"https://wx.mail.example/home/index?sid=AbC#/list/1/1"_s << false << u""_s << 0.0f
+            << 0 << none;
+    QTest::newRow("single page outside the service: nothing")
+            << u"https://mail.example.net/home/index?sid=AbC"_s << true << u""_s << 0.0f << 0
+            << none;
+    QTest::newRow("single page without a value: nothing")
+            << u"https://wx.mail.example/home/index?sidx=1#/x?sid=2"_s << true << u""_s << 0.0f << 0
+            << none;
+    QTest::newRow("single page, another path: nothing")
+            << u"https://wx.mail.example/home/indexes?sid=AbC"_s << true << u""_s << 0.0f << 0
+            << none;
+    // A route of the page that names contacts is the address book, as before.
+    QTest::newRow("single page, contacts route")
+            << u"https://wx.mail.example/home/index?sid=S1#/contacts"_s << true << u"调出好友"_s
+            << 39.0f << 1 << u"S1"_s;
 }
 
 void TestSessionTracker::rules()
@@ -144,6 +175,30 @@ void TestSessionTracker::logout()
                     u"navigate https://mail.example/cgi-bin/logout?sid=S1&k=v&loc=frame_html,,,5"_s }));
     // Logging out leaves the session value as it was.
     QCOMPARE(t.sid.text(), u"S1&k=v"_s);
+}
+
+void TestSessionTracker::singlePageLogout()
+{
+    Tracked t;
+    t.tracker.documentComplete(true, u"https://wx.mail.example/home/index?sid=N1#/list/1/1"_s);
+    t.log = {};
+    t.tracker.logout();
+    // No logout address is known there: the session is forgotten first.
+    QCOMPARE(t.log.lines,
+             (QStringList { u"delete session data"_s, u"navigate "_s + Home,
+                            u"status 请登录！"_s }));
+    QVERIFY(t.pictures.image1Visible);
+    QVERIFY(!t.pictures.image2Visible);
+    QCOMPARE(t.pictures.image1ToolTip, u"退出"_s);
+
+    // After the framed mail page, its logout address again.
+    t.tracker.documentComplete(true, u"https://wx.mail.example/home/index?sid=N2"_s);
+    t.tracker.documentComplete(true, u"https://mail.example/cgi-bin/frame_html?sid=F1&r=2"_s);
+    t.log = {};
+    t.tracker.logout();
+    QCOMPARE(t.log.lines,
+             QStringList {
+                     u"navigate https://mail.example/cgi-bin/logout?sid=F1&loc=frame_html,,,5"_s });
 }
 
 void TestSessionTracker::downloadsKeepTheBrowserSilent()

@@ -69,6 +69,14 @@ std::optional<QByteArray> expectedFriendListFile(const StubGroup &group)
     return gb18030(lines.join(u"\r\n"_s) + u"\r\n"_s);
 }
 
+std::optional<QByteArray> expectedRowsFile(const StubGroup &group)
+{
+    QString text;
+    for (const StubFriend &f : group.friends)
+        text += f.nickname.trimmed() + u'\t' + f.qqNumber + u"@qq.com\r\n"_s;
+    return gb18030(text);
+}
+
 std::optional<QByteArray> gb18030(const QString &text)
 {
     QByteArray bytes;

@@ -30,6 +30,11 @@ QString expectedFriendLine(const StubFriend &f);
 // when a character is missing from the test's own table of GB18030 bytes.
 std::optional<QByteArray> expectedFriendListFile(const StubGroup &group);
 
+// What the file of a group read from the page's structure must hold: one line
+// a friend, the nickname without spaces at either end, a TAB, the number and
+// "@qq.com", each ended by CR LF, in GB18030.
+std::optional<QByteArray> expectedRowsFile(const StubGroup &group);
+
 // GB18030 bytes from a table of the characters the stand-in's data uses,
 // kept apart from the program's encoder so that a wrong encoding shows.
 std::optional<QByteArray> gb18030(const QString &text);

@@ -25,6 +25,7 @@
 #include "tests/e2e/pagedriver.h"
 #include "tests/e2e/screenshots.h"
 #include "tests/mailstub/mailstub.h"
+#include "tests/support/inputboxanswerer.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/quietdesktop.h"
 #include "tests/support/realinput.h"
@@ -34,6 +35,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMap>
 #include <QMenu>
@@ -140,8 +142,8 @@ private Q_SLOTS:
     void stepOneAfterLoginGuides();
     void logoutPictureEndsTheSession();
     void loggingInAgainTakesTheNewSession();
-    void focusHintAndItsRemedy();
-    void checkboxHint();
+    void hintsAndTheListInAnotherFrame();
+    void tickedCheckboxStillSaves();
     void extractGroup_data();
     void extractGroup();
     void stepTwoByKeyboard();
@@ -167,6 +169,8 @@ private:
     QString focusedFrame() const;
     QStringList friendListFiles() const;
     void checkGroupFile(int groupId, const QString &fileGroupName);
+    // The file of a group read from the page's structure.
+    void checkRowsFile(int groupId, const QString &fileGroupName);
     // Presses Tab until the widget has the keyboard; false when it never does.
     bool tabTo(QWidget *widget);
     // Opens a menu of the menu bar by a click on its title, looks at it and
@@ -206,7 +210,10 @@ const QString Guide = u"请按照下面步骤调出你的QQ好友：\n"
                       u"完成以上操作后，点击软件工具栏“第二步：提取好友”。"_s;
 const QString FocusHint =
         u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！"_s;
-const QString CheckboxHint = u"不要勾选复选框。请取消勾选后再次点击“提取好友”按钮！"_s;
+const QString GroupHint =
+        u"请先点击“QQ好友”下面的分组名称调出好友列表，然后再次点击“第二步：提取好友”按钮！"_s;
+const QString AskGroupName =
+        u"没有在页面上找到好友分组的名称。请输入分组名称，好友将保存到以它命名的文件中："_s;
 
 } // namespace
 
@@ -327,6 +334,15 @@ QStringList TstEndToEnd::friendListFiles() const
 void TstEndToEnd::checkGroupFile(int groupId, const QString &fileGroupName)
 {
     const auto expected = qqf::test::expectedFriendListFile(m_stub.group(groupId));
+    QVERIFY2(expected, "a nickname holds a character the test's table lacks");
+    const QString path = QDir(friendsFolder()).filePath(fileGroupName + u".xls"_s);
+    const QByteArray actual = readFile(path);
+    QVERIFY2(actual == *expected, firstDifference(actual, *expected).constData());
+}
+
+void TstEndToEnd::checkRowsFile(int groupId, const QString &fileGroupName)
+{
+    const auto expected = qqf::test::expectedRowsFile(m_stub.group(groupId));
     QVERIFY2(expected, "a nickname holds a character the test's table lacks");
     const QString path = QDir(friendsFolder()).filePath(fileGroupName + u".xls"_s);
     const QByteArray actual = readFile(path);
@@ -545,54 +561,77 @@ void TstEndToEnd::loggingInAgainTakesTheNewSession()
     QCOMPARE(m_form->sessionId(), m_stub.sessionId());
 }
 
-// Step two while the user last worked in the navigation: the focus hint, no
-// file, the same again when pressed right after the hint was closed; then, the
-// hint followed, one click in the list's heading and one on the button save it.
-void TstEndToEnd::focusHintAndItsRemedy()
+// Step two where no frame shows a list: on the welcome page the text's focus
+// hint, on the address book without an open group the hint to open one; with
+// the group open but the navigation worked in last, the list is read from its
+// frame, and the group's name, which that page shows only in its text, is
+// asked for with the page's title to start from: Enter takes it and saves.
+void TstEndToEnd::hintsAndTheListInAnotherFrame()
 {
     const QString sid = m_stub.sessionId();
-    openGroup(1001);
-    if (QTest::currentTestFailed())
-        return;
-    const WindowState hinted { u"提取好友"_s, 39, Picture::Grey, sid };
-    const QList<Message> hint { { ApplicationTitle, FocusHint, QMessageBox::Ok, hinted } };
-
-    // A click into the empty part of the navigation moves the focus there;
-    // its text holds "全部" and not the list's toolbar words.
     const auto left = m_page->frameRect(u"leftFrame"_s);
     QVERIFY(left);
-    m_page->clickAt(QPointF(left->center().x(), left->bottom() - 30).toPoint());
+    const QPoint inNavigation = QPointF(left->center().x(), left->bottom() - 30).toPoint();
+
+    // The welcome page: no list, no group panel, the navigation's "全部".
+    m_page->clickAt(inNavigation);
     QTRY_COMPARE_WITH_TIMEOUT(focusedFrame(), u"leftFrame"_s, TimeoutMs);
-    QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::EnterKey), hint);
-    QCOMPARE(state(), hinted);
-    QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::OkClick), hint);
+    const WindowState welcome = state();
+    QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::EnterKey),
+             (QList<Message> {
+                     { ApplicationTitle,
+                       FocusHint,
+                       QMessageBox::Ok,
+                       { u"提取好友"_s, welcome.progressValue, welcome.picture, sid } } }));
+    QVERIFY(friendListFiles().isEmpty());
+
+    // The address book with its groups, none open.
+    const QString book = m_stub.url(u"/cgi-bin/contact_list?sid="_s + sid).toString();
+    QVERIFY(m_page->click(u"leftFrame"_s, u"contacts"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->location(u"mainFrame"_s), book, TimeoutMs);
+    QVERIFY(m_page->waitForElement(u"mainFrame"_s, u"group1001"_s));
+    const WindowState hinted { u"提取好友"_s, 39, Picture::Grey, sid };
+    QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::OkClick, u"group-hint"_s),
+             (QList<Message> { { ApplicationTitle, GroupHint, QMessageBox::Ok, hinted } }));
     QCOMPARE(state(), hinted);
     QVERIFY(friendListFiles().isEmpty());
 
-    // As the hint says: a click right of the group name, in the list's
-    // heading, then one on the button.
-    const auto heading = m_page->elementRect(u"mainFrame"_s, u"heading"_s);
-    QVERIFY(heading);
-    m_page->clickAt(QPointF(heading->right() - 12, heading->center().y()).toPoint());
-    QTRY_COMPARE_WITH_TIMEOUT(focusedFrame(), u"mainFrame"_s, TimeoutMs);
+    // The group open, the navigation clicked last.
+    openGroup(1001);
+    if (QTest::currentTestFailed())
+        return;
+    m_page->clickAt(inNavigation);
+    QTRY_COMPARE_WITH_TIMEOUT(focusedFrame(), u"leftFrame"_s, TimeoutMs);
+    QList<WindowState> behindQuestion;
+    qqf::test::InputBoxAnswerer answerer(
+            qqf::test::InputBoxAnswerer::Answer::Return, [&](QInputDialog &) {
+                behindQuestion.append(state());
+                if (m_shots.enabled())
+                    m_screenshotSaved &=
+                            m_shots.save(Screenshots::grabSettled(m_form), u"group-name-asked"_s);
+            });
     QCOMPARE(clickAndCloseMessages(m_command6),
              (QList<Message> { { u"提示"_s,
                                  mailFolderMessage(u"我的好友"_s),
                                  QMessageBox::Ok,
                                  { u"提取完成"_s, 100, Picture::Grey, sid } } }));
+    QCOMPARE(answerer.asked(),
+             (QList<qqf::test::InputBoxAnswerer::Asked> { { AskGroupName, u"我的好友"_s } }));
+    QCOMPARE(behindQuestion, QList<WindowState> { hinted });
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
     QCOMPARE(friendListFiles(), QStringList { u"我的好友.xls"_s });
-    checkGroupFile(1001, u"我的好友"_s);
+    checkRowsFile(1001, u"我的好友"_s);
 }
 
-// Ticked friends change the toolbar's words: the checkbox hint, and nothing
-// written; unticked, the list is saved again.
-void TstEndToEnd::checkboxHint()
+// Ticked friends change the toolbar's words, so the copied text is not the
+// list's: the list is read from the page instead, Escape on the question of
+// its name writes nothing, Enter saves it; unticked, the text is the list's
+// again.
+void TstEndToEnd::tickedCheckboxStillSaves()
 {
     const QString sid = m_stub.sessionId();
     const QString path = QDir(friendsFolder()).filePath(u"我的好友.xls"_s);
     QVERIFY(QFile::remove(path));
-    const WindowState hinted { u"提取好友"_s, 39, Picture::Grey, sid };
     openGroup(1001);
     if (QTest::currentTestFailed())
         return;
@@ -601,10 +640,23 @@ void TstEndToEnd::checkboxHint()
             u"document.getElementById('mainFrame').contentDocument.getElementById('selectAll').checked"_s;
     QVERIFY(m_page->click(u"mainFrame"_s, u"selectAll"_s));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(checked).toBool(), true, TimeoutMs);
-    QCOMPARE(clickAndCloseMessages(m_command6),
-             (QList<Message> { { ApplicationTitle, CheckboxHint, QMessageBox::Ok, hinted } }));
-    QCOMPARE(state(), hinted);
+    {
+        qqf::test::InputBoxAnswerer cancel(qqf::test::InputBoxAnswerer::Answer::Escape);
+        QCOMPARE(clickAndCloseMessages(m_command6, 0), QList<Message>());
+        QCOMPARE(cancel.asked().size(), 1);
+    }
     QVERIFY(friendListFiles().isEmpty());
+    QCOMPARE(state(), (WindowState { u"提取好友"_s, 39, Picture::Grey, sid }));
+    {
+        qqf::test::InputBoxAnswerer answerer;
+        QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::EnterKey),
+                 (QList<Message> { { u"提示"_s,
+                                     mailFolderMessage(u"我的好友"_s),
+                                     QMessageBox::Ok,
+                                     { u"提取完成"_s, 100, Picture::Grey, sid } } }));
+        QCOMPARE(answerer.asked().size(), 1);
+    }
+    checkRowsFile(1001, u"我的好友"_s);
 
     QVERIFY(m_page->click(u"mainFrame"_s, u"selectAll"_s));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(checked).toBool(), false, TimeoutMs);

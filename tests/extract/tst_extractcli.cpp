@@ -1,3 +1,6 @@
+#include "tests/support/helptext.h"
+#include "tests/support/testfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -38,6 +41,9 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Every error message starts with the program's name.
+const QString ErrorStart = u"qqfriends-extract: "_s;
+
 struct Run
 {
     int exitCode = -1;
@@ -65,6 +71,7 @@ private Q_SLOTS:
     void badUsage_data();
     void badUsage();
     void help();
+    void helpAndManPage();
     void version();
 
 private:
@@ -179,7 +186,7 @@ void TestExtractCli::inputs()
         QVERIFY(run.out.isEmpty());
         QVERIFY(!run.err.isEmpty());
         if (!error.isEmpty())
-            QCOMPARE(QString::fromUtf8(run.err), error);
+            QCOMPARE(QString::fromUtf8(run.err), ErrorStart + error);
     }
 }
 
@@ -241,7 +248,7 @@ void TestExtractCli::standardInputNotReadable()
     const Run run = runShell(u"\"$1\" --out \"$2\" - "_s + redirect,
                              { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path() });
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(error), run.err.constData());
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(ErrorStart + error), run.err.constData());
     QVERIFY(run.out.isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
 }
@@ -268,7 +275,7 @@ void TestExtractCli::writeFailure()
     const Run run = extract({ u"--out"_s, outPath, u"-"_s }, Page.toUtf8());
     QCOMPARE(run.exitCode, 1);
     const QString err = QString::fromUtf8(run.err);
-    QVERIFY2(err.startsWith(u"好友列表没有保存到“"_s + outPath + u"/同学.xls”。\n"_s),
+    QVERIFY2(err.startsWith(ErrorStart + u"好友列表没有保存到“"_s + outPath + u"/同学.xls”。\n"_s),
              qPrintable(err));
     QVERIFY2(err.contains(reason.arg(outPath)), qPrintable(err));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -284,7 +291,8 @@ void TestExtractCli::pathOnFullStandardOutput()
                              { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path(), pagePath });
     // The file is there, but a script that reads the path would get nothing.
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(u"文件已写入“"_s + dir.filePath(u"同学.xls"_s)
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(ErrorStart + u"文件已写入“"_s
+                                                   + dir.filePath(u"同学.xls"_s)
                                                    + u"”，但无法把它的路径写到标准输出："_s),
              run.err.constData());
 }
@@ -321,7 +329,8 @@ void TestExtractCli::nonUtf8Names()
             u"\"$1\" --out \"$(printf \"$2\"'/out\\265\\274')\" - < \"$(printf \"$2\"'/page\\265\\274.txt')\""_s,
             { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path() });
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(u"文件夹名称不是有效的 UTF-8，无法使用"_s),
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(ErrorStart
+                                                   + u"文件夹名称不是有效的 UTF-8，无法使用"_s),
              run.err.constData());
 }
 
@@ -329,40 +338,45 @@ void TestExtractCli::badUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("usage"); // the usage line follows
 
     const QString page = u"page.txt"_s;
     QTest::newRow("no input") << QStringList {}
-                              << u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s;
+                              << u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s << true;
     QTest::newRow("two inputs") << QStringList { page, page }
-                                << u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s;
+                                << u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s << true;
     QTest::newRow("--out without value")
-            << QStringList { page, u"--out"_s } << u"选项“--out”缺少值 FOLDER。"_s;
+            << QStringList { page, u"--out"_s } << u"选项“--out”缺少值 FOLDER。"_s << true;
     QTest::newRow("--out= empty") << QStringList { u"--out="_s, page }
-                                  << u"选项“--out”的值 FOLDER 不能为空。"_s;
+                                  << u"选项“--out”的值 FOLDER 不能为空。"_s << true;
     QTest::newRow("--out empty") << QStringList { u"--out"_s, QString(), page }
-                                 << u"选项“--out”的值 FOLDER 不能为空。"_s;
-    QTest::newRow("unknown short option") << QStringList { u"-x"_s, page } << u"未知的选项“-x”。"_s;
+                                 << u"选项“--out”的值 FOLDER 不能为空。"_s << true;
+    QTest::newRow("unknown short option")
+            << QStringList { u"-x"_s, page } << u"未知的选项“-x”。"_s << true;
     QTest::newRow("unknown long option")
-            << QStringList { u"--bogus"_s, page } << u"未知的选项“--bogus”。"_s;
+            << QStringList { u"--bogus"_s, page } << u"未知的选项“--bogus”。"_s << true;
     QTest::newRow("unknown option with value")
-            << QStringList { u"--bogus=1"_s, page } << u"未知的选项“--bogus”。"_s;
+            << QStringList { u"--bogus=1"_s, page } << u"未知的选项“--bogus”。"_s << true;
     QTest::newRow("value for a flag")
-            << QStringList { u"--help=yes"_s } << u"选项“--help”不带值。"_s;
+            << QStringList { u"--help=yes"_s } << u"选项“--help”不带值。"_s << true;
     QTest::newRow("unknown format") << QStringList { u"--format"_s, u"csv"_s, page }
-                                    << u"未知的保存格式“csv”：可用 xls、xlsx 或 vcf。"_s;
-    QTest::newRow("format in capitals") << QStringList { u"--format=XLSX"_s, page }
-                                        << u"未知的保存格式“XLSX”：可用 xls、xlsx 或 vcf。"_s;
+                                    << u"未知的保存格式“csv”：可用 xls、xlsx 或 vcf。"_s << true;
+    QTest::newRow("format in capitals")
+            << QStringList { u"--format=XLSX"_s, page }
+            << u"未知的保存格式“XLSX”：可用 xls、xlsx 或 vcf。"_s << true;
     QTest::newRow("--format without value")
-            << QStringList { page, u"--format"_s } << u"选项“--format”缺少值 FORMAT。"_s;
+            << QStringList { page, u"--format"_s } << u"选项“--format”缺少值 FORMAT。"_s << true;
     QTest::newRow("missing input file")
-            << QStringList { u"missing.txt"_s } << u"无法读取输入文件“missing.txt”："_s;
-    QTest::newRow("input is a folder") << QStringList { u"."_s } << u"无法读取输入文件“.”："_s;
+            << QStringList { u"missing.txt"_s } << u"无法读取输入文件“missing.txt”："_s << false;
+    QTest::newRow("input is a folder")
+            << QStringList { u"."_s } << u"无法读取输入文件“.”："_s << false;
 }
 
 void TestExtractCli::badUsage()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, error);
+    QFETCH(bool, usage);
 
     QTemporaryDir dir;
     QVERIFY(writeBytes(dir.filePath(u"page.txt"_s), Page.toUtf8()));
@@ -373,7 +387,11 @@ void TestExtractCli::badUsage()
     QCOMPARE(process.exitCode(), 2);
     QVERIFY(process.readAllStandardOutput().isEmpty());
     const QString err = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(err.startsWith(error), qPrintable(err));
+    QVERIFY2(err.startsWith(ErrorStart + error), qPrintable(err));
+    const QString usageLine =
+            u"\n用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER] FILE"
+            u"（详见 qqfriends-extract --help）\n"_s;
+    QCOMPARE(err.endsWith(usageLine), usage);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList { u"page.txt"_s });
 }
@@ -387,21 +405,41 @@ void TestExtractCli::help()
         const QString text = QString::fromUtf8(run.out);
         QVERIFY2(
                 text.startsWith(
-                        u"Usage: qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER] FILE\n"_s),
+                        u"用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER] FILE\n\n"_s),
                 qPrintable(text));
         for (const QString &part :
-             { u"\n  --out FOLDER "_s, u"\n  --format FORMAT "_s, u"\n  -h, --help "_s,
-               u"\n  --version "_s, u"\nExit status:\n  0  "_s, u"\n  1  "_s, u"\n  2  "_s,
+             { u"\n选项：\n  --out FOLDER "_s, u"\n  --format FORMAT "_s, u"\n  -h, --help "_s,
+               u"\n  -v, --version "_s, u"\n退出状态：\n  0  "_s, u"\n  1  "_s, u"\n  2  "_s,
                u"1 GiB"_s })
             QVERIFY2(text.contains(part), qPrintable(part));
+        // Fits a terminal of 80 columns, a Chinese character taking two.
+        for (const QString &line : text.split(u'\n'))
+            QVERIFY2(qqf::test::TerminalColumns(line) < 80, qPrintable(line));
     }
+}
+
+// The man page documents exactly the options that --help lists.
+void TestExtractCli::helpAndManPage()
+{
+    const Run run = extract({ u"--help"_s });
+    QCOMPARE(run.exitCode, 0);
+    QStringList help = qqf::test::HelpOptions(QString::fromUtf8(run.out));
+    QStringList manPage = qqf::test::ManPageOptions(QString::fromUtf8(
+            qqf::test::readAll(QStringLiteral(QQFRIENDS_MAN_DIR "/qqfriends-extract.1"))));
+    QVERIFY(!help.isEmpty());
+    help.sort();
+    manPage.sort();
+    QCOMPARE(help, manPage);
 }
 
 void TestExtractCli::version()
 {
-    const Run run = extract({ u"--version"_s });
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.out, QByteArray("qqfriends-extract 2.8.0\n"));
+    for (const QString &option : { u"--version"_s, u"-v"_s }) {
+        const Run run = extract({ option });
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("qqfriends-extract 2.8.0\n"));
+        QVERIFY(run.err.isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestExtractCli)

@@ -45,6 +45,32 @@ QString completion(const QString &group, const QString &folder)
 const QString FocusHint =
         u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！"_s;
 const QString CheckboxHint = u"不要勾选复选框。请取消勾选后再次点击“提取好友”按钮！"_s;
+const QString GroupHint =
+        u"请先点击“QQ好友”下面的分组名称调出好友列表，然后再次点击“第二步：提取好友”按钮！"_s;
+const QString AskGroupName =
+        u"没有在页面上找到好友分组的名称。请输入分组名称，好友将保存到以它命名的文件中："_s;
+
+// What the later layout's list frame gives when copied: no list toolbar.
+const QString LaterLayoutText =
+        u"搜索全部联系人\n新建组通讯录\n全部(0)\n其他联系人\n历史联系人(0)\nQQ好友\n我的好友(3)\n"
+        "我的好友\n姓名↓邮箱\n张三12345678@qq.com\nTom87654321@qq.com\n(无姓名)11223344@qq.com"_s;
+
+// "name|address|address" a row.
+qqf::PageList pageList(const QStringList &rows, const QString &heading = {},
+                       const QString &openGroup = {})
+{
+    qqf::PageList list;
+    for (const QString &text : rows) {
+        QStringList parts = text.split(u'|');
+        const QString name = parts.takeFirst();
+        list.rows.append({ name, parts });
+    }
+    list.heading = heading;
+    list.openGroup = openGroup;
+    list.groupPanel = !openGroup.isEmpty();
+    list.title = u"页面标题"_s;
+    return list;
+}
 
 // A code page that holds Latin-1 alone, as a non-Chinese Windows would have
 // one: anything else is written as '?' and counted.
@@ -99,6 +125,14 @@ private Q_SLOTS:
     void secondRunWhileWritingIsHeldBack();
     void repeatedExtractionReplacesFile();
     void replacedCharactersAreReported();
+    void listReadFromThePage();
+    void readListGroupName_data();
+    void readListGroupName();
+    void readListLeftOutRows_data();
+    void readListLeftOutRows();
+    void readListInOtherFormats();
+    void nothingReadLeavesHints_data();
+    void nothingReadLeavesHints();
 
 private:
     ExtractionOutcome run() { return m_command->run().outcome; }
@@ -339,6 +373,188 @@ void TestExtractionCommand::replacedCharactersAreReported()
     QCOMPARE(run(), ExtractionOutcome::Saved);
     QCOMPARE(m_log.lines.filter(u"message"_s),
              QStringList { u"message [提示] "_s + completion(u"我的好友"_s, m_folder) });
+}
+
+void TestExtractionCommand::listReadFromThePage()
+{
+    // The copied text is the later layout's: the list is read from the page,
+    // whose bar shows how far, and one line a friend is written.
+    m_browser->pageText = LaterLayoutText;
+    m_browser->pageList = pageList({ u"张三|12345678@qq.com"_s, u"Tom|87654321@qq.com (2)"_s,
+                                     u"(无姓名)|11223344@qq.com"_s },
+                                   u"我的好友"_s, u"我的好友(3)"_s);
+    m_browser->readProgress = { 20, 70 };
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    QCOMPARE(m_log.lines,
+             (QStringList { u"status 提取好友"_s, u"clear"_s, u"exec SelectAll"_s, u"exec copy"_s,
+                            u"exec Unselect"_s, u"wait"_s, u"read list"_s, u"progress 20"_s,
+                            u"progress 70"_s, u"progress 33"_s, u"progress 100"_s,
+                            u"progress 100"_s, u"status 提取完成"_s,
+                            u"message [提示] "_s + completion(u"我的好友"_s, m_folder), u"stop"_s,
+                            u"status 准备提取"_s, u"progress 0"_s }));
+    QCOMPARE(readAll(m_folder + u"/我的好友.xls"_s),
+             QByteArray("\xD5\xC5\xC8\xFD\t12345678@qq.com\r\nTom\t87654321@qq.com\r\n"
+                        "\t11223344@qq.com\r\n"));
+    QCOMPARE(m_name.text(), u"我的好友"_s);
+    // The text path's heading is the text path's alone.
+    QCOMPARE(m_heading.text(), QString());
+}
+
+void TestExtractionCommand::readListGroupName_data()
+{
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("openGroup");
+    QTest::addColumn<std::optional<QString>>("answer");
+    QTest::addColumn<QString>("file"); // empty: nothing written
+    QTest::addColumn<bool>("asked");
+
+    QTest::newRow("heading") << u"同学"_s << u"同事(3)"_s << std::optional<QString>()
+                             << u"同学.xls"_s << false;
+    QTest::newRow("open group") << QString() << u"同事(3)"_s << std::optional<QString>()
+                                << u"同事.xls"_s << false;
+    QTest::newRow("asked, answered")
+            << QString() << QString() << std::optional<QString>(u" 老同学 "_s) << u"老同学.xls"_s
+            << true;
+    QTest::newRow("asked, a name that leaves the folder")
+            << QString() << QString() << std::optional<QString>(u"../x"_s) << u".._x.xls"_s << true;
+    QTest::newRow("asked, cancelled")
+            << QString() << QString() << std::optional<QString>() << QString() << true;
+    QTest::newRow("asked, left empty")
+            << QString() << QString() << std::optional<QString>(u"  "_s) << QString() << true;
+}
+
+void TestExtractionCommand::readListGroupName()
+{
+    QFETCH(QString, heading);
+    QFETCH(QString, openGroup);
+    QFETCH(std::optional<QString>, answer);
+    QFETCH(QString, file);
+    QFETCH(bool, asked);
+
+    // An earlier group's name must not name this list.
+    m_browser->pageText = ListPage;
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    QVERIFY(QFile::remove(m_folder + u"/我的好友.xls"_s));
+    m_log = {};
+
+    m_browser->pageText = u"QQ邮箱"_s;
+    m_browser->pageList = pageList({ u"甲|1@qq.com"_s }, heading, openGroup);
+    m_messages->answer = answer;
+    const qqf::ExtractionResult result = m_command->run();
+    QCOMPARE(m_log.lines.filter(u"ask"_s),
+             asked ? QStringList { u"ask [] "_s + AskGroupName + u" | 页面标题"_s }
+                   : QStringList());
+    if (file.isEmpty()) {
+        QCOMPARE(result.outcome, ExtractionOutcome::NoGroupName);
+        QVERIFY(m_log.lines.filter(u"message"_s).isEmpty());
+        QVERIFY(QDir(m_folder).isEmpty());
+        QCOMPARE(m_name.text(), u"我的好友"_s);
+        return;
+    }
+    QCOMPARE(result.outcome, ExtractionOutcome::Saved);
+    QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden), QStringList { file });
+    QCOMPARE(readAll(m_folder + u'/' + file), QByteArray("\xBC\xD7\t1@qq.com\r\n"));
+}
+
+void TestExtractionCommand::readListLeftOutRows_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("notes"); // after the completion message, or the whole message
+
+    QTest::newRow("left out, named")
+            << QStringList { u"甲|1@qq.com"_s, u"Ann|ann@qq.com"_s, u"|bob@163.com"_s } << true
+            << int(ExtractionOutcome::Saved)
+            << u"\r注意：2 位好友没有QQ号码的邮箱，未提取：Ann、bob@163.com"_s;
+    QStringList many { u"甲|1@qq.com"_s };
+    for (int i = 1; i <= 12; ++i)
+        many.append(u"友%1|f%1@163.com"_s.arg(i));
+    QTest::newRow("ten names at most")
+            << many << true << int(ExtractionOutcome::Saved)
+            << u"\r注意：12 位好友没有QQ号码的邮箱，未提取：友1、友2、友3、友4、友5、友6、友7、友8、友9、友10等"_s;
+    QTest::newRow("reading stopped at its bound")
+            << QStringList { u"甲|1@qq.com"_s, u"乙|2@qq.com"_s, u"Ann|ann@qq.com"_s } << false
+            << int(ExtractionOutcome::Saved)
+            << u"\r注意：1 位好友没有QQ号码的邮箱，未提取：Ann\r注意：好友列表太长，没有读完，只保存了读到的 2 位好友。"_s;
+    QTest::newRow("none has a QQ number's address")
+            << QStringList { u"Ann|ann@qq.com"_s, u"Bob|bob@163.com"_s } << true
+            << int(ExtractionOutcome::NoQqAddress)
+            << u"2 位好友没有QQ号码的邮箱，未提取：Ann、Bob\r好友列表没有保存。"_s;
+}
+
+void TestExtractionCommand::readListLeftOutRows()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(bool, complete);
+    QFETCH(int, outcome);
+    QFETCH(QString, notes);
+
+    m_browser->pageText = QString();
+    m_browser->pageList = pageList(rows, u"我的好友"_s);
+    m_browser->pageList.complete = complete;
+    QCOMPARE(int(run()), outcome);
+    const QStringList messages = m_log.lines.filter(u"message"_s);
+    if (outcome == int(ExtractionOutcome::Saved)) {
+        QCOMPARE(
+                messages,
+                QStringList { u"message [提示] "_s + completion(u"我的好友"_s, m_folder) + notes });
+        QVERIFY(readAll(m_folder + u"/我的好友.xls"_s).startsWith("\xBC\xD7\t1@qq.com\r\n"));
+    } else {
+        QCOMPARE(messages, QStringList { u"message [] "_s + notes });
+        QVERIFY(QDir(m_folder).isEmpty());
+        QCOMPARE(m_progress->value(), 39.0f);
+    }
+}
+
+void TestExtractionCommand::readListInOtherFormats()
+{
+    m_browser->pageText = QString();
+    m_browser->pageList =
+            pageList({ u"张 三|12345678@qq.com"_s, u"(无姓名)|5@qq.com"_s }, u"我的好友"_s);
+    m_command->setSaveFormat(qqf::SaveFormat::Vcf);
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    const QString cards = QString::fromUtf8(readAll(m_folder + u"/我的好友.vcf"_s));
+    QCOMPARE(cards.count(u"BEGIN:VCARD"_s), 2);
+    QVERIFY2(cards.contains(u"FN:张 三\r\n"_s), qPrintable(cards));
+    QVERIFY2(cards.contains(u"12345678@qq.com\r\n"_s), qPrintable(cards));
+    QVERIFY2(cards.contains(u"FN:5\r\n"_s), qPrintable(cards));
+    QVERIFY(m_log.lines.contains(u"message [提示] "_s + completion(u"我的好友.vcf"_s, m_folder)));
+}
+
+void TestExtractionCommand::nothingReadLeavesHints_data()
+{
+    QTest::addColumn<QString>("pageText");
+    QTest::addColumn<bool>("groupPanel");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("group panel, no list")
+            << LaterLayoutText << true << int(ExtractionOutcome::GroupHint) << GroupHint;
+    QTest::newRow("no group panel: the text's hint")
+            << LaterLayoutText << false << int(ExtractionOutcome::FocusHint) << FocusHint;
+    QTest::newRow("group panel, nothing copied")
+            << QString() << true << int(ExtractionOutcome::GroupHint) << GroupHint;
+    QTest::newRow("nothing at all")
+            << u"QQ邮箱"_s << false << int(ExtractionOutcome::NoList) << QString();
+}
+
+void TestExtractionCommand::nothingReadLeavesHints()
+{
+    QFETCH(QString, pageText);
+    QFETCH(bool, groupPanel);
+    QFETCH(int, outcome);
+    QFETCH(QString, message);
+
+    m_browser->pageText = pageText;
+    m_browser->pageList.groupPanel = groupPanel;
+    m_browser->readProgress = { 30 };
+    QCOMPARE(int(run()), outcome);
+    QCOMPARE(m_log.lines.filter(u"message"_s),
+             message.isEmpty() ? QStringList() : QStringList { u"message [] "_s + message });
+    // The bar is back where it was.
+    QCOMPARE(m_progress->value(), 39.0f);
+    QVERIFY(QDir(m_folder).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestExtractionCommand)

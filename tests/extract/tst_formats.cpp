@@ -4,17 +4,20 @@
 
 #include "extract/extractioncommand.h"
 #include "extract/friendcontacts.h"
+#include "extract/friendlistfile.h"
 #include "extract/friendlistparser.h"
 #include "extract/headlesshost.h"
 #include "extract/saveformat.h"
 #include "extract/vcardfile.h"
 #include "extract/writeprogress.h"
+#include "extract/xlsxcheck.h"
 #include "extract/xlsxfile.h"
 #include "platform/ansicodec.h"
 #include "platform/textbox.h"
 #include "tests/support/fakeeventpump.h"
 #include "tests/support/staticpagebrowser.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/workbookparts.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -56,6 +59,27 @@ QByteArray vcards(const std::vector<qqf::Friend> &friends, const QString &group)
     return bytes;
 }
 
+// Saves the list in `format` as `path`, as step two does.
+qqf::WriteResult save(qqf::SaveFormat format, const qqf::FriendList &list, const QString &group,
+                      const QString &path)
+{
+    qqf::NoEventPump events;
+    if (format == qqf::SaveFormat::Xls)
+        return qqf::WriteFriendList(list, path, qqf::systemAnsiCodec(), events);
+    qqf::WriteProgress progress(events);
+    const std::vector<qqf::Friend> friends = qqf::FriendsOf(list);
+    return format == qqf::SaveFormat::Xlsx ? qqf::WriteXlsxFile(friends, group, path, progress)
+                                           : qqf::WriteVCardFile(friends, group, path, progress);
+}
+
+QStringList allEntries(const QString &folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                               | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}
+
 } // namespace
 
 class TestFormats : public QObject
@@ -75,8 +99,14 @@ private Q_SLOTS:
     void writersReplaceEarlierFile_data();
     void writersReplaceEarlierFile();
     void tooManyFriendsForASheet();
+    void workbookTexts_data();
+    void workbookTexts();
+    void workbookCheck_data();
+    void workbookCheck();
     void missingFolderIsReported_data();
     void missingFolderIsReported();
+    void leftoversOfKilledSavesGo_data();
+    void leftoversOfKilledSavesGo();
     void progressWhileWriting_data();
     void progressWhileWriting();
     void commandWritesChosenFormat_data();
@@ -119,6 +149,12 @@ void TestFormats::friendsOf_data()
     QTest::newRow("leading zeros and ten digits kept")
             << u"零0012@qq.com\r\n长1234567890@qq.com"_s
             << QStringList { u"零|0012"_s, u"长|1234567890"_s };
+    // The text after the last mail suffix holds no friend's address, digits
+    // at its end or not.
+    QTest::newRow("page text after the last friend ends in digits")
+            << u"Tom\t12345@qq.com\r\nAmy\t23456@qq.com\r\n第1页 共2"_s
+            << QStringList { u"Tom|12345"_s, u"Amy|23456"_s };
+    QTest::newRow("no mail suffix at all") << u"张三111"_s << QStringList {};
 }
 
 void TestFormats::friendsOf()
@@ -158,6 +194,21 @@ void TestFormats::vcardBytes_data()
             << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:ab\tc\xF0\x9F\x98\x80\x64\r\n"
                           "N:ab\tc\xF0\x9F\x98\x80\x64;;;;\r\nEMAIL;TYPE=INTERNET:5@qq.com\r\n"
                           "CATEGORIES:g\r\nEND:VCARD\r\n");
+    QTest::newRow("nickname of control characters only: the number names the card")
+            << u"\u0001\u0002\u007F5@qq.com"_s << u"g"_s
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:5\r\nN:5;;;;\r\n"
+                          "EMAIL;TYPE=INTERNET:5@qq.com\r\nCATEGORIES:g\r\nEND:VCARD\r\n");
+    QTest::newRow("nickname of controls and a TAB inside: the number names the card")
+            << u"\u0001\t\u00025@qq.com"_s << QString()
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:5\r\nN:5;;;;\r\n"
+                          "EMAIL;TYPE=INTERNET:5@qq.com\r\nEND:VCARD\r\n");
+    // A group name may run on for megabytes, and every card repeats it.
+    QTest::newRow("group name cut at 200 characters")
+            << u"a5@qq.com"_s << QString(250, u'g')
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:a\r\nN:a;;;;\r\n"
+                          "EMAIL;TYPE=INTERNET:5@qq.com\r\nCATEGORIES:"
+                          + QByteArray(64, 'g') + "\r\n " + QByteArray(74, 'g') + "\r\n "
+                          + QByteArray(62, 'g') + "\r\nEND:VCARD\r\n");
     QTest::newRow("no friends: empty file") << u"no friends here"_s << u"g"_s << QByteArray();
 }
 
@@ -224,6 +275,8 @@ void TestFormats::sheetName_data()
     QTest::newRow("empty") << QString() << u"QQ好友"_s;
     QTest::newRow("reserved") << u"history"_s << u"history_"_s;
     QTest::newRow("lone surrogate") << u"a"_s + QChar(0xD800) + u"b"_s << u"a_b"_s;
+    QTest::newRow("non-characters")
+            << u"a\uFFFEb\uFFFF\uFDD0"_s + QString::fromUcs4(U"\U0001FFFE") << u"a_b___"_s;
 }
 
 void TestFormats::sheetName()
@@ -294,27 +347,210 @@ void TestFormats::tooManyFriendsForASheet()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { u"组.xlsx"_s });
 }
 
-void TestFormats::missingFolderIsReported_data()
+void TestFormats::workbookTexts_data()
 {
-    writersReplaceEarlierFile_data();
+    QTest::addColumn<QString>("nickname"); // as the page holds it
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("cell"); // as Excel reads the nickname's cell
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QString>("title");
+
+    const QString nul(1, QChar(0));
+    QTest::newRow("U+FFFE and U+FFFF in a nickname")
+            << u"张\uFFFE三\uFFFF"_s << u"组"_s << u"张\uFFFD三\uFFFD"_s << u"组"_s << u"组"_s;
+    QTest::newRow("NUL in a nickname")
+            << u"张"_s + nul + u"三"_s << u"组"_s << u"张"_s + nul + u"三"_s << u"组"_s << u"组"_s;
+    QTest::newRow("control characters in a nickname")
+            << u"a\u0001b\u001Fc\td"_s << u"组"_s << u"a\u0001b\u001Fc\td"_s << u"组"_s << u"组"_s;
+    QTest::newRow("text that reads as an escape stays text")
+            << u"a_x0041_b_X00e9_"_s << u"组"_s << u"a_x0041_b_X00e9_"_s << u"组"_s << u"组"_s;
+    // The control's escape begins with "_": together they would read as one.
+    QTest::newRow("text that reads as an escape with a control after it")
+            << u"a_x0041\u0001"_s << u"组"_s << u"a_x0041\u0001"_s << u"组"_s << u"组"_s;
+    QTest::newRow("lone surrogate in a nickname")
+            << u"a"_s + QChar(0xDC00) + u"b"_s << u"组"_s << u"a\uFFFDb"_s << u"组"_s << u"组"_s;
+    QTest::newRow("U+FFFE in the group name")
+            << u"张三"_s << u"组\uFFFE名"_s << u"张三"_s << u"组_名"_s << u"组\uFFFD名"_s;
+    QTest::newRow("U+0001 in the group name")
+            << u"张三"_s << u"组\u0001名"_s << u"张三"_s << u"组_名"_s << u"组\uFFFD名"_s;
+    // Excel keeps 32,767 characters; libxlsxwriter refuses a text of more,
+    // escapes counted as they are written.
+    QTest::newRow("long nickname cut at 32,767")
+            << QString(40000, u'好') << u"组"_s << QString(32767, u'好') << u"组"_s << u"组"_s;
+    QTest::newRow("control characters cut where their escapes fill the cell")
+            << QString(5000, QChar(1)) << u"组"_s << QString(32767 / 7, QChar(1)) << u"组"_s
+            << u"组"_s;
+    QTest::newRow("pair not cut at 32,767") << QString(32766, u'a') + u"\U0001F600"_s << u"组"_s
+                                            << QString(32766, u'a') << u"组"_s << u"组"_s;
 }
 
+// Every text that goes into the workbook is XML text: every part is
+// well-formed, and the cells read back as far as XML and Excel allow.
+void TestFormats::workbookTexts()
+{
+    QFETCH(QString, nickname);
+    QFETCH(QString, group);
+    QFETCH(QString, cell);
+    QFETCH(QString, sheet);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"组.xlsx"_s);
+    const qqf::FriendList parsed =
+            parse(Head + u"Tom111@qq.com\r\n"_s + nickname + u"\t222@qq.com\r\nAmy333@qq.com"_s);
+    const qqf::WriteResult result = save(qqf::SaveFormat::Xlsx, parsed, group, path);
+    QVERIFY2(result.saved, qPrintable(result.reason));
+
+    const QMap<QByteArray, QByteArray> parts = qqf::test::ZipMembers(path);
+    QVERIFY(parts.contains("xl/worksheets/sheet1.xml"));
+    for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        if (it.key().endsWith(".xml") || it.key().endsWith(".rels"))
+            QVERIFY2(qqf::test::XmlProblem(it.value()).isEmpty(),
+                     qPrintable(QString::fromUtf8(it.key()) + qqf::test::XmlProblem(it.value())));
+    }
+    // The rows after the nickname's are all there.
+    QStringList cells = qqf::test::ElementTexts(parts["xl/worksheets/sheet1.xml"], u"t");
+    for (QString &text : cells)
+        text = qqf::test::ExcelText(text);
+    QCOMPARE(
+            cells,
+            (QStringList { u"昵称"_s, u"QQ号码"_s, u"邮箱"_s, u"Tom"_s, u"111"_s, u"111@qq.com"_s,
+                           cell, u"222"_s, u"222@qq.com"_s, u"Amy"_s, u"333"_s, u"333@qq.com"_s }));
+    QVERIFY(parts["xl/workbook.xml"].contains(
+            QByteArray("<sheet name=\"" + sheet.toUtf8() + "\"")));
+    QCOMPARE(qqf::test::ElementTexts(parts["docProps/app.xml"], u"lpstr"),
+             (QStringList { u"Worksheets"_s, sheet }));
+    QCOMPARE(qqf::test::ElementTexts(parts["docProps/core.xml"], u"title"), QStringList { title });
+}
+
+void TestFormats::workbookCheck_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("problem"); // empty: whole
+
+    QTest::newRow("whole") << QString() << QString();
+    QTest::newRow("a part that is no XML")
+            << u"not xml"_s << u"工作簿的“xl/worksheets/sheet1.xml”不是完好的 XML："_s;
+    QTest::newRow("a part that ends early")
+            << u"unfinished"_s << u"工作簿的“xl/worksheets/sheet1.xml”不是完好的 XML："_s;
+    QTest::newRow("a byte changed") << u"checksum"_s << u"校验和不符"_s;
+    QTest::newRow("cut short") << u"cut"_s << u"工作簿不"_s;
+    QTest::newRow("a row missing") << u"rows"_s << u"工作簿不完整：工作表有 5 行，应有 6 行。"_s;
+    QTest::newRow("no worksheet") << u"no sheet"_s << u"工作簿不完整：没有找到工作表。"_s;
+}
+
+// The read-back that a workbook passes before it takes the place of an earlier
+// one, on workbooks spoilt as a full disk or a stray character spoil them.
+void TestFormats::workbookCheck()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, problem);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"组.xlsx"_s);
+    const qqf::FriendList parsed =
+            parse(Head + u"a1@qq.com\r\nb2@qq.com\r\nc3@qq.com\r\nd4@qq.com"_s);
+    QVERIFY(save(qqf::SaveFormat::Xlsx, parsed, u"组"_s, path).saved);
+    QMap<QByteArray, QByteArray> parts = qqf::test::ZipMembers(path);
+    QByteArray &sheet = parts["xl/worksheets/sheet1.xml"];
+    QVERIFY(sheet.contains("<t>a</t>"));
+    if (fault == u"not xml")
+        sheet.replace("<t>a</t>", "<t>\xEF\xBF\xBE</t>");
+    else if (fault == u"unfinished")
+        sheet.chop(5);
+    else if (fault == u"no sheet")
+        parts.insert("xl/worksheets/sheet2.xml", parts.take("xl/worksheets/sheet1.xml"));
+    const QString spoilt = dir.filePath(u"spoilt.xlsx"_s);
+    // Stored, so that a changed byte is a changed character of a part.
+    QVERIFY(qqf::test::WriteZip(spoilt, parts, true));
+    QByteArray bytes = readAll(spoilt);
+    if (fault == u"checksum") {
+        const qsizetype at = bytes.indexOf("<t>b</t>");
+        QVERIFY(at > 0);
+        bytes[at + 3] = 'x';
+    } else if (fault == u"cut") {
+        bytes.chop(bytes.size() / 3);
+    }
+
+    QBuffer workbook(&bytes);
+    QVERIFY(workbook.open(QIODevice::ReadOnly));
+    const qint64 rows = fault == u"rows" ? 6 : 5;
+    QString found;
+    const bool whole = qqf::WorkbookIsWhole(workbook, rows, &found);
+    QCOMPARE(whole, problem.isEmpty());
+    QVERIFY2(found.contains(problem), qPrintable(found));
+}
+
+void TestFormats::missingFolderIsReported_data()
+{
+    QTest::addColumn<qqf::SaveFormat>("format");
+    QTest::addColumn<bool>("folderIsFile");
+    QTest::addColumn<QString>("reason"); // "%1": the folder
+
+    for (qqf::SaveFormat format : qqf::AllSaveFormats) {
+        const QByteArray kind = qqf::FormatKey(format).toLatin1();
+        QTest::addRow("%s, no folder", kind.constData())
+                << format << false << u"文件夹“%1”不存在。"_s;
+        QTest::addRow("%s, a file where the folder should be", kind.constData())
+                << format << true << u"“%1”不是文件夹，而是一个文件。"_s;
+    }
+}
+
+// Every format says the same of a folder that is not there.
 void TestFormats::missingFolderIsReported()
+{
+    QFETCH(qqf::SaveFormat, format);
+    QFETCH(bool, folderIsFile);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(u"gone"_s);
+    if (folderIsFile)
+        QVERIFY(writeFile(folder, "a file"));
+    const QString path = folder + u"/组"_s + qqf::FormatExtension(format);
+    const qqf::FriendList parsed = parse(Head + u"张三111@qq.com"_s);
+    const qqf::WriteResult result = save(format, parsed, u"组"_s, path);
+    QVERIFY(!result.saved);
+    QCOMPARE(result.reason, reason.arg(QDir::toNativeSeparators(folder)));
+    QCOMPARE(allEntries(dir.path()), folderIsFile ? QStringList { u"gone"_s } : QStringList {});
+}
+
+void TestFormats::leftoversOfKilledSavesGo_data()
+{
+    QTest::addColumn<qqf::SaveFormat>("format");
+    for (qqf::SaveFormat format : qqf::AllSaveFormats)
+        QTest::newRow(qqf::FormatKey(format).toLatin1().constData()) << format;
+}
+
+// A save killed part way may leave its temporary file beside the group's file
+// (where the system names it, and as earlier versions did for workbooks): the
+// next save of that group removes it, and nothing else.
+void TestFormats::leftoversOfKilledSavesGo()
 {
     QFETCH(qqf::SaveFormat, format);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString path = dir.filePath(u"gone/组"_s + qqf::FormatExtension(format));
+    const QString name = u"组"_s + qqf::FormatExtension(format);
+    const QString path = dir.filePath(name);
+    const QStringList kept {
+        name + u".abc12"_s,  name + u".abc1234"_s,
+        name + u".ab-c12"_s, u"别组"_s + qqf::FormatExtension(format) + u".Ab3dE9"_s,
+        name + u".Folder"_s, name + u".LinkAB"_s
+    };
+    QVERIFY(writeFile(path + u".Ab3dE9"_s, "partial"));
+    QVERIFY(writeFile(path + u".zzzzzz"_s, "partial"));
+    for (const QString &other : kept.first(4))
+        QVERIFY(writeFile(dir.filePath(other), "keep"));
+    QVERIFY(QDir(dir.path()).mkdir(kept[4]));
+    QVERIFY(QFile::link(dir.filePath(kept[0]), dir.filePath(kept[5])));
+
     const qqf::FriendList parsed = parse(Head + u"张三111@qq.com"_s);
-    qqf::NoEventPump events;
-    qqf::WriteProgress progress(events);
-    const std::vector<qqf::Friend> friends = qqf::FriendsOf(parsed);
-    const qqf::WriteResult result = format == qqf::SaveFormat::Xlsx
-            ? qqf::WriteXlsxFile(friends, u"组", path, progress)
-            : qqf::WriteVCardFile(friends, u"组", path, progress);
-    QVERIFY(!result.saved);
-    QVERIFY2(result.reason.contains(u"不存在"_s), qPrintable(result.reason));
-    QVERIFY(!QFileInfo::exists(dir.filePath(u"gone"_s)));
+    const qqf::WriteResult result = save(format, parsed, u"组"_s, path);
+    QVERIFY2(result.saved, qPrintable(result.reason));
+    QStringList expected = kept;
+    expected << name;
+    expected.sort();
+    QCOMPARE(allEntries(dir.path()), expected);
 }
 
 void TestFormats::progressWhileWriting_data()

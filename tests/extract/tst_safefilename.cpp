@@ -36,8 +36,12 @@ void TestSafeFileName::names_data()
     QTest::newRow("drive") << u"C:\\x"_s << u"C__x"_s;
     QTest::newRow("reserved characters") << u"a*b?c\"d<e>f|g:h"_s << u"a_b_c_d_e_f_g_h"_s;
     QTest::newRow("control characters") << u"a\tb\r\nc\u0001"_s << u"a_b__c_"_s;
-    QTest::newRow("dot dot") << u".."_s << u"__"_s;
-    QTest::newRow("trailing dot and space") << u"abc. "_s << u"abc__"_s;
+    // The extension follows them: "abc..xls" is a name every system keeps,
+    // and "abc.", "abc " and "abc_" are three files.
+    QTest::newRow("dot dot") << u".."_s << u".."_s;
+    QTest::newRow("trailing dot") << u"abc."_s << u"abc."_s;
+    QTest::newRow("trailing space") << u"abc "_s << u"abc "_s;
+    QTest::newRow("trailing dot and space") << u"abc. "_s << u"abc. "_s;
     QTest::newRow("device") << u"CON"_s << u"_CON"_s;
     QTest::newRow("device any case") << u"nul"_s << u"_nul"_s;
     QTest::newRow("device with extension") << u"NUL.txt"_s << u"_NUL.txt"_s;
@@ -58,8 +62,10 @@ void TestSafeFileName::names_data()
     QTest::newRow("right-to-left override") << u"abc\u202Eslx.exe"_s << u"abc_slx.exe"_s;
     QTest::newRow("embeddings and overrides") << u"\u202Aa\u202Bb\u202Cc\u202Dd"_s << u"_a_b_c_d"_s;
     QTest::newRow("isolates") << u"\u2066a\u2067b\u2068c\u2069"_s << u"_a_b_c_"_s;
-    QTest::newRow("zero-width characters")
-            << u"a\u200Bb\u200Cc\u200Dd\u2060e\uFEFF"_s << u"a_b_c_d_e_"_s;
+    QTest::newRow("zero-width spaces") << u"a\u200Bb\u2060e\uFEFF"_s << u"a_b_e_"_s;
+    QTest::newRow("joiners stay") << u"a\u200Cb\u200Dc"_s << u"a\u200Cb\u200Dc"_s;
+    QTest::newRow("emoji sequence with joiners")
+            << u"家人\U0001F468\u200D\U0001F469"_s << u"家人\U0001F468\u200D\U0001F469"_s;
     QTest::newRow("direction marks") << u"\u200Ea\u200F"_s << u"_a_"_s;
     QTest::newRow("lone surrogates")
             << QString(u"a"_s + QChar(0xD800) + u"b"_s + QChar(0xDC00)) << u"a_b_"_s;

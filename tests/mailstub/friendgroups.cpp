@@ -1,15 +1,39 @@
 #include "friendgroups.h"
 
+#include <QStringBuilder>
+
 using namespace Qt::StringLiterals;
 
 namespace qqf::test {
+
+QString mailAddress(const StubFriend &f)
+{
+    return f.address.isEmpty() ? f.qqNumber % u"@qq.com"_s : f.address;
+}
 
 StubFriend bigGroupFriend(int index)
 {
     return { u"网友%1号"_s.arg(index + 1), QString::number(200000000 + 37 * index) };
 }
 
-QList<StubGroup> defaultFriendGroups()
+StubGroup variedGroup()
+{
+    StubGroup group { VariedGroupId, u"各样好友"_s, {} };
+    group.friends = {
+        { u"老  王"_s, u"10086"_s },
+        { u"Amy Chen"_s, u"20230101"_s, {}, {}, 1, u"13800138000"_s },
+        { u"阿强99"_s, u"99887766"_s },
+        { QString(), u"11223344"_s },
+        { u"🐼熊猫😀"_s, u"66668888"_s },
+        { u"张小三"_s, u"31313131"_s, u"三哥"_s },
+        { u"李四"_s, u"41414141"_s, {}, {}, 2, u"021-12345678"_s },
+        { u"Tom"_s, u"51515151"_s, {}, u"tom.lee@qq.com"_s },
+        { u"<i>猫&狗</i>"_s, u"70707070"_s },
+    };
+    return group;
+}
+
+QList<StubGroup> defaultFriendGroups(Generation generation)
 {
     StubGroup mine { 1001,
                      u"我的好友"_s,
@@ -32,7 +56,38 @@ QList<StubGroup> defaultFriendGroups()
     for (int i = 0; i < BigGroupSize; ++i)
         big.friends.append(bigGroupFriend(i));
     StubGroup blocked { 1004, u"黑名单"_s, {} };
-    return { mine, work, big, blocked };
+    if (generation == Generation::Original)
+        return { mine, work, big, blocked };
+    return { mine, work, big, blocked, variedGroup() };
+}
+
+QList<ShownRow> shownRows(const StubGroup &group, Generation generation)
+{
+    QList<ShownRow> rows;
+    rows.reserve(group.friends.size());
+    for (const StubFriend &f : group.friends) {
+        switch (generation) {
+        case Generation::Original:
+            rows.append({ f.nickname, f.qqNumber % u"@qq.com"_s });
+            break;
+        case Generation::Framed2018: {
+            QString name = f.nickname;
+            if (name.isEmpty())
+                name = u"(无姓名)"_s;
+            else if (!f.qqNickname.isEmpty() && f.qqNickname != f.nickname)
+                name += u'(' % f.qqNickname % u')';
+            QString address = mailAddress(f);
+            if (f.addressCount > 1)
+                address += u" ("_s % QString::number(f.addressCount) % u')';
+            rows.append({ name, address });
+            break;
+        }
+        case Generation::SinglePage:
+            rows.append({ f.nickname, mailAddress(f) });
+            break;
+        }
+    }
+    return rows;
 }
 
 } // namespace qqf::test

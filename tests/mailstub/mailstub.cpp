@@ -1,35 +1,22 @@
 #include "mailstub.h"
 
-#include <QByteArray>
+#include "tests/mailstub/framed2018pages.h"
+#include "tests/mailstub/stubhttp.h"
+
 #include <QHostAddress>
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
-#include <QMetaEnum>
-#include <QRandomGenerator>
 #include <QStringBuilder>
 
 using namespace Qt::StringLiterals;
 
 namespace qqf::test {
 
+using namespace http;
+
 namespace {
-
-using Status = QHttpServerResponse::StatusCode;
-
-QHttpServerResponse html(const QString &page, Status status = Status::Ok)
-{
-    return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), page.toUtf8(),
-                               status);
-}
-
-QHttpServerResponse redirect(const QString &pathAndQuery)
-{
-    QHttpServerResponse response(Status::Found);
-    response.setHeader(QByteArrayLiteral("Location"), pathAndQuery.toUtf8());
-    return response;
-}
 
 // Where a request without a valid session ends up.
 QHttpServerResponse toLoginPage(QStringView reason)
@@ -37,78 +24,21 @@ QHttpServerResponse toLoginPage(QStringView reason)
     return redirect(LoginPagePath.toString() % u"?errtype="_s % reason);
 }
 
-QString randomText(int length, QStringView alphabet)
-{
-    QString text;
-    text.reserve(length);
-    auto *random = QRandomGenerator::global();
-    for (int i = 0; i < length; ++i)
-        text += alphabet.at(random->bounded(int(alphabet.size())));
-    return text;
-}
-
-bool isQqNumber(const QString &uin)
-{
-    if (uin.isEmpty())
-        return false;
-    for (QChar c : uin) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
-QString methodName(QHttpServerRequest::Method method)
-{
-    const char *key = QMetaEnum::fromType<QHttpServerRequest::Method>().valueToKey(int(method));
-    return key ? QString::fromLatin1(key).toUpper() : u"UNKNOWN"_s;
-}
-
-bool isFormPost(const QHttpServerRequest &request)
-{
-    if (request.method() != QHttpServerRequest::Method::Post)
-        return false;
-    for (const auto &[name, value] : request.headers()) {
-        if (name.compare("content-type", Qt::CaseInsensitive) == 0)
-            return value.startsWith("application/x-www-form-urlencoded");
-    }
-    return false;
-}
-
-QList<std::pair<QString, QString>> formFields(const QHttpServerRequest &request)
-{
-    QList<std::pair<QString, QString>> fields;
-    if (!isFormPost(request))
-        return fields;
-    // Forms encode spaces as '+'; QUrlQuery leaves those alone.
-    QByteArray body = request.body();
-    body.replace('+', ' ');
-    const QUrlQuery form(QString::fromUtf8(body));
-    for (const auto &[name, value] : form.queryItems(QUrl::FullyDecoded))
-        fields.append({ name, value });
-    return fields;
-}
-
-QString field(const QList<std::pair<QString, QString>> &fields, QStringView name)
-{
-    for (const auto &[key, value] : fields) {
-        if (key == name)
-            return value;
-    }
-    return {};
-}
-
 } // namespace
 
 MailStub::MailStub(QObject *parent) : QObject(parent), m_groups(defaultFriendGroups()) { }
 
-MailStub::~MailStub() = default;
+MailStub::~MailStub()
+{
+    stop();
+}
 
 bool MailStub::start()
 {
     stop();
     m_sid.clear();
     m_uin.clear();
+    m_cookie.clear();
     m_requests.clear();
     m_server = std::make_unique<QHttpServer>();
     addRoutes();
@@ -120,6 +50,8 @@ bool MailStub::start()
 
 void MailStub::stop()
 {
+    // A held responder never writes; the server closes its connection.
+    m_held.clear();
     m_server.reset();
     m_port = 0;
 }
@@ -139,6 +71,12 @@ QUrl MailStub::url(const QString &pathAndQuery) const
     return QUrl(baseUrl() % pathAndQuery);
 }
 
+void MailStub::setGeneration(Generation generation)
+{
+    m_generation = generation;
+    m_groups = defaultFriendGroups(generation);
+}
+
 StubGroup MailStub::group(int groupId) const
 {
     for (const StubGroup &g : m_groups) {
@@ -150,7 +88,15 @@ StubGroup MailStub::group(int groupId) const
 
 QString MailStub::expectedCopiedText(int groupId, ListCheckbox checkbox) const
 {
-    return test::expectedCopiedText(group(groupId), checkbox);
+    switch (m_generation) {
+    case Generation::Original:
+        return test::expectedCopiedText(group(groupId), checkbox);
+    case Generation::Framed2018:
+        return framed2018::expectedCopiedText(m_groups, group(groupId));
+    case Generation::SinglePage:
+        break;
+    }
+    return {};
 }
 
 void MailStub::addRoutes()
@@ -169,23 +115,38 @@ void MailStub::addRoutes()
     server.route(AttachmentPath.toString(), [this](Request r) { return attachment(r); });
     server.route(AdvertisementPath.toString(),
                  [](Request) { return html(pages::advertisementPage()); });
+    addFramed2018Routes();
+    addSinglePageRoutes();
     server.afterRequest([this](QHttpServerResponse &&response, Request r) {
         record(r);
         return std::move(response);
     });
     server.setMissingHandler([this](Request r, QHttpServerResponder &&responder) {
-        html(pages::messagePage(u"404"_s, u"页面不存在"_s), Status::NotFound)
-                .write(std::move(responder));
-        record(r);
+        answer(notFound(), r, std::move(responder));
     });
 }
 
 void MailStub::record(const QHttpServerRequest &request)
 {
-    StubRequest entry { methodName(request.method()), request.url().path(), request.query(),
-                        formFields(request) };
+    StubRequest entry { methodName(request), request.url().path(), request.query(),
+                        formFields(request), http::host(request) };
     m_requests.append(entry);
     Q_EMIT requestHandled(entry);
+}
+
+// For the routes that answer through a responder, which the server's
+// afterRequest does not see.
+void MailStub::answer(QHttpServerResponse &&response, const QHttpServerRequest &request,
+                      QHttpServerResponder &&responder)
+{
+    response.write(std::move(responder));
+    record(request);
+}
+
+void MailStub::hold(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+{
+    m_held.push_back(std::make_unique<QHttpServerResponder>(std::move(responder)));
+    record(request);
 }
 
 bool MailStub::hasSession(const QHttpServerRequest &request) const
@@ -193,44 +154,57 @@ bool MailStub::hasSession(const QHttpServerRequest &request) const
     return !m_sid.isEmpty() && request.query().queryItemValue(u"sid"_s) == m_sid;
 }
 
-QHttpServerResponse MailStub::frontPage(const QHttpServerRequest &)
+void MailStub::newSession(const QString &uin)
 {
+    m_uin = uin;
+    m_sid = randomSid();
+    m_cookie = randomText(32, u"0123456789abcdef");
+}
+
+QHttpServerResponse MailStub::frontPage(const QHttpServerRequest &request)
+{
+    if (!isFramed())
+        return singlePageFrontPage(request);
     return redirect(LoginPagePath.toString() % u"?s=index"_s);
 }
 
 QHttpServerResponse MailStub::loginPage(const QHttpServerRequest &request)
 {
-    const QString reason = request.query().queryItemValue(u"errtype"_s);
-    QString error;
-    if (reason == u"uin")
-        error = u"请输入正确的QQ号码。"_s;
-    else if (reason == u"sid")
-        error = u"您的登录已失效，请重新登录。"_s;
-    return html(pages::loginPage(error));
+    if (!isFramed())
+        return notFound();
+    return html(
+            pages::loginPage(pages::loginErrorText(request.query().queryItemValue(u"errtype"_s))));
 }
 
 QHttpServerResponse MailStub::login(const QHttpServerRequest &request)
 {
+    if (!isFramed())
+        return notFound();
     if (request.method() != QHttpServerRequest::Method::Post)
         return redirect(LoginPagePath.toString());
     const QString uin = field(formFields(request), u"uin").trimmed();
     if (!isQqNumber(uin))
         return toLoginPage(u"uin");
-    m_uin = uin;
-    m_sid = randomText(24, u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789");
+    newSession(uin);
     const QString r = randomText(32, u"0123456789abcdef");
     return redirect(FramePath.toString() % u"?sid="_s % m_sid % u"&r="_s % r);
 }
 
 QHttpServerResponse MailStub::framePage(const QHttpServerRequest &request)
 {
+    if (!isFramed())
+        return notFound();
     if (!hasSession(request))
         return toLoginPage(u"sid");
+    if (m_generation == Generation::Framed2018)
+        return html(framed2018::pages::framePage(m_sid, m_uin));
     return html(pages::framePage(m_sid));
 }
 
 QHttpServerResponse MailStub::navigationPage(const QHttpServerRequest &request)
 {
+    if (m_generation != Generation::Original)
+        return notFound();
     if (!hasSession(request))
         return toLoginPage(u"sid");
     return html(pages::navigationPage(m_sid));
@@ -238,6 +212,8 @@ QHttpServerResponse MailStub::navigationPage(const QHttpServerRequest &request)
 
 QHttpServerResponse MailStub::welcomePage(const QHttpServerRequest &request)
 {
+    if (!isFramed())
+        return notFound();
     if (!hasSession(request))
         return toLoginPage(u"sid");
     return html(pages::welcomePage(m_sid));
@@ -245,6 +221,8 @@ QHttpServerResponse MailStub::welcomePage(const QHttpServerRequest &request)
 
 QHttpServerResponse MailStub::contactList(const QHttpServerRequest &request)
 {
+    if (m_generation != Generation::Original)
+        return notFound();
     if (!hasSession(request))
         return toLoginPage(u"sid");
     const QUrlQuery query = request.query();
@@ -262,6 +240,8 @@ QHttpServerResponse MailStub::contactList(const QHttpServerRequest &request)
 
 QHttpServerResponse MailStub::logout(const QHttpServerRequest &request)
 {
+    if (!isFramed())
+        return notFound();
     // A stale or empty sid still lands on the login page, as the real one does.
     if (hasSession(request))
         m_sid.clear();
@@ -270,6 +250,8 @@ QHttpServerResponse MailStub::logout(const QHttpServerRequest &request)
 
 QHttpServerResponse MailStub::readMail(const QHttpServerRequest &request)
 {
+    if (!isFramed())
+        return notFound();
     if (!hasSession(request))
         return toLoginPage(u"sid");
     return html(pages::mailPage(m_sid, m_port));
@@ -277,6 +259,8 @@ QHttpServerResponse MailStub::readMail(const QHttpServerRequest &request)
 
 QHttpServerResponse MailStub::attachment(const QHttpServerRequest &request)
 {
+    if (!isFramed())
+        return notFound();
     if (!hasSession(request))
         return toLoginPage(u"sid");
     const QString name = request.query().queryItemValue(u"name"_s, QUrl::FullyDecoded);

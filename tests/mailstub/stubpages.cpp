@@ -14,14 +14,6 @@ QString esc(const QString &text)
     return text.toHtmlEscaped();
 }
 
-// Every page starts the same way; `head` goes into <head> after the title.
-QString document(const QString &title, const QString &body, const QString &head = {})
-{
-    return u"<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>"_s
-            % esc(title) % u"</title>"_s % head % u"</head>\n<body>\n"_s % body
-            % u"\n</body></html>\n"_s;
-}
-
 QString withSid(QStringView path, const QString &sid)
 {
     return path.toString() % u"?sid="_s % sid;
@@ -74,6 +66,22 @@ QString logoutAddress(const QString &sid)
 }
 
 namespace pages {
+
+QString document(const QString &title, const QString &body, const QString &head)
+{
+    return u"<!DOCTYPE html>\n<html lang=\"zh-CN\"><head><meta charset=\"utf-8\"><title>"_s
+            % esc(title) % u"</title>"_s % head % u"</head>\n<body>\n"_s % body
+            % u"\n</body></html>\n"_s;
+}
+
+QString loginErrorText(const QString &reason)
+{
+    if (reason == u"uin")
+        return u"请输入正确的QQ号码。"_s;
+    if (reason == u"sid")
+        return u"您的登录已失效，请重新登录。"_s;
+    return {};
+}
 
 QString loginPage(const QString &error)
 {

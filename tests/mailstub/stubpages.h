@@ -55,6 +55,9 @@ inline constexpr QStringView WrittenPath = u"/cgi-bin/written";
 inline constexpr QStringView OutsideHost = u"www.example.com";
 inline constexpr QStringView SubdomainHost = u"res.mail.qq.com";
 
+// The account's own name, shown in the top bar of the later generations.
+inline constexpr QStringView AccountNickname = u"鹅小企";
+
 // Path and query of a group's list page.
 QString groupListAddress(const QString &sid, int groupId);
 // The same list drawn as an HTML table, one row per friend: the browser copies
@@ -65,6 +68,12 @@ QString logoutAddress(const QString &sid);
 
 namespace pages {
 
+// Every page starts the same way: UTF-8, the title escaped; `head` goes into
+// <head> after the title.
+QString document(const QString &title, const QString &body, const QString &head = {});
+// What a login page says for the reason its address gives ("errtype"): "uin"
+// a login that was not a QQ number, "sid" a session that is gone.
+QString loginErrorText(const QString &reason);
 // `error` is shown above the form when not empty. Form: input#uin (QQ number),
 // input#pwd (password), button#login; posts to /cgi-bin/login.
 QString loginPage(const QString &error);

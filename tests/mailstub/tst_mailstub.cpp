@@ -1,7 +1,9 @@
 // The stand-in's addresses over a real socket: redirects, the session, the
-// pages that need it and the record of requests.
+// pages that need it and the record of requests, for each generation of pages.
 #include "tests/mailstub/mailstub.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -9,7 +11,10 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using qqf::test::Generation;
 using qqf::test::MailStub;
+using qqf::test::ShownRow;
+using qqf::test::StubFriend;
 using qqf::test::StubRequest;
 
 namespace {
@@ -20,7 +25,14 @@ struct Answer
     QString location;
     QString contentType;
     QString body;
+    QString setCookie;
 };
+
+using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+// What a request of the new version carries besides its address.
+enum class Cookie { Valid, None, Stale };
+enum class Sid { Right, Wrong };
 
 } // namespace
 
@@ -48,11 +60,27 @@ private Q_SLOTS:
     void logoutWithAStaleSidKeepsTheSession();
     void requestsAreRecorded();
 
+    void shownRowsPerGeneration_data();
+    void shownRowsPerGeneration();
+    void addressesOfEachGeneration_data();
+    void addressesOfEachGeneration();
+    void singlePageLogin_data();
+    void singlePageLogin();
+    void singlePageData_data();
+    void singlePageData();
+    void heldGroupListIsNeverAnswered_data();
+    void heldGroupListIsNeverAnswered();
+
 private:
-    Answer get(const QString &pathAndQuery);
-    Answer post(const QString &pathAndQuery, const QByteArray &form);
+    QNetworkRequest request(const QString &pathAndQuery, const Headers &headers) const;
+    Answer get(const QString &pathAndQuery, const Headers &headers = {});
+    Answer post(const QString &pathAndQuery, const QByteArray &form, const Headers &headers = {});
     Answer finish(QNetworkReply *reply);
     QString logIn(const QString &uin = u"10000"_s);
+    // Logs in to the new version; its sid, and the cookie header that carries the session.
+    std::pair<QString, QByteArray> logInToSinglePage(const QString &uin = u"10000"_s);
+    // What a browser sends to the new version's host, with that cookie header.
+    Headers singlePageHeaders(const QByteArray &cookie) const;
 
     MailStub m_stub;
     QNetworkAccessManager m_network;
@@ -66,6 +94,8 @@ void TstMailStub::init()
 void TstMailStub::cleanup()
 {
     m_stub.stop();
+    m_stub.setGeneration(Generation::Original);
+    m_stub.stopHoldingGroupLists();
 }
 
 Answer TstMailStub::finish(QNetworkReply *reply)
@@ -77,27 +107,34 @@ Answer TstMailStub::finish(QNetworkReply *reply)
         answer.location = QString::fromUtf8(reply->rawHeader("Location"));
         answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
         answer.body = QString::fromUtf8(reply->readAll());
+        answer.setCookie = QString::fromUtf8(reply->rawHeader("Set-Cookie"));
     }
     reply->deleteLater();
     return answer;
 }
 
-Answer TstMailStub::get(const QString &pathAndQuery)
+QNetworkRequest TstMailStub::request(const QString &pathAndQuery, const Headers &headers) const
 {
     QNetworkRequest request(m_stub.url(pathAndQuery));
     // The redirects are what is under test here.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
-    return finish(m_network.get(request));
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name, value);
+    return request;
 }
 
-Answer TstMailStub::post(const QString &pathAndQuery, const QByteArray &form)
+Answer TstMailStub::get(const QString &pathAndQuery, const Headers &headers)
 {
-    QNetworkRequest request(m_stub.url(pathAndQuery));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded"_ba);
-    return finish(m_network.post(request, form));
+    return finish(m_network.get(request(pathAndQuery, headers)));
+}
+
+Answer TstMailStub::post(const QString &pathAndQuery, const QByteArray &form,
+                         const Headers &headers)
+{
+    QNetworkRequest r = request(pathAndQuery, headers);
+    r.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded"_ba);
+    return finish(m_network.post(r, form));
 }
 
 // Logs in and gives the sid of the new session.
@@ -105,6 +142,23 @@ QString TstMailStub::logIn(const QString &uin)
 {
     const Answer answer = post(u"/cgi-bin/login?vt=passwd"_s, "uin=" + uin.toUtf8() + "&pwd=x");
     return QUrlQuery(QUrl(answer.location)).queryItemValue(u"sid"_s);
+}
+
+Headers TstMailStub::singlePageHeaders(const QByteArray &cookie) const
+{
+    const QByteArray host = "wx.mail.qq.com:" + QByteArray::number(QUrl(m_stub.baseUrl()).port());
+    Headers headers { { "Host", host } };
+    if (!cookie.isEmpty())
+        headers.append({ "Cookie", cookie });
+    return headers;
+}
+
+std::pair<QString, QByteArray> TstMailStub::logInToSinglePage(const QString &uin)
+{
+    const Answer answer = post(u"/login/login?vt=passwd"_s, "uin=" + uin.toUtf8() + "&pwd=x",
+                               singlePageHeaders({}));
+    const QString sid = QUrlQuery(QUrl(answer.location)).queryItemValue(u"sid"_s);
+    return { sid, answer.setCookie.section(u';', 0, 0).toUtf8() };
 }
 
 void TstMailStub::listensOnLoopbackOnAFreePort()
@@ -359,6 +413,363 @@ void TstMailStub::requestsAreRecorded()
 
     m_stub.clearRequests();
     QVERIFY(m_stub.requests().isEmpty());
+}
+
+// The name and address text of a friend's row, in each generation's way.
+void TstMailStub::shownRowsPerGeneration_data()
+{
+    QTest::addColumn<Generation>("generation");
+    QTest::addColumn<QList<ShownRow>>("rows");
+
+    QTest::newRow("original") << Generation::Original
+                              << QList<ShownRow> { { u"张三"_s, u"10001@qq.com"_s },
+                                                   { QString(), u"11223344@qq.com"_s },
+                                                   { u"张小三"_s, u"31313131@qq.com"_s },
+                                                   { u"李四"_s, u"41414141@qq.com"_s },
+                                                   { u"Tom"_s, u"51515151@qq.com"_s },
+                                                   { u"同名"_s, u"1234@qq.com"_s } };
+    QTest::newRow("2018") << Generation::Framed2018
+                          << QList<ShownRow> { { u"张三"_s, u"10001@qq.com"_s },
+                                               { u"(无姓名)"_s, u"11223344@qq.com"_s },
+                                               { u"张小三(三哥)"_s, u"31313131@qq.com"_s },
+                                               { u"李四"_s, u"41414141@qq.com (2)"_s },
+                                               { u"Tom"_s, u"tom.lee@qq.com"_s },
+                                               { u"同名"_s, u"1234@qq.com"_s } };
+    QTest::newRow("single page") << Generation::SinglePage
+                                 << QList<ShownRow> { { u"张三"_s, u"10001@qq.com"_s },
+                                                      { QString(), u"11223344@qq.com"_s },
+                                                      { u"张小三"_s, u"31313131@qq.com"_s },
+                                                      { u"李四"_s, u"41414141@qq.com"_s },
+                                                      { u"Tom"_s, u"tom.lee@qq.com"_s },
+                                                      { u"同名"_s, u"1234@qq.com"_s } };
+}
+
+void TstMailStub::shownRowsPerGeneration()
+{
+    QFETCH(Generation, generation);
+    QFETCH(QList<ShownRow>, rows);
+
+    const qqf::test::StubGroup group { 1009,
+                                       u"组"_s,
+                                       { { u"张三"_s, u"10001"_s },
+                                         { QString(), u"11223344"_s },
+                                         { u"张小三"_s, u"31313131"_s, u"三哥"_s },
+                                         { u"李四"_s, u"41414141"_s, {}, {}, 2 },
+                                         { u"Tom"_s, u"51515151"_s, {}, u"tom.lee@qq.com"_s },
+                                         { u"同名"_s, u"1234"_s, u"同名"_s } } };
+    const QList<ShownRow> shown = qqf::test::shownRows(group, generation);
+    QCOMPARE(shown.size(), rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        QCOMPARE(shown[i].name, rows[i].name);
+        QCOMPARE(shown[i].address, rows[i].address);
+    }
+}
+
+// Which addresses each generation has and what they hold, for a logged-in
+// browser (the new version's with its session cookie, at its host). In the
+// address %1 stands for the sid; in the text, %1 for the sid and %2 for the port.
+void TstMailStub::addressesOfEachGeneration_data()
+{
+    QTest::addColumn<Generation>("generation");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<QString>("text"); // in the body, or in the location of a redirect
+
+    const QString page = u"text/html; charset=utf-8"_s;
+    const QString frame = u"/cgi-bin/frame_html?sid=%1&r=1"_s;
+    const QString book = u"/cgi-bin/laddr_list?sid=%1&operate=view&t=contact&view=normal"
+                         "&loc=frame_html,,,23"_s;
+    const QString group = u"/cgi-bin/laddr_list?sid=%1&operate=view&t=contact&view=qq&groupid="_s;
+
+    QTest::newRow("original: frames")
+            << Generation::Original << frame << 200 << page << u"<iframe id=\"leftFrame\""_s;
+    QTest::newRow("original: no laddr_list")
+            << Generation::Original << book << 404 << page << u"页面不存在"_s;
+    QTest::newRow("original: no single page")
+            << Generation::Original << u"/home/index?sid=%1"_s << 404 << page << QString();
+
+    QTest::newRow("2018: front page") << Generation::Framed2018 << u"/"_s << 302 << QString()
+                                      << u"/cgi-bin/loginpage?s=index"_s;
+    QTest::newRow("2018: frame") << Generation::Framed2018 << frame << 200 << page
+                                 << u"<iframe id=\"mainFrame\" name=\"mainFrame\" "
+                                    "src=\"/cgi-bin/today?sid=%1\"></iframe>"_s;
+    QTest::newRow("2018: account in the top bar")
+            << Generation::Framed2018 << frame << 200 << page
+            << u"<b id=\"useralias\">鹅小企</b>&lt;<span id=\"useraddr\">10000@qq.com</span>&gt;"_s;
+    QTest::newRow("2018: logout link")
+            << Generation::Framed2018 << frame << 200 << page
+            << u"<a id=\"logout\" href=\"/cgi-bin/logout?sid=%1&amp;loc=frame_html,,,5\" "
+               "target=\"_top\">退出</a>"_s;
+    QTest::newRow("2018: address book in mainFrame")
+            << Generation::Framed2018 << frame << 200 << page
+            << u"<a id=\"contacts\" href=\"/cgi-bin/laddr_list?sid=%1&amp;operate=view&amp;"
+               "t=contact&amp;view=normal&amp;loc=frame_html,,,23\" target=\"mainFrame\">通讯录</a>"_s;
+    QTest::newRow("2018: address book opens on 全部")
+            << Generation::Framed2018 << book << 200 << page
+            << u"<a class=\"grp-item grp-cur\" id=\"groupAll\""_s;
+    QTest::newRow("2018: address book, empty list")
+            << Generation::Framed2018 << book << 200 << page << u"<ul id=\"friendList\">\n</ul>"_s;
+    QTest::newRow("2018: address book links a group")
+            << Generation::Framed2018 << book << 200 << page
+            << u"id=\"group1003\" href=\"/cgi-bin/laddr_list?sid=%1&amp;operate=view&amp;"
+               "t=contact&amp;view=qq&amp;groupid=1003\"><span>五千好友</span>(<span>5000</span>)</a>"_s;
+    QTest::newRow("2018: group heading") << Generation::Framed2018 << group + u"1001"_s << 200
+                                         << page << u"<h2 id=\"listTitle\">我的好友</h2>"_s;
+    QTest::newRow("2018: open group marked") << Generation::Framed2018 << group + u"1002"_s << 200
+                                             << page << u"grp-item grp-cur\" id=\"group1002\""_s;
+    QTest::newRow("2018: a row without a name")
+            << Generation::Framed2018 << group + u"1005"_s << 200 << page
+            << u"<li class=\"row\"><input type=\"checkbox\" class=\"row-check\"><span "
+               "class=\"name\">(无姓名)</span><span class=\"addr\">11223344@qq.com</span></li>"_s;
+    QTest::newRow("2018: markup in a name is text")
+            << Generation::Framed2018 << group + u"1005"_s << 200 << page
+            << u"<span class=\"name\">&lt;i&gt;猫&amp;狗&lt;/i&gt;</span>"_s;
+    QTest::newRow("2018: unknown group")
+            << Generation::Framed2018 << group + u"1099"_s << 404 << page << u"该分组不存在"_s;
+    QTest::newRow("2018: group without view=qq")
+            << Generation::Framed2018
+            << u"/cgi-bin/laddr_list?sid=%1&operate=view&t=contact&groupid=1001"_s << 404 << page
+            << u"该分组不存在"_s;
+    QTest::newRow("2018: wrong sid") << Generation::Framed2018
+                                     << u"/cgi-bin/laddr_list?sid=nosuch&operate=view&t=contact"
+                                        "&view=qq&groupid=1001"_s
+                                     << 302 << QString() << u"/cgi-bin/loginpage?errtype=sid"_s;
+    QTest::newRow("2018: no contact_list")
+            << Generation::Framed2018 << u"/cgi-bin/contact_list?sid=%1"_s << 404 << page
+            << QString();
+    QTest::newRow("2018: no folderlist")
+            << Generation::Framed2018 << u"/cgi-bin/folderlist?sid=%1"_s << 404 << page
+            << QString();
+    QTest::newRow("2018: logout") << Generation::Framed2018
+                                  << u"/cgi-bin/logout?sid=%1&loc=frame_html,,,5"_s << 302
+                                  << QString() << u"/cgi-bin/loginpage?s=logout"_s;
+
+    QTest::newRow("single page: front page")
+            << Generation::SinglePage << u"/"_s << 302 << QString()
+            << u"http://wx.mail.qq.com:%2/home/index?sid=%1#/list/1/1"_s;
+    QTest::newRow("single page: the page")
+            << Generation::SinglePage << u"/home/index?sid=%1"_s << 200 << page
+            << u"<script src=\"/res/xmail.js\" defer></script>"_s;
+    QTest::newRow("single page: login form")
+            << Generation::SinglePage << u"/login/login?s=index"_s << 200 << page
+            << u"<form id=\"loginform\" method=\"post\" action=\"/login/login?vt=passwd\">"_s;
+    QTest::newRow("single page: script")
+            << Generation::SinglePage << u"/res/xmail.js"_s << 200
+            << u"application/javascript; charset=utf-8"_s << u"'use strict';"_s;
+    QTest::newRow("single page: style")
+            << Generation::SinglePage << u"/res/xmail.css"_s << 200 << u"text/css; charset=utf-8"_s
+            << u".contacts-list-scroll {"_s;
+    QTest::newRow("single page: no login page of old")
+            << Generation::SinglePage << u"/cgi-bin/loginpage"_s << 404 << page << QString();
+    QTest::newRow("single page: no frames")
+            << Generation::SinglePage << frame << 404 << page << QString();
+    QTest::newRow("single page: data only by POST")
+            << Generation::SinglePage << u"/home/home?sid=%1"_s << 405 << QString() << QString();
+}
+
+void TstMailStub::addressesOfEachGeneration()
+{
+    QFETCH(Generation, generation);
+    QFETCH(QString, address);
+    QFETCH(int, status);
+    QFETCH(QString, contentType);
+    QFETCH(QString, text);
+
+    m_stub.setGeneration(generation);
+    QString sid;
+    Headers headers;
+    if (generation == Generation::SinglePage) {
+        QByteArray cookie;
+        std::tie(sid, cookie) = logInToSinglePage();
+        headers = singlePageHeaders(cookie);
+    } else {
+        sid = logIn();
+    }
+    QVERIFY(!sid.isEmpty());
+    const Answer answer = get(address.replace(u"%1"_s, sid), headers);
+    QCOMPARE(answer.status, status);
+    if (!contentType.isEmpty())
+        QCOMPARE(answer.contentType, contentType);
+    const QString expected =
+            text.replace(u"%1"_s, sid)
+                    .replace(u"%2"_s, QString::number(QUrl(m_stub.baseUrl()).port()));
+    const QString &where = status == 302 ? answer.location : answer.body;
+    QVERIFY2(where.contains(expected), qPrintable(expected));
+}
+
+void TstMailStub::singlePageLogin_data()
+{
+    QTest::addColumn<QByteArray>("form");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("QQ number") << "uin=10086&pwd=secret"_ba << true;
+    QTest::newRow("letters") << "uin=tom&pwd=secret"_ba << false;
+    QTest::newRow("empty") << "uin=&pwd=secret"_ba << false;
+}
+
+void TstMailStub::singlePageLogin()
+{
+    QFETCH(QByteArray, form);
+    QFETCH(bool, accepted);
+
+    m_stub.setGeneration(Generation::SinglePage);
+    const Answer answer = post(u"/login/login?vt=passwd"_s, form, singlePageHeaders({}));
+    QCOMPARE(answer.status, 302);
+    if (!accepted) {
+        QCOMPARE(answer.location, u"/login/login?errtype=uin"_s);
+        QCOMPARE(answer.setCookie, QString());
+        QCOMPARE(m_stub.sessionId(), QString());
+        QVERIFY(get(answer.location, singlePageHeaders({})).body.contains(u"请输入正确的QQ号码"));
+        return;
+    }
+    const QString port = QString::number(QUrl(m_stub.baseUrl()).port());
+    QCOMPARE(answer.location,
+             u"http://wx.mail.qq.com:"_s + port + u"/home/index?sid="_s + m_stub.sessionId()
+                     + u"#/list/1/1"_s);
+    QCOMPARE(m_stub.loggedInUin(), u"10086"_s);
+    const QRegularExpression cookie(
+            u"^xm_skey=[0-9a-f]{32}; Domain=mail\\.qq\\.com; Path=/; HttpOnly$"_s);
+    QVERIFY2(cookie.match(answer.setCookie).hasMatch(), qPrintable(answer.setCookie));
+}
+
+// The JSON the new version's script draws from, by who asks: the data needs
+// the session's cookie and sid together.
+void TstMailStub::singlePageData_data()
+{
+    QTest::addColumn<Cookie>("cookie");
+    QTest::addColumn<Sid>("sid");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("fields");
+    QTest::addColumn<int>("ret");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("account") << Cookie::Valid << Sid::Right << u"/home/home"_s << QByteArray() << 0
+                             << u"\"account\":{\"email\":\"10000@qq.com\",\"nick\":\"鹅小企\""_s;
+    QTest::newRow("inbox count") << Cookie::Valid << Sid::Right << u"/home/home"_s << QByteArray()
+                                 << 0 << u"{\"id\":1,\"name\":\"收件箱\",\"total\":1}"_s;
+    QTest::newRow("no cookie") << Cookie::None << Sid::Right << u"/home/home"_s << QByteArray()
+                               << -3 << u"\"body\":{}"_s;
+    QTest::newRow("cookie of an earlier login")
+            << Cookie::Stale << Sid::Right << u"/home/home"_s << QByteArray() << -3 << QString();
+    QTest::newRow("wrong sid") << Cookie::Valid << Sid::Wrong << u"/home/home"_s << QByteArray()
+                               << -3 << QString();
+    QTest::newRow("inbox") << Cookie::Valid << Sid::Right << u"/list/maillist"_s
+                           << "dir=1&page=1"_ba << 0
+                           << u"\"from\":{\"email\":\"10000@qq.com\",\"nick\":\"QQ邮箱团队\"}"_s;
+    QTest::newRow("empty folder") << Cookie::Valid << Sid::Right << u"/list/maillist"_s
+                                  << "dir=3&page=1"_ba << 0 << u"\"list\":[]"_s;
+    QTest::newRow("groups") << Cookie::Valid << Sid::Right << u"/contact/grouplist"_s
+                            << QByteArray() << 0
+                            << u"{\"count\":9,\"id\":1005,\"name\":\"各样好友\"}"_s;
+    QTest::newRow("friend with an alias")
+            << Cookie::Valid << Sid::Right << u"/contact/friendlist"_s << "groupid=1005"_ba << 0
+            << u"{\"email\":\"tom.lee@qq.com\",\"nick\":\"Tom\",\"phone\":\"\",\"remark\":\"\"}"_s;
+    QTest::newRow("friend without a name")
+            << Cookie::Valid << Sid::Right << u"/contact/friendlist"_s << "groupid=1005"_ba << 0
+            << u"{\"email\":\"11223344@qq.com\",\"nick\":\"\",\"phone\":\"\",\"remark\":\"\"}"_s;
+    QTest::newRow("spaces kept") << Cookie::Valid << Sid::Right << u"/contact/friendlist"_s
+                                 << "groupid=1005"_ba << 0 << u"\"nick\":\"老  王\""_s;
+    QTest::newRow("remark and phone")
+            << Cookie::Valid << Sid::Right << u"/contact/friendlist"_s << "groupid=1005"_ba << 0
+            << u"\"nick\":\"张小三\",\"phone\":\"\",\"remark\":\"三哥\"}"_s;
+    QTest::newRow("5,000 friends") << Cookie::Valid << Sid::Right << u"/contact/friendlist"_s
+                                   << "groupid=1003"_ba << 0 << u"\"total\":5000"_s;
+    QTest::newRow("unknown group") << Cookie::Valid << Sid::Right << u"/contact/friendlist"_s
+                                   << "groupid=1099"_ba << 2 << QString();
+    QTest::newRow("friends without the cookie")
+            << Cookie::None << Sid::Right << u"/contact/friendlist"_s << "groupid=1005"_ba << -3
+            << QString();
+}
+
+void TstMailStub::singlePageData()
+{
+    QFETCH(Cookie, cookie);
+    QFETCH(Sid, sid);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, fields);
+    QFETCH(int, ret);
+    QFETCH(QString, text);
+
+    m_stub.setGeneration(Generation::SinglePage);
+    const QByteArray earlierCookie = logInToSinglePage().second;
+    const auto [session, sessionCookie] = logInToSinglePage();
+    QVERIFY(!sessionCookie.isEmpty());
+    QVERIFY(earlierCookie != sessionCookie);
+    const QByteArray sent = cookie == Cookie::Valid ? sessionCookie
+            : cookie == Cookie::Stale               ? earlierCookie
+                                                    : QByteArray();
+    QByteArray form = "sid=" + (sid == Sid::Right ? session.toUtf8() : "nosuch"_ba) + "&r=0.5";
+    if (!fields.isEmpty())
+        form += '&' + fields;
+
+    const Answer answer = post(path, form, singlePageHeaders(sent));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.contentType, u"application/json; charset=utf-8"_s);
+    const QJsonObject json = QJsonDocument::fromJson(answer.body.toUtf8()).object();
+    QCOMPARE(json.value(u"head"_s).toObject().value(u"ret"_s).toInt(-999), ret);
+    QVERIFY(json.value(u"body"_s).isObject());
+    QVERIFY2(answer.body.contains(text), qPrintable(text));
+}
+
+// A group's list that is never answered, on both later generations, while
+// everything else is; the connection closes when the stand-in stops.
+void TstMailStub::heldGroupListIsNeverAnswered_data()
+{
+    QTest::addColumn<Generation>("generation");
+    QTest::newRow("2018") << Generation::Framed2018;
+    QTest::newRow("single page") << Generation::SinglePage;
+}
+
+void TstMailStub::heldGroupListIsNeverAnswered()
+{
+    QFETCH(Generation, generation);
+
+    m_stub.setGeneration(generation);
+    QString sid;
+    Headers headers;
+    if (generation == Generation::SinglePage) {
+        QByteArray cookie;
+        std::tie(sid, cookie) = logInToSinglePage();
+        headers = singlePageHeaders(cookie);
+    } else {
+        sid = logIn();
+    }
+    const auto ask = [&](int groupId) {
+        if (generation == Generation::SinglePage) {
+            QNetworkRequest r = request(u"/contact/friendlist"_s, headers);
+            r.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded"_ba);
+            return m_network.post(
+                    r, "sid=" + sid.toUtf8() + "&r=1&groupid=" + QByteArray::number(groupId));
+        }
+        return m_network.get(request(
+                u"/cgi-bin/laddr_list?sid=%1&operate=view&t=contact&view=qq&groupid=%2"_s.arg(
+                        sid, QString::number(groupId)),
+                headers));
+    };
+
+    m_stub.holdGroupList(1002);
+    m_stub.clearRequests();
+    QNetworkReply *held = ask(1002);
+    QTRY_COMPARE(m_stub.heldRequestCount(), 1);
+    QCOMPARE(m_stub.requests().size(), 1);
+    // Other groups are answered meanwhile.
+    QCOMPARE(finish(ask(1001)).status, 200);
+    QTest::qWait(300);
+    QVERIFY(!held->isFinished());
+
+    // Later requests are answered again; the held one stays held.
+    m_stub.stopHoldingGroupLists();
+    QCOMPARE(finish(ask(1002)).status, 200);
+    QVERIFY(!held->isFinished());
+    QCOMPARE(m_stub.heldRequestCount(), 1);
+
+    m_stub.stop();
+    QTRY_VERIFY(held->isFinished());
+    QVERIFY(held->error() != QNetworkReply::NoError);
+    QCOMPARE(held->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 0);
+    held->deleteLater();
+    QCOMPARE(m_stub.heldRequestCount(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstMailStub)

@@ -73,6 +73,8 @@ awk '{print $6}' "$work/contents" | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$wo
 for path in /usr/bin/qqfriends /usr/bin/qqfriends-extract \
     /usr/share/applications/qqfriends.desktop \
     /usr/share/icons/hicolor/scalable/apps/qqfriends.svg \
+    /usr/share/icons/hicolor/48x48/apps/qqfriends.png \
+    /usr/share/icons/hicolor/256x256/apps/qqfriends.png \
     /usr/share/qqfriends/readme.txt \
     /usr/share/man/man1/qqfriends.1.gz /usr/share/man/man1/qqfriends-extract.1.gz \
     /usr/share/doc/qqfriends/copyright /usr/share/doc/qqfriends/changelog.gz; do
@@ -93,9 +95,38 @@ done
 description=$(field Description)
 grep -q 'QQ Mail' <<<"$description" || fail "no English description"
 grep -q '苇航QQ好友提取器' <<<"$description" || fail "no Chinese description"
+for format in .xls .xlsx .vcf 保存格式; do
+    grep -qF "$format" <<<"$description" || fail "the description does not name $format"
+done
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/qqfriends/changelog.gz | gzip -dc >"$work/changelog"
 [[ $(dpkg-parsechangelog -l "$work/changelog" -S Version) == "$version" ]] ||
     fail "the changelog's latest entry is not $version"
+
+say "AppStream metainfo"
+# The id is the maker's (QQFRIENDS_APP_ID): the one metainfo file there is.
+metainfo=$(grep -x '/usr/share/metainfo/[^/]*\.metainfo\.xml' "$work/paths") ||
+    fail "the package has no metainfo file in /usr/share/metainfo"
+[[ $(wc -l <<<"$metainfo") == 1 ]] || fail "more than one metainfo file: $metainfo"
+mkdir "$work/tree"
+dpkg-deb -x "$deb" "$work/tree"
+appstreamcli validate --no-net --explain "$work/tree$metainfo" ||
+    fail "appstreamcli validate reports errors in $metainfo"
+# With the desktop entry it names and the icons beside it.
+appstreamcli validate-tree --no-net --explain "$work/tree" ||
+    fail "appstreamcli validate-tree reports errors"
+grep -qF '<launchable type="desktop-id">qqfriends.desktop</launchable>' "$work/tree$metainfo" ||
+    fail "the metainfo does not name qqfriends.desktop"
+newest=$(grep -o '<release version="[^"]*"' "$work/tree$metainfo" | head -n1 | cut -d'"' -f2)
+[[ $newest == "$version" ]] || fail "the metainfo's newest release is $newest, not $version"
+# The README's screenshots, each one.
+readme_shots=$(grep -o 'docs/screenshots/[^)]*\.png' "$here/../../README.md" | sed 's|.*/||' | sort -u)
+metainfo_shots=$(grep -o '<image>[^<]*</image>' "$work/tree$metainfo" | sed 's|</image>||; s|.*/||' | sort -u)
+[[ -n $readme_shots && $readme_shots == "$metainfo_shots" ]] ||
+    fail "screenshots: the README shows $(echo $readme_shots), the metainfo $(echo $metainfo_shots)"
+for size in 48 256; do
+    file "$work/tree/usr/share/icons/hicolor/${size}x$size/apps/qqfriends.png" |
+        grep -q ", $size x $size," || fail "the ${size}x$size icon is not $size pixels square"
+done
 
 say "lintian"
 lintian --fail-on error --info "$deb" || fail "lintian reports errors"
@@ -125,7 +156,7 @@ echo "$extract_version"
 window_version=$(env -u DISPLAY /usr/bin/qqfriends --version)
 echo "$window_version"
 [[ $(head -n1 <<<"$window_version") == "qqfriends $version" ]] || fail "qqfriends --version"
-grep -q 'Qt WebEngine .* (Chromium [0-9.]*' <<<"$window_version" || fail "no Chromium version"
+grep -q 'Qt WebEngine .*（Chromium [0-9.]*' <<<"$window_version" || fail "no Chromium version"
 
 cp "$here/page.txt" "$work/page.txt"
 chmod 644 "$work/page.txt"
@@ -208,6 +239,12 @@ start_window() {
     done
     [[ -n $window ]] || fail "no window \"苇航QQ好友提取器\"; the program said: $(cat "$home.log")"
     xwininfo -id "$window" | grep -E 'Map State|Width|Height'
+    # The desktop matches the window to its menu entry by its class.
+    local class
+    class=$(xprop -id "$window" WM_CLASS)
+    echo "$class"
+    [[ $class == *", \"$(sed -n 's/^StartupWMClass=//p' /usr/share/applications/qqfriends.desktop)\"" ]] ||
+        fail "the window's class is not the menu entry's StartupWMClass: $class"
 }
 # The display's key for a home folder; xvfb-run keeps its own in a file only
 # root reads.

@@ -103,6 +103,7 @@ private Q_SLOTS:
     void windowsGoWithTheBrowser();
     void copiesPageTextAndUnselects();
     void stopEndsAPendingLoad();
+    void deletesSessionData();
 
 private:
     QUrl writePage(const QString &name, const QString &html);
@@ -229,6 +230,15 @@ void TestWebEngineBrowser::reportsFramesBeforeTheirParent_data()
             << uR"(var frame = document.createElement('iframe');
                    frame.src = 'late.html';
                    document.body.appendChild(frame);)"_s;
+    // A page drawn by its scripts moves between its views without loading.
+    QTest::newRow("routes of a single page")
+            << QStringList { u"app.html"_s } << QStringList { u"<p>app</p>"_s }
+            << QStringList { u"begin"_s, u"complete"_s, u"top %1/app.html"_s,
+                             u"top %1/app.html#/list/1/1"_s, u"top %1/app.html?v=2#/contacts"_s }
+            << uR"(location.hash = '#/list/1/1';
+                   setTimeout(function () {
+                       history.pushState({}, '', 'app.html?v=2#/contacts');
+                   }, 200);)"_s;
 }
 
 void TestWebEngineBrowser::reportsFramesBeforeTheirParent()
@@ -255,7 +265,9 @@ void TestWebEngineBrowser::reportsFramesBeforeTheirParent()
     // Neither the reports, which carry the secret, nor the page's own
     // messages, whose source addresses may hold the session, reach the log.
     QVERIFY2(g_consoleLog.isEmpty(), qPrintable(g_consoleLog.join(u'\n')));
-    QCOMPARE(m_browser->locationUrl(), u"%1/%2"_s.arg(folder, pageNames.first()));
+    // The address shown is the last one the top-level document reported.
+    const QStringList tops = expectedLog.filter(QRegularExpression(u"^top "_s));
+    QCOMPARE(u"top "_s + m_browser->locationUrl(), tops.last());
 }
 
 void TestWebEngineBrowser::silentPageDialogs_data()
@@ -475,6 +487,35 @@ void TestWebEngineBrowser::stopEndsAPendingLoad()
     // A stopped load completes no document.
     QVERIFY(roundTrip());
     QCOMPARE(m_recorder->log, (QStringList { u"begin"_s, u"complete"_s }));
+}
+
+void TestWebEngineBrowser::deletesSessionData()
+{
+    const QUrl origin(u"https://mail.example/home/index"_s);
+    auto stored = [&] {
+        QSignalSpy loaded(m_browser->page(), &QWebEnginePage::loadFinished);
+        m_browser->setHtml(u"<p>mail</p>"_s, origin);
+        if (!QTest::qWaitFor([&] { return !loaded.isEmpty(); }, LoadTimeout))
+            return u"not loaded"_s;
+        std::optional<QVariant> answer;
+        m_browser->page()->runJavaScript(
+                u"document.cookie + '|' + localStorage.getItem('k') + '|' + sessionStorage.getItem('s')"_s,
+                [&answer](const QVariant &value) { answer = value; });
+        if (!QTest::qWaitFor([&] { return answer.has_value(); }, LoadTimeout))
+            return u"no answer"_s;
+        return answer->toString();
+    };
+    QCOMPARE(stored(), u"|null|null"_s);
+    bool set = false;
+    m_browser->page()->runJavaScript(
+            u"document.cookie = 'sid=1; max-age=3600'; localStorage.setItem('k', 'v'); "
+            "sessionStorage.setItem('s', 'w'); true"_s,
+            [&set](const QVariant &) { set = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(set, LoadTimeout);
+    QCOMPARE(stored(), u"sid=1|v|w"_s);
+
+    m_browser->deleteSessionData();
+    QCOMPARE(stored(), u"|null|null"_s);
 }
 
 int main(int argc, char **argv)

@@ -3,11 +3,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <vector>
 
 #include <cerrno>
 #include <csignal>
+
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -40,6 +44,28 @@ ChildRun runChild(const QString &program, const QStringList &arguments, const Ch
     for (QByteArray &argument : argStorage)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    // The inherited environment, then the test's own variables, which win.
+    std::vector<QByteArray> envStorage;
+    for (const QString &variable : options.environment)
+        envStorage.push_back(variable.toLocal8Bit());
+    std::vector<char *> envp;
+    for (char **inherited = environ; *inherited; ++inherited) {
+        const QByteArrayView entry(*inherited);
+        const qsizetype equals = entry.indexOf('=');
+        const bool overridden = std::any_of(
+                envStorage.cbegin(), envStorage.cend(),
+                [&](const QByteArray &own) { return own.startsWith(entry.first(equals + 1)); });
+        if (equals > 0 && !overridden)
+            envp.push_back(*inherited);
+    }
+    for (QByteArray &variable : envStorage)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
+    gid_t group = 0;
+    if (options.user) {
+        const passwd *account = getpwuid(*options.user);
+        group = account ? account->pw_gid : gid_t(*options.user);
+    }
 
     timespec begin {};
     clock_gettime(CLOCK_MONOTONIC, &begin);
@@ -60,7 +86,10 @@ ChildRun runChild(const QString &program, const QStringList &arguments, const Ch
             const rlimit limit { *options.fileSizeLimit, *options.fileSizeLimit };
             setrlimit(RLIMIT_FSIZE, &limit);
         }
-        execv(argv[0], argv.data());
+        if (options.user
+            && (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(*options.user) != 0))
+            _exit(126);
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     run.started = true;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 namespace qqf::test {
 
@@ -21,6 +22,11 @@ struct ChildOptions
     std::optional<rlim_t> fileSizeLimit;
     // SIGKILL this long after the start, if it is still running then.
     std::optional<std::chrono::microseconds> killAfter;
+    // Variables set for the child ("NAME=value"), beside those it inherits.
+    QStringList environment;
+    // The user (and group) the child runs as, where the test runs as root:
+    // permission bits stop root nowhere.
+    std::optional<uid_t> user;
 };
 
 struct ChildRun

@@ -95,8 +95,13 @@ void TestHostilePages::groupNameLandsInsideFolder_data()
     // These two share a file; the README says which names merge.
     QTest::newRow("slash merges with underscore") << u"a/b"_s << u"a_b.xls"_s;
     QTest::newRow("underscore") << u"a_b"_s << u"a_b.xls"_s;
-    QTest::newRow("trailing dot") << u"x."_s << u"x_.xls"_s;
-    QTest::newRow("only dots") << u".."_s << u"__.xls"_s;
+    // The extension follows trailing dots and spaces: "x.", "x " and "x_"
+    // are three files.
+    QTest::newRow("trailing dot") << u"x."_s << u"x..xls"_s;
+    QTest::newRow("trailing space") << u"x "_s << u"x .xls"_s;
+    QTest::newRow("only dots") << u".."_s << u"...xls"_s;
+    QTest::newRow("emoji sequence with a joiner")
+            << u"家人\U0001F468\u200D\U0001F469"_s << u"家人\U0001F468\u200D\U0001F469.xls"_s;
 }
 
 void TestHostilePages::groupNameLandsInsideFolder()
@@ -144,7 +149,8 @@ void TestHostilePages::noGroupNameWritesNothing()
     const qqf::test::ChildRun run =
             qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, out, pagePath });
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(u"没有找到好友分组的名称，好友列表没有保存。"_s),
+    QVERIFY2(QString::fromUtf8(run.err).startsWith(
+                     u"qqfriends-extract: 没有找到好友分组的名称，好友列表没有保存。"_s),
              run.err.constData());
     QVERIFY(QDir(out).isEmpty());
 }
@@ -332,8 +338,9 @@ void TestHostilePages::inputOverTheLimit()
     qInfo("peak RSS %ld KiB, %lld ms", run.maxRssKiB, qlonglong(run.elapsed.count() / 1000));
     QCOMPARE(run.signal, 0);
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(QString::fromUtf8(run.err),
-             u"输入超过了 1 GiB 的上限：页面文本最多 1 GiB，没有读完，也没有写入任何文件。\n"_s);
+    QCOMPARE(
+            QString::fromUtf8(run.err),
+            u"qqfriends-extract: 输入超过了 1 GiB 的上限：页面文本最多 1 GiB，没有读完，也没有写入任何文件。\n"_s);
     QCOMPARE(allFiles(dir.path()),
              input == u"file" ? QStringList { u"page.txt"_s } : QStringList {});
 }
@@ -359,34 +366,61 @@ void TestHostilePages::craftedHeadingTakesLinearTime()
 
 void TestHostilePages::peakMemoryPerPageShape_data()
 {
+    QTest::addColumn<QString>("format");
     QTest::addColumn<QByteArray>("unit");
     QTest::addColumn<QByteArray>("head");
     QTest::addColumn<QByteArray>("tail");
 
     // Page texts of about 64 MiB made of one piece over and over.
+    const QString xls = u"xls"_s;
     const QByteArray list = (Head + u"组"_s + Columns).toUtf8();
-    QTest::newRow("only mail suffixes") << QByteArray("@qq.com") << list << QByteArray();
-    QTest::newRow("friends") << QByteArray("\xE5\xA5\xBD\xE5\x8F\x8B 12345671@qq.com\r\n") << list
-                             << QByteArray();
-    QTest::newRow("Chinese nickname") << QByteArray("\xE5\xA5\xBD") << list << QByteArray();
-    QTest::newRow("one long nickname") << QByteArray("a") << list << QByteArray();
-    QTest::newRow("digits") << QByteArray("7") << list << QByteArray();
-    QTest::newRow("line ends") << QByteArray("\r") << list << QByteArray();
-    QTest::newRow("spaces and line ends") << QByteArray("  \r\n") << list << QByteArray();
+    QTest::newRow("only mail suffixes") << xls << QByteArray("@qq.com") << list << QByteArray();
+    QTest::newRow("friends") << xls << QByteArray("\xE5\xA5\xBD\xE5\x8F\x8B 12345671@qq.com\r\n")
+                             << list << QByteArray();
+    QTest::newRow("Chinese nickname") << xls << QByteArray("\xE5\xA5\xBD") << list << QByteArray();
+    QTest::newRow("one long nickname") << xls << QByteArray("a") << list << QByteArray();
+    QTest::newRow("digits") << xls << QByteArray("7") << list << QByteArray();
+    QTest::newRow("line ends") << xls << QByteArray("\r") << list << QByteArray();
+    QTest::newRow("spaces and line ends") << xls << QByteArray("  \r\n") << list << QByteArray();
     QTest::newRow("friends in table cells")
-            << QByteArray("a\t1@qq.com\r\n") << list << QByteArray();
+            << xls << QByteArray("a\t1@qq.com\r\n") << list << QByteArray();
     // The heading runs to the end: it is removed from the whole page.
     QTest::newRow("heading to the end")
-            << QByteArray("a") << (Head + u"gx"_s).toUtf8() << QByteArray();
+            << xls << QByteArray("a") << (Head + u"gx"_s).toUtf8() << QByteArray();
     // The heading ends at a second toolbar; the name runs on past it.
     QTest::newRow("heading and name overlapping")
-            << QByteArray("a") << (Head + u"gx"_s).toUtf8() << u"工具新建组通讯录y"_s.toUtf8();
-    QTest::newRow("heading and name apart") << QByteArray("a") << (u"QQ网友(1)"_s).toUtf8()
+            << xls << QByteArray("a") << (Head + u"gx"_s).toUtf8()
+            << u"工具新建组通讯录y"_s.toUtf8();
+    QTest::newRow("heading and name apart") << xls << QByteArray("a") << (u"QQ网友(1)"_s).toUtf8()
                                             << (u"工具新建组通讯录b"_s + Columns).toUtf8();
+
+    // The cards and the workbook: a nickname as long as the page is one
+    // friend, many short ones are many friends.
+    const QByteArray oneFriend("12345@qq.com");
+    for (const QString &format : { u"vcf"_s, u"xlsx"_s }) {
+        const QByteArray kind = format.toLatin1();
+        QTest::addRow("%s: one long nickname", kind.constData())
+                << format << QByteArray("a") << list << oneFriend;
+        QTest::addRow("%s: one long Chinese nickname", kind.constData())
+                << format << QByteArray("\xE5\xA5\xBD") << list << oneFriend;
+    }
+    QTest::newRow("vcf: friends") << u"vcf"_s
+                                  << QByteArray("\xE5\xA5\xBD\xE5\x8F\x8B 12345671@qq.com\r\n")
+                                  << list << QByteArray();
+    // Fewer friends than a worksheet has rows: 67 bytes of page a friend.
+    const QByteArray longerFriend("\xE5\xA5\xBD\xE5\x8F\x8B Friend with a much longer name, "
+                                  "padded out 12345671@qq.com\r\n");
+    QTest::newRow("xlsx: friends") << u"xlsx"_s << longerFriend << list << QByteArray();
+    // The heading ends at a second toolbar, the group name runs on over every
+    // friend to the column headers, and every card names the group.
+    QTest::newRow("vcf: group name over the friends")
+            << u"vcf"_s << longerFriend << (Head + u"g工具新建组通讯录"_s).toUtf8()
+            << Columns.toUtf8();
 }
 
 void TestHostilePages::peakMemoryPerPageShape()
 {
+    QFETCH(QString, format);
     QFETCH(QByteArray, unit);
     QFETCH(QByteArray, head);
     QFETCH(QByteArray, tail);
@@ -406,7 +440,8 @@ void TestHostilePages::peakMemoryPerPageShape()
     }
     const qint64 pageSize = QFileInfo(pagePath).size();
     const qqf::test::ChildRun run =
-            qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, dir.path(), pagePath });
+            qqf::test::runChild(qqf::test::extractProgram(),
+                                { u"--format"_s, format, u"--out"_s, dir.path(), pagePath });
     const double ratio = double(run.maxRssKiB) * 1024 / double(pageSize);
     qInfo("%lld bytes: peak RSS %ld KiB, %.2f x the page text, %lld ms", qlonglong(pageSize),
           run.maxRssKiB, ratio, qlonglong(run.elapsed.count() / 1000));

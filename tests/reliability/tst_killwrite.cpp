@@ -1,8 +1,13 @@
 // The command-line tool writing a long list is killed (SIGKILL) at random
 // moments of its run, again and again, for each kind of file it writes. After
 // every kill the group's file is either the complete earlier file or the
-// complete new one: the write goes to a temporary file that takes the file's
-// place in one step.
+// complete new one. The write goes to a file without a name, which gets one
+// only once it is complete: for the moment between naming it and moving it
+// over the group's file, a kill can leave it under its temporary name
+// ("<file>.XXXXXX"). Such a leftover is always complete, and the next run
+// that saves the group removes it: after a run that ends normally the group's
+// file is the only one in the folder. What a killed run leaves in the
+// temporary folder stays there.
 
 #include "tests/reliability/childprocess.h"
 #include "tests/support/testfiles.h"
@@ -10,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,6 +89,11 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(u"QQ好友"_s);
     QVERIFY(QDir().mkpath(folder));
+    // The temporary folder, of the test's own: the workbook is made there.
+    const QString temporaryFolder = dir.filePath(u"tmp"_s);
+    QVERIFY(QDir().mkpath(temporaryFolder));
+    qqf::test::ChildOptions withTemporaryFolder;
+    withTemporaryFolder.environment << u"TMPDIR="_s + temporaryFolder;
     const QString groupFileName = u"同学"_s + extension;
     const QString groupFile = folder + u'/' + groupFileName;
     const QStringList pages { dir.filePath(u"a.txt"_s), dir.filePath(u"b.txt"_s) };
@@ -98,7 +109,8 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
     microseconds whole {};
     for (int i : { 1, 0 }) {
         const qqf::test::ChildRun run = runChild(
-                extractProgram(), formatArguments + QStringList { u"--out"_s, folder, pages[i] });
+                extractProgram(), formatArguments + QStringList { u"--out"_s, folder, pages[i] },
+                withTemporaryFolder);
         QCOMPARE(run.exitCode, 0);
         whole = std::max(whole, run.elapsed);
         complete[i] = readAll(groupFile);
@@ -108,8 +120,9 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
         QVERIFY(complete[0].startsWith("PK\x03\x04") && complete[0].size() > Friends);
     else
         QVERIFY(complete[0].count('\n') > Friends);
-    const qqf::test::ChildRun idle = runChild(
-            extractProgram(), formatArguments + QStringList { u"--out"_s, folder, noList });
+    const qqf::test::ChildRun idle =
+            runChild(extractProgram(), formatArguments + QStringList { u"--out"_s, folder, noList },
+                     withTemporaryFolder);
     QCOMPARE(idle.exitCode, 1);
     const microseconds earliest = idle.elapsed / 2;
     const microseconds latest = whole + whole / 10;
@@ -126,9 +139,10 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
     int kills = 0;
     int finished = 0;
     int leftovers = 0;
+    int namedAtKill = 0;
     for (int attempt = 0; kills < Kills && attempt < 4 * Kills; ++attempt) {
         const int next = 1 - current;
-        qqf::test::ChildOptions options;
+        qqf::test::ChildOptions options = withTemporaryFolder;
         options.killAfter =
                 microseconds(random.bounded(qint64(earliest.count()), qint64(latest.count())));
         const qqf::test::ChildRun run = runChild(
@@ -150,16 +164,38 @@ void TestKillWrite::fileIsEarlierOrNewAfterEveryKill()
         }
         current = now == complete[next] ? next : current;
 
-        // A killed run cannot clean up a temporary file it had made; count what
-        // it left and clear it for the next run.
-        const QStringList others =
-                QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(groupFileName + u'.');
-        leftovers += int(others.size());
-        for (const QString &other : others)
-            QFile::remove(QDir(folder).filePath(other));
+        // Nothing but the group's file where the friend lists are, or, after
+        // a kill, complete files under a temporary name, which a later kill
+        // may have kept from being removed.
+        QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot);
+        QVERIFY2(entries.removeOne(groupFileName), qPrintable(entries.join(u" | "_s)));
+        if (run.signal == SIGKILL) {
+            static const QRegularExpression temporaryName(u"^[A-Za-z0-9]{6}$"_s);
+            for (const QString &left : std::as_const(entries)) {
+                QVERIFY2(left.startsWith(groupFileName + u'.')
+                                 && temporaryName.match(left.mid(groupFileName.size() + 1))
+                                            .hasMatch(),
+                         qPrintable(left));
+                const QByteArray content = readAll(folder + u'/' + left);
+                QVERIFY2(content == complete[0] || content == complete[1],
+                         qPrintable(u"%1 holds %2 bytes"_s.arg(left).arg(content.size())));
+            }
+            namedAtKill += int(entries.size());
+            entries.clear();
+        }
+        QVERIFY2(entries.isEmpty(), qPrintable(entries.join(u" | "_s)));
+        // A killed run cannot clean up what it had made in the temporary
+        // folder; count it and clear it for the next run.
+        QDir temporary(temporaryFolder);
+        const QStringList left = temporary.entryList(QDir::Files | QDir::Hidden | QDir::System);
+        leftovers += int(left.size());
+        for (const QString &file : left)
+            QFile::remove(temporary.filePath(file));
     }
-    qInfo("%d kills, %d whole runs, %d temporary files left by killed runs", kills, finished,
-          leftovers);
+    qInfo("%d kills, %d whole runs, %d files left in the temporary folder by killed runs, %d "
+          "times a complete file stood under a temporary name in the folder",
+          kills, finished, leftovers, namedAtKill);
     QCOMPARE(kills, Kills);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList { groupFileName });
 }

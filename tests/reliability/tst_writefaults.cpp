@@ -36,6 +36,7 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -47,13 +48,18 @@ using qqf::test::readAll;
 using qqf::test::writeFile;
 
 enum class Fault {
-    ReadOnlyFolder,     // the folder is on a read-only mount
-    GroupFileIsFolder,  // a non-empty folder has the group file's name
-    ImmutableGroupFile, // the earlier file may not be replaced
-    FullDisk,           // a tiny file system runs full in the middle of a long list
-    FullDiskSmallList,  // a short list, all of it in the last block of a save
-    FileSizeLimit,      // the process may not write more than a little
+    ReadOnlyFolder,      // the folder is on a read-only mount
+    GroupFileIsFolder,   // a non-empty folder has the group file's name
+    ImmutableGroupFile,  // the earlier file may not be replaced
+    FullDisk,            // a tiny file system runs full in the middle of a long list
+    FullDiskSmallList,   // a short list, all of it in the last block of a save
+    FileSizeLimit,       // the process may not write more than a little
+    ReadOnlyGroupFile,   // the earlier file is read-only for the user who runs the tool
+    FullTemporaryFolder, // the temporary folder, where the workbook is made, runs full
 };
+
+// The user a child runs as where permission bits must count.
+constexpr uid_t Nobody = 65534;
 
 // A list long enough to run past 64 KiB in the file.
 QString bigPage()
@@ -174,6 +180,7 @@ bool TestWriteFaults::mount(const QString &source, const QString &target, const 
 void TestWriteFaults::cliKeepsEarlierFile_data()
 {
     QTest::addColumn<Fault>("fault");
+    // "%1" stands for the temporary folder.
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("format");
 
@@ -193,9 +200,19 @@ void TestWriteFaults::cliKeepsEarlierFile_data()
                 << Fault::FullDisk << u"写入文件时出错，磁盘可能已满。"_s << format;
         *row("disk full, short list")
                 << Fault::FullDiskSmallList << u"写入文件时出错，磁盘可能已满。"_s << format;
-        *row("file size limit") << Fault::FileSizeLimit << u"写入文件时出错，磁盘可能已满。"_s
+        // The workbook is made in the temporary folder, where the limit
+        // stops it first.
+        *row("file size limit") << Fault::FileSizeLimit
+                                << (format == u"xlsx"_s
+                                            ? u"在临时文件夹“%1”中写入时出错，磁盘可能已满。"_s
+                                            : u"写入文件时出错，磁盘可能已满。"_s)
                                 << format;
+        *row("read-only group file")
+                << Fault::ReadOnlyGroupFile << u"无法替换原有的文件：它是只读的。"_s << format;
     }
+    QTest::newRow("xlsx: temporary folder full")
+            << Fault::FullTemporaryFolder << u"在临时文件夹“%1”中写入时出错，磁盘可能已满。"_s
+            << u"xlsx"_s;
 }
 
 void TestWriteFaults::cliKeepsEarlierFile()
@@ -210,6 +227,11 @@ void TestWriteFaults::cliKeepsEarlierFile()
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(u"QQ好友"_s);
     QVERIFY(QDir().mkpath(folder));
+    // A temporary folder of the test's own, where the workbook is made.
+    const QString temporaryFolder = dir.filePath(u"tmp"_s);
+    QVERIFY(QDir().mkpath(temporaryFolder));
+    qqf::test::ChildOptions options;
+    options.environment << u"TMPDIR="_s + temporaryFolder;
     const QString groupFile = folder + u"/同学."_s + (format.isEmpty() ? u"xls"_s : format);
     const QString pagePath = dir.filePath(u"page.txt"_s);
     QVERIFY(writeFile(
@@ -232,7 +254,7 @@ void TestWriteFaults::cliKeepsEarlierFile()
         QVERIFY(writeFile(smallPath, SmallPage.toUtf8()));
         const qqf::test::ChildRun first = qqf::test::runChild(
                 qqf::test::extractProgram(),
-                formatArguments + QStringList { u"--out"_s, folder, smallPath });
+                formatArguments + QStringList { u"--out"_s, folder, smallPath }, options);
         QCOMPARE(first.exitCode, 0);
     }
     // Room for two pages of the new file's 12 KiB.
@@ -243,7 +265,6 @@ void TestWriteFaults::cliKeepsEarlierFile()
             : readAll(groupFile);
     const QStringList before = entries(folder);
 
-    qqf::test::ChildOptions options;
     switch (fault) {
     case Fault::ReadOnlyFolder:
         if (!m_ownMounts)
@@ -258,6 +279,25 @@ void TestWriteFaults::cliKeepsEarlierFile()
         break;
     case Fault::FileSizeLimit:
         options.fileSizeLimit = 64 * 1024;
+        break;
+    case Fault::ReadOnlyGroupFile: {
+        if (::getuid() != 0)
+            QSKIP("needs root to run the tool as another user");
+        // The other user may reach the folder and change it, but not the file.
+        const auto own = [](const QString &path, mode_t mode) {
+            const QByteArray name = QFile::encodeName(path);
+            return ::chown(name.constData(), Nobody, Nobody) == 0
+                    && ::chmod(name.constData(), mode) == 0;
+        };
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0755) == 0);
+        QVERIFY(own(folder, 0755) && own(temporaryFolder, 0755) && own(groupFile, 0444));
+        options.user = Nobody;
+        break;
+    }
+    case Fault::FullTemporaryFolder:
+        if (!m_ownMounts)
+            QSKIP("needs a mount namespace of its own to mount a small tmpfs: run as root");
+        QVERIFY(mount(u"tmpfs"_s, temporaryFolder, "tmpfs", 0, "size=64k"));
         break;
     case Fault::FullDiskSmallList:
     case Fault::GroupFileIsFolder:
@@ -275,9 +315,10 @@ void TestWriteFaults::cliKeepsEarlierFile()
     // libxlsxwriter says what went wrong in its own lines first.
     while (err.startsWith(u"[ERROR]"_s) || err.startsWith(u"[WARNING]"_s))
         err = err.sliced(err.indexOf(u'\n') + 1);
-    QVERIFY2(err.startsWith(u"好友列表没有保存到“"_s + groupFile + u"”。\n原因："_s),
+    QVERIFY2(err.startsWith(u"qqfriends-extract: 好友列表没有保存到“"_s + groupFile
+                            + u"”。\n原因："_s),
              qPrintable(err));
-    QVERIFY2(err.contains(reason), qPrintable(err));
+    QVERIFY2(err.contains(QString(reason).replace(u"%1"_s, temporaryFolder)), qPrintable(err));
 
     QCOMPARE(entries(folder), before);
     if (fault == Fault::GroupFileIsFolder) {

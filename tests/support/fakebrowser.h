@@ -8,7 +8,8 @@ namespace qqf::test {
 
 // Logs every call. With a clipboard, "copy" hands it `pageText` (when not
 // null), which lands as a real browser's copy does: only while the clipboard
-// is waited for.
+// is waited for. Reading the list gives `pageList`, after telling the progress
+// each of `readProgress`.
 class FakeBrowser final : public Browser
 {
 public:
@@ -39,8 +40,18 @@ public:
         }
     }
     void setSilent(bool silent) override { m_log.add(QStringLiteral("silent %1").arg(silent)); }
+    PageList readList(const std::function<void(int)> &progress) override
+    {
+        m_log.add(QStringLiteral("read list"));
+        for (const int percent : readProgress)
+            progress(percent);
+        return pageList;
+    }
+    void deleteSessionData() override { m_log.add(QStringLiteral("delete session data")); }
     QString location;
     QString pageText;
+    PageList pageList;
+    QList<int> readProgress;
 
 private:
     Log &m_log;

@@ -4,11 +4,14 @@
 #include "tests/support/testlog.h"
 
 #include <functional>
+#include <optional>
 
 namespace qqf::test {
 
 // Logs each message as "message [title] text" and returns at once, as if the
-// user had closed the box; `onShow` runs while the box would be open.
+// user had closed the box; `onShow` runs while the box would be open. A
+// question is logged as "ask [title] prompt | initial" and answered with
+// `answer` (nothing: Cancel).
 class FakeMessageBox final : public MessageBox
 {
 public:
@@ -19,7 +22,15 @@ public:
         if (onShow)
             onShow();
     }
+    std::optional<QString> askText(const QString &prompt, const QString &initial,
+                                   const QString &title) override
+    {
+        m_log.add(QStringLiteral("ask [") + title + QStringLiteral("] ") + prompt
+                  + QStringLiteral(" | ") + initial);
+        return answer;
+    }
     std::function<void()> onShow;
+    std::optional<QString> answer;
 
 private:
     Log &m_log;

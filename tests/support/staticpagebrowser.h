@@ -24,6 +24,8 @@ public:
             m_clipboard.setText(std::exchange(m_pageText, {}));
     }
     void setSilent(bool) override { }
+    PageList readList(const std::function<void(int)> &) override { return {}; }
+    void deleteSessionData() override { }
 
 private:
     MemoryClipboard &m_clipboard;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -51,6 +52,10 @@ public:
     void show(const QString &text, const QString &title) override
     {
         shown.emplace_back(text.toStdString(), title.toStdString());
+    }
+    std::optional<QString> askText(const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
     }
 };
 
@@ -243,6 +248,24 @@ TEST_F(TempRoot, RelativeFoldersAreNotSearched)
 
     StartSysInfoToolFromPath(relative + ":" + (m_root / "a").string(), desktop, messages);
     EXPECT_EQ(desktop.attempted, std::vector<std::string> { (m_root / "a" / "hardinfo").string() });
+}
+
+// A list with no folder to search is not this process's PATH either: the tool
+// installed there is not started.
+TEST_F(TempRoot, AnEmptyListIsNotThisProcessPath)
+{
+    makeFile(m_root / "b" / "hardinfo", true);
+    const char *const saved = std::getenv("PATH");
+    const std::string savedPath = saved ? saved : "";
+    ::setenv("PATH", (m_root / "b").c_str(), 1);
+
+    RecordingDesktop desktop;
+    RecordingMessages messages;
+    for (const std::string list : { "", "::", "relative/b" })
+        StartSysInfoToolFromPath(list, desktop, messages);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_TRUE(desktop.attempted.empty());
+    EXPECT_EQ(messages.shown.size(), 3u);
 }
 
 using FindProgramInPath = TempRoot;

@@ -4,11 +4,16 @@
     readback.py openpyxl|vobject|libreoffice|xls EXTRACT_PROGRAM
 
 openpyxl     the workbook: sheet name, header, every cell a string with the
-             page's value, frozen header row, autofilter, column widths
+             page's value, frozen header row, autofilter, column widths; and
+             workbooks of nicknames and group names that XML can't hold as
+             they are (U+FFFE, U+FFFF, NUL, control characters) open
 vobject      the vCard file: one card a friend, values, CR LF, no byte-order
-             mark, folded lines of at most 75 bytes, whole UTF-8 on each line
+             mark, folded lines of at most 75 bytes, whole UTF-8 on each line;
+             no card for the page's text after the last address, none named
+             by nothing
 libreoffice  the workbook and the .xls text file opened by LibreOffice Calc
-             headless and converted to CSV, compared cell by cell
+             headless and converted to CSV, compared cell by cell; a workbook
+             of such nicknames keeps every row
 xls          without --format the .xls text file is written, byte for byte
              as with --format xls and as the page's lines give it
 
@@ -37,6 +42,22 @@ FRIENDS = [
     ("李,四;\\王", "10009"),
     ("一二三四五六七八九十" * 4 + "🎉", "10010"),
     ("", "12312"),
+]
+
+# Nicknames and group names that no XML text holds as they are: the workbook
+# holds them as far as XML and Excel allow, and every program opens it.
+# (nickname, number, the cell as Excel reads it)
+HOSTILE_FRIENDS = [
+    ("张\ufffe三\uffff", "20001", "张\ufffd三\ufffd"),
+    ("李\x00四", "20002", "李\x00四"),
+    ("王\x01五", "20003", "王\x01五"),
+    ("赵_x0041_六", "20004", "赵_x0041_六"),
+    ("钱七", "20005", "钱七"),
+]
+# (group name, sheet name, workbook title)
+HOSTILE_GROUPS = [
+    ("组\ufffe名", "组_名", "组\ufffd名"),
+    ("组\x01名", "组_名", "组\ufffd名"),
 ]
 
 failures = []
@@ -71,6 +92,21 @@ def extract(program, folder, page, fmt=None):
         sys.exit("qqfriends-extract %s failed (%d): %s" % (fmt, run.returncode,
                                                         run.stderr.decode("utf-8", "replace")))
     return run.stdout.decode("utf-8").strip()
+
+
+def excel_text(written):
+    """What Excel reads in a cell's text: "_xHHHH_" is the character HHHH."""
+    out, i = "", 0
+    while i < len(written):
+        chunk = written[i:i + 7]
+        if (len(chunk) == 7 and chunk.startswith("_x") and chunk.endswith("_")
+                and all(c in "0123456789abcdefABCDEF" for c in chunk[2:6])):
+            out += chr(int(chunk[2:6], 16))
+            i += 7
+        else:
+            out += written[i]
+            i += 1
+    return out
 
 
 def display_width(text):
@@ -126,6 +162,24 @@ def check_openpyxl(program, folder):
     book = openpyxl.load_workbook(path)
     check(book.sheetnames == ["亲戚_表哥_表姐_2_"], "sheet names %r" % book.sheetnames)
 
+    # Texts that XML can't hold as they are: openpyxl refuses a workbook with
+    # one raw character of them.
+    friends = [(n, number) for n, number, _ in HOSTILE_FRIENDS]
+    for group, sheet_name, title in HOSTILE_GROUPS:
+        path = extract(program, folder, page_text(group, friends), "xlsx")
+        try:
+            book = openpyxl.load_workbook(path)
+        except Exception as error:  # the library's own, whatever it raises
+            failures.append("group %r: openpyxl refuses the workbook: %s" % (group, error))
+            continue
+        check(book.sheetnames == [sheet_name], "sheet names %r" % book.sheetnames)
+        check(book.properties.title == title, "title %r" % book.properties.title)
+        sheet = book.worksheets[0]
+        check(sheet.max_row == len(friends) + 1, "%d rows" % sheet.max_row)
+        for r, (_, number, cell) in enumerate(HOSTILE_FRIENDS, start=2):
+            got = [excel_text(sheet.cell(row=r, column=c).value or "") for c in (1, 2, 3)]
+            check(got == [cell, number, number + SUFFIX], "row %d: %r" % (r, got))
+
 
 def check_vobject(program, folder):
     import vobject
@@ -156,6 +210,15 @@ def check_vobject(program, folder):
         check(card.email.value == number + SUFFIX, "EMAIL %r" % card.email.value)
         check(card.email.params.get("TYPE") == ["INTERNET"], "EMAIL type %r" % card.email.params)
         check(card.categories.value == [GROUP], "CATEGORIES %r" % card.categories.value)
+
+    # The page's text after the last address is no friend, digits or not; a
+    # nickname of control characters only leaves the number to name the card.
+    friends = [("\x01\x02", "30001"), ("Amy\t", "23456")]
+    path = extract(program, folder, page_text(GROUP, friends) + "\r\n第1页 共2", "vcf")
+    with open(path, "rb") as f:
+        cards = list(vobject.readComponents(f.read().decode("utf-8")))
+    check([card.fn.value for card in cards] == ["30001", "Amy"],
+          "FN of the cards: %r" % [card.fn.value for card in cards])
 
 
 def read_csv_cells(path):
@@ -231,6 +294,16 @@ def check_libreoffice(program, folder):
     rows = libreoffice_csv(folder, xlsx)
     expected = [["昵称", "QQ号码", "邮箱"]] + [[n, number, number + SUFFIX] for n, number in FRIENDS]
     compare_rows("workbook", rows, expected)
+
+    # Calc once kept only the rows before a nickname holding U+FFFE.
+    group, _, _ = HOSTILE_GROUPS[0]
+    friends = [(n, number) for n, number, _ in HOSTILE_FRIENDS]
+    rows = libreoffice_csv(folder, extract(program, folder, page_text(group, friends), "xlsx"))
+    check(len(rows) == len(friends) + 1, "hostile workbook: %d rows for %d friends"
+          % (len(rows), len(friends)))
+    for row, (_, number, cell) in zip(rows[1:], HOSTILE_FRIENDS):
+        check([text for text, _ in row] == [cell, number, number + SUFFIX],
+              "hostile workbook: row %r" % (row,))
 
     # The text file as Calc opens it: TAB-separated, code page 936 as GB18030
     # (85), every column text, as a user sets it in the import dialog.

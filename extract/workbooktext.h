@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace qqf {
+
+// The most characters Excel keeps in a cell; longer text is cut there.
+inline constexpr qsizetype MaxCellUnits = 32767;
+
+// Every text that goes into a workbook is XML text, which can't hold every
+// character of a page: lone surrogates and non-characters (U+FFFE, U+FFFF,
+// U+FDD0 to U+FDEF and the last two of every plane) have no place in it and
+// become U+FFFD; control characters need the care below.
+
+// A text as a workbook cell holds it, ready for libxlsxwriter. Control
+// characters but TAB and LF are written as Excel's escape "_xHHHH_" (NUL
+// included, so nothing is cut there), and an underscore that would begin such
+// an escape as "_x005F_", so that Excel reads back the text itself. Cut at
+// 32,767 UTF-16 code units as Excel reads the cell, and earlier where the
+// escapes would take the written text past 32,767 characters (libxlsxwriter's
+// limit); never inside a surrogate pair.
+QString WorkbookCellText(QStringView text);
+
+// A text as the workbook's properties (its title) hold it: control characters
+// but TAB, LF and CR become U+FFFD as well.
+QString WorkbookPropertyText(QStringView text);
+
+// The worksheet's name for a group: Excel allows at most 31 characters and
+// none of []:*?/\ (nor, here, control characters, lone surrogates and
+// non-characters), which become "_"; an apostrophe at either end becomes "_"
+// too, an empty name is "QQ好友", and "History", which Excel keeps for itself,
+// gets a "_".
+QString SheetNameFor(QStringView groupName);
+
+// How many character widths a text takes in a cell: two for wide (East Asian
+// and emoji) characters, one for the others.
+int DisplayWidth(QStringView text);
+
+} // namespace qqf

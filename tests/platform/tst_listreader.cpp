@@ -1,0 +1,358 @@
+// The browser reads a list from the structure of small pages, each a shape a
+// mail service may draw its address book in, in a real Qt WebEngine.
+
+#include "platform/qt/listreader.h"
+#include "platform/qt/webenginebrowser.h"
+#include "platform/qt/webengineenvironment.h"
+#include "platform/qt/webenginepage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Timeout = 30000;
+
+QString page(const QString &body)
+{
+    return u"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>页面标题</title></head>"
+           "<body style=\"margin:0\">"_s
+            + body + u"</body></html>"_s;
+}
+
+// Rows as "name|address|address".
+QStringList rowTexts(const qqf::PageList &list)
+{
+    QStringList texts;
+    for (const qqf::PageListRow &row : list.rows)
+        texts.append((QStringList { row.name } + row.addresses).join(u'|'));
+    return texts;
+}
+
+// A list of `count` friends that draws only the rows in its 300-pixel view and
+// starts scrolled down. "reversed": rows placed absolutely, their elements
+// in reverse order; "spacers": rows in order between two empty blocks that
+// stand for the rows not drawn.
+QString partlyDrawnList(int count, const QString &kind = u"reversed"_s)
+{
+    return page(uR"(<h2>好友列表</h2>
+<div id="box" style="height:300px;overflow-y:auto;position:relative">
+<div id="space" style="position:relative"></div></div>
+<script>
+var N = %1, H = 30, kind = '%2';
+var box = document.getElementById('box'), space = document.getElementById('space');
+function row(i, style) {
+    return '<div class="row" style="height:' + H + 'px;' + style + '"><input type="checkbox">'
+        + '<span class="nick">好友 ' + i + '</span> <span class="mail">' + (10000 + i)
+        + '@qq.com</span></div>';
+}
+function draw() {
+    var first = Math.floor(box.scrollTop / H), last = Math.min(N, first + 11), html = '';
+    if (kind === 'reversed') {
+        space.style.height = (N * H) + 'px';
+        for (var i = last - 1; i >= first; --i)
+            html += row(i, 'position:absolute;left:0;top:' + (i * H) + 'px');
+    } else {
+        html = '<div style="height:' + (first * H) + 'px"></div>';
+        for (var i = first; i < last; ++i)
+            html += row(i, '');
+        html += '<div style="height:' + ((N - last) * H) + 'px"></div>';
+    }
+    space.innerHTML = html;
+}
+box.addEventListener('scroll', function () { requestAnimationFrame(draw); });
+draw();
+box.scrollTop = 600;
+</script>)"_s.arg(count)
+                        .arg(kind));
+}
+
+} // namespace
+
+class TestListReader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void readsRows_data();
+    void readsRows();
+    void framesBeforeTheTopDocument();
+    void frameWorkedInFirst();
+    void fullyDrawnListIsNotScrolled();
+    void partlyDrawnListIsScrolledThrough_data();
+    void partlyDrawnListIsScrolledThrough();
+    void readingStopsAtItsBound();
+
+private:
+    void load(const QString &html);
+    QVariant evaluate(const QString &script);
+
+    std::unique_ptr<qqf::WebEngineBrowser> m_browser;
+};
+
+void TestListReader::init()
+{
+    m_browser = std::make_unique<qqf::WebEngineBrowser>();
+    m_browser->resize(800, 600);
+    m_browser->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_browser.get()));
+}
+
+void TestListReader::cleanup()
+{
+    m_browser.reset();
+}
+
+void TestListReader::load(const QString &html)
+{
+    QSignalSpy loaded(m_browser->webPage(), &QWebEnginePage::loadFinished);
+    m_browser->setHtml(html, QUrl(u"https://mail.example/list"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), Timeout);
+    QVERIFY(loaded.first().first().toBool());
+}
+
+QVariant TestListReader::evaluate(const QString &script)
+{
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    m_browser->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+    if (!QTest::qWaitFor([&] { return answer->has_value(); }, Timeout))
+        return {};
+    return **answer;
+}
+
+void TestListReader::readsRows_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QString>("openGroup");
+    QTest::addColumn<bool>("groupPanel");
+
+    QTest::newRow("table with a header row")
+            << uR"(<h2>同学</h2><table><tr><th></th><th>姓名</th><th>邮箱</th></tr>
+<tr><td><input type="checkbox"></td><td>张三</td><td>111@qq.com</td></tr>
+<tr><td><input type="checkbox"></td><td>李 四</td><td>222@qq.com</td></tr></table>)"_s
+            << QStringList { u"张三|111@qq.com"_s, u"李 四|222@qq.com"_s } << u"同学"_s << QString()
+            << false;
+    // The old address book: a group panel with the open group marked, the
+    // heading, the column headers, then one item a friend; a friend with
+    // several addresses shows their count after the first.
+    QTest::newRow("items beside a group panel")
+            << uR"(<div style="float:left"><h3><a href="#">新建组</a>通讯录</h3>
+<div><a href="#">全部(0)</a></div><h3>其他联系人</h3><div><a href="#">历史联系人(0)</a></div>
+<h3>QQ好友</h3><ul><li class="on"><a href="#"><span>我的好友</span>(<span>3</span>)</a></li>
+<li><a href="#"><span>同事</span>(<span>12</span>)</a></li></ul></div>
+<div><h2>我的好友</h2><div><span>姓名↓</span><span>邮箱<span style="visibility:hidden">↓</span></span></div>
+<ul><li><input type="checkbox"><span>张三(老张)</span><span>12345678@qq.com <i>(2)</i></span></li>
+<li><input type="checkbox"><span>Tom</span><span>87654321@qq.com</span></li>
+<li><input type="checkbox"><span>(无姓名)</span><span>11223344@qq.com</span></li></ul></div>)"_s
+            << QStringList { u"张三(老张)|12345678@qq.com (2)"_s, u"Tom|87654321@qq.com"_s,
+                             u"(无姓名)|11223344@qq.com"_s }
+            << u"我的好友"_s << u"我的好友(3)"_s << true;
+    QTest::newRow("divs with name and address elements")
+            << uR"(<div class="contacts"><div class="item"><div class="avatar"></div>
+<div class="xmail-cmp-account"><span class="cmp-account-nick">小 明 😀</span>
+<span class="cmp-account-email">&lt;33@qq.com&gt;</span></div></div>
+<div class="item"><div class="avatar"></div><div class="xmail-cmp-account">
+<span class="cmp-account-nick">Ann</span><span class="cmp-account-email">&lt;ann@example.com&gt;</span>
+</div></div></div>)"_s
+            << QStringList { u"小 明 😀|<33@qq.com>"_s, u"Ann|<ann@example.com>"_s } << QString()
+            << QString() << false;
+    QTest::newRow("address in a link, name as the row's own text")
+            << uR"(<ul><li><input type="checkbox"> 王五 <b>(小五)</b> <a href="mailto:44@qq.com">44@qq.com</a></li>
+<li><input type="checkbox">赵六<a href="mailto:55@qq.com">55@qq.com</a></li></ul>)"_s
+            << QStringList { u"王五 (小五)|44@qq.com"_s, u"赵六|55@qq.com"_s } << QString()
+            << QString() << false;
+    QTest::newRow("extra cells are not the name") << uR"(<table><caption>全部联系人</caption><tbody>
+<tr><td><input type="checkbox"></td><td>钱七</td><td><a href="#">66@qq.com</a></td><td>13800000000</td><td>朋友</td></tr>
+<tr><td><input type="checkbox"></td><td>孙八</td><td><a href="#">77@qq.com</a></td><td></td><td>同事</td></tr>
+</tbody></table>)"_s << QStringList { u"钱七|66@qq.com"_s, u"孙八|77@qq.com"_s }
+                                                  << u"全部联系人"_s << QString() << false;
+    QTest::newRow("name and address in one block, the phone beside it")
+            << uR"(<div><div class="r"><div class="info"><span>周九</span><span>88@qq.com</span></div><div>13900000000</div></div>
+<div class="r"><div class="info"><span>吴十</span><span>99@qq.com</span></div><div>13700000000</div></div></div>)"_s
+            << QStringList { u"周九|88@qq.com"_s, u"吴十|99@qq.com"_s } << QString() << QString()
+            << false;
+    QTest::newRow("a row with two addresses is one row")
+            << uR"(<ul><li><span>郑一</span><span>101@qq.com</span><span>zheng@163.com</span></li>
+<li><span>王二</span><span>102@qq.com</span></li></ul>)"_s
+            << QStringList { u"郑一|101@qq.com|zheng@163.com"_s, u"王二|102@qq.com"_s } << QString()
+            << QString() << false;
+    QTest::newRow("a list of one")
+            << u"<h2>家人</h2><ul><li><input type=\"checkbox\"><span>妈妈</span><span>5@qq.com</span></li></ul>"_s
+            << QStringList { u"妈妈|5@qq.com"_s } << u"家人"_s << QString() << false;
+    QTest::newRow("the account's own address in the top bar is no row")
+            << uR"(<div id="top"><h1>QQ邮箱</h1><span>10001@qq.com</span> <a href="#">退出</a></div>
+<div><ul><li><span>甲</span><span>1@qq.com</span></li><li><span>乙</span><span>2@qq.com</span></li></ul></div>)"_s
+            << QStringList { u"甲|1@qq.com"_s, u"乙|2@qq.com"_s } << QString() << QString()
+            << false;
+    QTest::newRow("rows not drawn are not read")
+            << uR"(<ul><li><span>丙</span><span>3@qq.com</span></li><li style="display:none"><span>丁</span><span>4@qq.com</span></li>
+<li><span>戊</span><span style="visibility:hidden">5@qq.com</span></li><li><span>己</span><span>6@qq.com</span></li></ul>)"_s
+            << QStringList { u"丙|3@qq.com"_s, u"己|6@qq.com"_s } << QString() << QString()
+            << false;
+    QTest::newRow("empty group, none open")
+            << uR"(<div><h3>通讯录</h3><div><a href="#">全部(0)</a></div><h3>QQ好友</h3>
+<div><a href="#">我的好友(3)</a></div></div><div><h2>全部</h2><ul></ul></div>)"_s
+            << QStringList() << QString() << QString() << true;
+    // The page's own scripts change what its scripts would use to read it.
+    QTest::newRow("the page's scripts change nothing")
+            << uR"(<script>
+document.createTreeWalker = function () { throw new Error('no'); };
+Array.prototype.map = function () { return []; };
+window.__qqfListReading = { poll: function () { return { done: true, result: { rows: [] } }; } };
+</script><ul><li><span>庚</span><span>7@qq.com</span></li><li><span>辛</span><span>8@qq.com</span></li></ul>)"_s
+            << QStringList { u"庚|7@qq.com"_s, u"辛|8@qq.com"_s } << QString() << QString()
+            << false;
+}
+
+void TestListReader::readsRows()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, heading);
+    QFETCH(QString, openGroup);
+    QFETCH(bool, groupPanel);
+
+    load(page(body));
+    const qqf::PageList list = m_browser->readList({});
+    QCOMPARE(rowTexts(list), rows);
+    QCOMPARE(list.heading, heading);
+    QCOMPARE(list.openGroup, openGroup);
+    QCOMPARE(list.groupPanel, groupPanel);
+    QCOMPARE(list.title, u"页面标题"_s);
+    QVERIFY(list.complete);
+    // Nothing of the reading is left where the page's scripts could see it.
+    QCOMPARE(evaluate(u"typeof window.__qqfListReading"_s).toString(),
+             body.contains(u"__qqfListReading"_s) ? u"object"_s : u"undefined"_s);
+}
+
+void TestListReader::framesBeforeTheTopDocument()
+{
+    // The top document's list is read only when no frame draws one.
+    const QString frameList =
+            u"<title>框架</title><ul><li><span>框一</span><span>31@qq.com</span></li>"
+            "<li><span>框二</span><span>32@qq.com</span></li></ul>"_s;
+    load(page(u"<ul><li><span>顶一</span><span>41@qq.com</span></li>"
+              "<li><span>顶二</span><span>42@qq.com</span></li></ul>"
+              "<iframe id=\"hidden\" style=\"display:none\" srcdoc=\"<ul><li><span>藏</span>"
+              "<span>51@qq.com</span></li><li><span>藏二</span><span>52@qq.com</span></li></ul>\">"
+              "</iframe><iframe id=\"f\" srcdoc=\""_s
+              + frameList.toHtmlEscaped() + u"\"></iframe>"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(u"document.getElementById('f').contentDocument.title"_s).toString(), u"框架"_s,
+            Timeout);
+    qqf::PageList list = m_browser->readList({});
+    QCOMPARE(rowTexts(list), (QStringList { u"框一|31@qq.com"_s, u"框二|32@qq.com"_s }));
+    QCOMPARE(list.title, u"框架"_s);
+
+    evaluate(u"document.getElementById('f').remove()"_s);
+    list = m_browser->readList({});
+    QCOMPARE(rowTexts(list), (QStringList { u"顶一|41@qq.com"_s, u"顶二|42@qq.com"_s }));
+}
+
+void TestListReader::fullyDrawnListIsNotScrolled()
+{
+    // A long list drawn whole below a toolbar and a heading, in a page that
+    // scrolls: nothing is scrolled to read it.
+    QString rows;
+    for (int i = 0; i < 200; ++i)
+        rows += u"<li><input type=\"checkbox\"><span>友%1</span><span>%1@qq.com</span></li>"_s.arg(
+                i + 1);
+    load(page(u"<div><button>写信</button> 工具栏</div><h2>大组</h2><ul>"_s + rows
+              + u"</ul><script>window.scrolls = 0;"
+                "addEventListener('scroll', function () { ++window.scrolls; });</script>"_s));
+    const qqf::PageList list = m_browser->readList({});
+    QCOMPARE(list.rows.size(), 200);
+    QCOMPARE(list.rows.last().addresses, QStringList { u"200@qq.com"_s });
+    QCOMPARE(list.heading, u"大组"_s);
+    QTest::qWait(100);
+    QCOMPARE(evaluate(u"window.scrolls + ':' + document.scrollingElement.scrollTop"_s).toString(),
+             u"0:0"_s);
+}
+
+void TestListReader::frameWorkedInFirst()
+{
+    // Two frames with a list each: the one the user worked in last is read,
+    // though the other comes first in the page.
+    const auto frame = [](const QString &id, const QString &name) -> QString {
+        const QString list =
+                u"<title>%1</title><ul><li><span>%2甲</span><span>1%1@qq.com</span></li>"
+                "<li><span>%2乙</span><span>2%1@qq.com</span></li></ul>"_s.arg(id, name);
+        return u"<iframe id=\"%1\" style=\"width:300px;height:200px\" srcdoc=\""_s.arg(id)
+                + list.toHtmlEscaped() + u"\"></iframe>"_s;
+    };
+    load(page(frame(u"7"_s, u"前"_s) + frame(u"8"_s, u"后"_s)));
+    QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(u"document.getElementById('8').contentDocument.title"_s).toString(), u"8"_s,
+            Timeout);
+    QCOMPARE(m_browser->readList({}).title, u"7"_s);
+
+    // What the worked-frame script keeps after a click in the second frame
+    // (tst_workedframe clicks for it).
+    bool kept = false;
+    m_browser->page()->runJavaScript(
+            u"window.__qqfWorkedFrame = document.getElementById('8').contentWindow; true"_s,
+            QWebEngineScript::ApplicationWorld, [&kept](const QVariant &) { kept = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(kept, Timeout);
+    const qqf::PageList list = m_browser->readList({});
+    QCOMPARE(list.title, u"8"_s);
+    QCOMPARE(rowTexts(list), (QStringList { u"后甲|18@qq.com"_s, u"后乙|28@qq.com"_s }));
+}
+
+void TestListReader::partlyDrawnListIsScrolledThrough_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("rows placed, elements reused in reverse order") << u"reversed"_s;
+    QTest::newRow("rows in order between spacers") << u"spacers"_s;
+}
+
+void TestListReader::partlyDrawnListIsScrolledThrough()
+{
+    QFETCH(QString, kind);
+    load(partlyDrawnList(300, kind));
+    QCOMPARE(evaluate(u"document.getElementById('box').scrollTop"_s).toInt(), 600);
+    QList<int> told;
+    const qqf::PageList list = m_browser->readList([&](int percent) { told.append(percent); });
+    QStringList expected;
+    for (int i = 0; i < 300; ++i)
+        expected.append(u"好友 %1|%2@qq.com"_s.arg(i).arg(10000 + i));
+    QCOMPARE(rowTexts(list), expected);
+    QVERIFY(list.complete);
+    QCOMPARE(list.heading, u"好友列表"_s);
+    // The progress went forward meanwhile, and the list is back where it was.
+    QVERIFY2(told.size() >= 3, qPrintable(QString::number(told.size())));
+    QVERIFY(std::is_sorted(told.begin(), told.end()));
+    QVERIFY(told.last() <= 100);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"document.getElementById('box').scrollTop"_s).toInt(), 600,
+                              Timeout);
+}
+
+void TestListReader::readingStopsAtItsBound()
+{
+    load(partlyDrawnList(300));
+    qqf::ListReadingLimits limits;
+    limits.maxRows = 40;
+    const qqf::PageList list = qqf::ReadPageList(m_browser->page(), {}, limits);
+    QCOMPARE(list.rows.size(), 40);
+    QCOMPARE(list.rows.last().addresses, QStringList { u"10039@qq.com"_s });
+    QVERIFY(!list.complete);
+}
+
+int main(int argc, char *argv[])
+{
+    qqf::prepareWebEngineEnvironment();
+    QApplication app(argc, argv);
+    TestListReader test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_listreader.moc"
