@@ -69,6 +69,7 @@ public:
     {
         m_tracker.documentComplete(topLevel, address);
     }
+    void addressChanged(const QString &address) override { m_tracker.addressChanged(address); }
     void downloadBegin() override { m_tracker.downloadNotification(); }
     void downloadComplete() override { m_tracker.downloadNotification(); }
 

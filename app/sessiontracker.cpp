@@ -44,6 +44,16 @@ QString LogoutAddress(QStringView mailHomeUrl, QStringView sessionId)
 
 void SessionTracker::documentComplete(bool topLevel, const QString &address)
 {
+    applyRules(topLevel, address, true);
+}
+
+void SessionTracker::addressChanged(const QString &address)
+{
+    applyRules(true, address, false);
+}
+
+void SessionTracker::applyRules(bool topLevel, const QString &address, bool loaded)
+{
     if (address.contains(texts::app::LoginPageMarker)) {
         m_statusBar.setStatusText(texts::app::StatusLogin.toString());
         m_pictures.setImage1Visible(true);
@@ -80,9 +90,10 @@ void SessionTracker::documentComplete(bool topLevel, const QString &address)
         m_statusBar.setStatusText(texts::app::StatusBringUpFriends.toString());
         m_progressBar.setValue(39);
     }
-    // Only the top-level document carries the session; a frame's address
-    // never sets it, whatever it holds.
-    if (topLevel) {
+    // Only a top-level document that was loaded from the address carries the
+    // session; a frame's address never sets it, whatever it holds, and
+    // neither does an address a page gave itself.
+    if (topLevel && loaded) {
         if (auto sid = CaptureSessionId(address)) {
             m_sessionId = std::move(*sid);
             m_sessionIdBox.setText(m_sessionId);

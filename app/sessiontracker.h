@@ -59,6 +59,10 @@ public:
     // The address rules, in order; each rule whose test holds takes effect.
     // `topLevel` tells the browser's own document from a frame's.
     void documentComplete(bool topLevel, const QString &address);
+    // The top-level address changed without a load (a route of a page drawn
+    // by its scripts): the rules apply, but the page wrote that address
+    // itself, so no session value is taken from it.
+    void addressChanged(const QString &address);
     // DownloadBegin and DownloadComplete alike.
     void downloadNotification();
     // A click on the active logout picture. The single-page service has no
@@ -69,6 +73,8 @@ public:
     const QString &sessionId() const { return m_sessionId; }
 
 private:
+    void applyRules(bool topLevel, const QString &address, bool loaded);
+
     Browser &m_browser;
     StatusBar &m_statusBar;
     ProgressBar &m_progressBar;

@@ -49,6 +49,11 @@ public:
     // `topLevel` is true for the browser's own document, false for a frame's.
     // `address` is null when the document had no address at all.
     virtual void documentComplete(bool topLevel, const QString &address) = 0;
+    // The top-level document's address changed without a load: a page drawn
+    // by its own scripts moved to another of its views (its fragment, or a
+    // history entry it wrote itself). The page chose that address, so it
+    // tells nothing of where the document came from.
+    virtual void addressChanged(const QString &address) { Q_UNUSED(address) }
     virtual void downloadBegin() = 0;
     virtual void downloadComplete() = 0;
 };

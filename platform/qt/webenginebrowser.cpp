@@ -203,7 +203,7 @@ void WebEngineBrowser::onUrlChanged(const QUrl &url)
         return;
     m_reportedUrl = url;
     if (m_events)
-        m_events->documentComplete(true, url.toString());
+        m_events->addressChanged(url.toString());
 }
 
 void WebEngineBrowser::onFrameLoaded(const QString &address)

@@ -44,6 +44,8 @@ class TestSessionTracker : public QObject
 private Q_SLOTS:
     void rules_data();
     void rules();
+    void routeChangesTakeNoSession_data();
+    void routeChangesTakeNoSession();
     void captureSessionId_data();
     void captureSessionId();
     void logout();
@@ -158,6 +160,47 @@ void TestSessionTracker::captureSessionId()
     const auto sid = qqf::CaptureSessionId(address);
     QVERIFY(sid.has_value());
     QCOMPARE(*sid, sessionId);
+}
+
+// An address that a page gives itself without a load (a route of a page drawn
+// by its scripts, or a history entry it wrote) shows in the status line and
+// the pictures like any other, but never sets the session value: a page could
+// name any session it liked.
+void TestSessionTracker::routeChangesTakeNoSession_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("picture"); // 1 grey, 2 green
+
+    QTest::newRow("mail frame address")
+            << u"https://m/cgi-bin/frame_html?sid=PUSHED&r=2"_s << u"请调出好友！"_s << 2;
+    QTest::newRow("mail frame address in the fragment")
+            << u"https://wx.mail.example/home/index#cgi-bin/frame_html?sid=PUSHED"_s
+            << u"请调出好友！"_s << 2;
+    QTest::newRow("single page's mail page")
+            << u"https://wx.mail.example/home/index?sid=PUSHED#/list/1/1"_s << u"请调出好友！"_s
+            << 2;
+    QTest::newRow("contacts route")
+            << u"https://wx.mail.example/home/index?sid=PUSHED#/contacts"_s << u"调出好友"_s << 1;
+}
+
+void TestSessionTracker::routeChangesTakeNoSession()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, status);
+    QFETCH(int, picture);
+
+    Tracked t(u"LOADED"_s);
+    t.tracker.addressChanged(address);
+    QCOMPARE(t.statusBar.statusText(), status);
+    QCOMPARE(t.pictures.image1Visible, picture == 1);
+    QCOMPARE(t.pictures.image2Visible, picture == 2);
+    QCOMPARE(t.sid.text(), u"LOADED"_s);
+    QCOMPARE(t.tracker.sessionId(), QString());
+
+    // The same address loaded as the top-level document does set it.
+    t.tracker.documentComplete(true, address);
+    QCOMPARE(t.tracker.sessionId(), u"PUSHED"_s);
 }
 
 void TestSessionTracker::logout()

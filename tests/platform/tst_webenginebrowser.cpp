@@ -39,6 +39,7 @@ public:
     {
         log << (topLevel ? u"top "_s : u"frame "_s) + address;
     }
+    void addressChanged(const QString &address) override { log << u"route "_s + address; }
     void downloadBegin() override { log << u"begin"_s; }
     void downloadComplete() override { log << u"complete"_s; }
 
@@ -234,7 +235,8 @@ void TestWebEngineBrowser::reportsFramesBeforeTheirParent_data()
     QTest::newRow("routes of a single page")
             << QStringList { u"app.html"_s } << QStringList { u"<p>app</p>"_s }
             << QStringList { u"begin"_s, u"complete"_s, u"top %1/app.html"_s,
-                             u"top %1/app.html#/list/1/1"_s, u"top %1/app.html?v=2#/contacts"_s }
+                             u"route %1/app.html#/list/1/1"_s,
+                             u"route %1/app.html?v=2#/contacts"_s }
             << uR"(location.hash = '#/list/1/1';
                    setTimeout(function () {
                        history.pushState({}, '', 'app.html?v=2#/contacts');
@@ -265,9 +267,10 @@ void TestWebEngineBrowser::reportsFramesBeforeTheirParent()
     // Neither the reports, which carry the secret, nor the page's own
     // messages, whose source addresses may hold the session, reach the log.
     QVERIFY2(g_consoleLog.isEmpty(), qPrintable(g_consoleLog.join(u'\n')));
-    // The address shown is the last one the top-level document reported.
-    const QStringList tops = expectedLog.filter(QRegularExpression(u"^top "_s));
-    QCOMPARE(u"top "_s + m_browser->locationUrl(), tops.last());
+    // The address shown is the last one reported for the top-level document,
+    // loaded or changed by the page's route.
+    const QStringList tops = expectedLog.filter(QRegularExpression(u"^(top|route) "_s));
+    QCOMPARE(m_browser->locationUrl(), tops.last().section(u' ', 1));
 }
 
 void TestWebEngineBrowser::silentPageDialogs_data()
