@@ -121,12 +121,12 @@ void WebEnginePage::onLoadFinished(bool ok)
 void WebEnginePage::awaitWindow()
 {
     m_awaitingWindow = true;
-    // Qt WebEngine 6.4 crashes when a page whose document is still the empty
-    // one it was made with gets a view and a script writes into that document
-    // (window.open('') and document.write, by a page or by an advertisement in
-    // one of its frames), whichever comes first. So the window waits until a
-    // document of an address has come in its place, and a page that never gets
-    // one is dropped.
+    // Qt WebEngine 6.4 crashes once a page whose document is still the empty
+    // one it was made with has a view and a script has written into that
+    // document, in either order (window.open('') and document.write, by a page
+    // or by an advertisement in one of its frames). So the window waits until
+    // a document of an address has come in its place, and a page that never
+    // gets one is dropped.
     const auto check = [this] { showOnceItHasADocument(); };
     connect(this, &QWebEnginePage::urlChanged, this, check);
     connect(this, &QWebEnginePage::titleChanged, this, check);
