@@ -4,8 +4,8 @@
 #include "extract/listonpage.h"
 #include "extract/texts.h"
 #include "extract/vcardfile.h"
-#include "extract/writeprogress.h"
 #include "extract/workbooktext.h"
+#include "extract/writeprogress.h"
 #include "extract/xlsxfile.h"
 #include "platform/browser.h"
 #include "platform/messagebox.h"
@@ -58,6 +58,7 @@ AllGroupsResult AllGroupsCommand::run()
     }
 
     walk(entries, result);
+    m_watcher.walkEnded();
     const bool quiet = m_finishQuietly;
     result.summary = summaryText(result);
     if (count(result.groups, GroupOutcome::Saved) > 0) {
@@ -214,10 +215,9 @@ QString AllGroupsCommand::summaryText(const AllGroupsResult &result) const
             % t::SummaryFolderTail;
     const bool oneFile = writesOneFile(m_format);
     const bool oneFileFailed = oneFile
-            && std::any_of(result.groups.cbegin(), result.groups.cend(),
-                           [](const GroupReport &g) {
-                               return g.outcome == GroupOutcome::NotSaved;
-                           });
+            && std::any_of(result.groups.cbegin(), result.groups.cend(), [](const GroupReport &g) {
+                                   return g.outcome == GroupOutcome::NotSaved;
+                               });
 
     QString text;
     if (oneFileFailed) {

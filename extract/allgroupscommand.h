@@ -26,6 +26,8 @@ public:
     virtual void writingFile(const QString &fileName) = 0;
     // Whether the user has called the walk off.
     virtual bool cancelled() const = 0;
+    // The walk has ended; the summary comes next.
+    virtual void walkEnded() = 0;
 };
 
 // What became of one group of the panel.
@@ -42,9 +44,9 @@ enum class GroupOutcome {
 
 struct GroupReport
 {
-    QString panelName;   // as the panel names it
-    int panelCount = 0;  // as the panel counts it
-    QString name;        // the name the friends were filed under
+    QString panelName;  // as the panel names it
+    int panelCount = 0; // as the panel counts it
+    QString name;       // the name the friends were filed under
     GroupOutcome outcome = GroupOutcome::NotRead;
     qsizetype friends = 0; // the friends read
     qsizetype rows = 0;    // the rows read (friends and rows without a QQ address)

@@ -10,7 +10,7 @@ namespace qqf {
 // open the group again, and what it shows.
 struct GroupPanelEntry
 {
-    QString name; // the entry's text before its count, as drawn
+    QString name;  // the entry's text before its count, as drawn
     int count = 0; // the count the entry shows
     // How the group is opened: the address its link loads, in the frame that
     // link loads into; where the link loads no page of its own (a script, a

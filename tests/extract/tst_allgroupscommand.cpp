@@ -90,6 +90,7 @@ public:
     }
     void writingFile(const QString &fileName) override { m_log.add(u"writing "_s + fileName); }
     bool cancelled() const override { return cancel; }
+    void walkEnded() override { m_log.add(u"walk ended"_s); }
     bool cancel = false;
 
 private:
@@ -227,13 +228,27 @@ void TestAllGroupsCommand::walksEveryGroup()
               u"我的好友：2 位好友，已保存到“我的好友.xls”。\r"
               u"同学：1 位好友，已保存到“同学.xls”。"_s;
     QCOMPARE(m_log.lines,
-             (QStringList { u"status 提取好友"_s, u"read group panel"_s, u"reading 1/2 我的好友"_s,
-                            u"open group 我的好友 within 3000 ms"_s, u"clear"_s,
-                            u"exec SelectAll"_s, u"exec copy"_s, u"exec Unselect"_s, u"wait"_s,
-                            u"reading 2/2 同学"_s, u"open group 同学 within 3000 ms"_s,
-                            u"clear"_s, u"exec SelectAll"_s, u"exec copy"_s, u"exec Unselect"_s,
-                            u"wait"_s, u"read list"_s, u"status 提取完成"_s,
-                            u"message [提取全部分组] "_s + summary, u"status 准备提取"_s }));
+             (QStringList { u"status 提取好友"_s,
+                            u"read group panel"_s,
+                            u"reading 1/2 我的好友"_s,
+                            u"open group 我的好友 within 3000 ms"_s,
+                            u"clear"_s,
+                            u"exec SelectAll"_s,
+                            u"exec copy"_s,
+                            u"exec Unselect"_s,
+                            u"wait"_s,
+                            u"reading 2/2 同学"_s,
+                            u"open group 同学 within 3000 ms"_s,
+                            u"clear"_s,
+                            u"exec SelectAll"_s,
+                            u"exec copy"_s,
+                            u"exec Unselect"_s,
+                            u"wait"_s,
+                            u"read list"_s,
+                            u"walk ended"_s,
+                            u"status 提取完成"_s,
+                            u"message [提取全部分组] "_s + summary,
+                            u"status 准备提取"_s }));
     QCOMPARE(result.summary, summary);
     QCOMPARE(m_progress->value(), 0.0f);
     QCOMPARE(files(), (QStringList { u"同学.xls"_s, u"我的好友.xls"_s }));
@@ -282,8 +297,9 @@ void TestAllGroupsCommand::summary_data()
 
     // The panel shows two groups of one name: neither file takes the other's place.
     QTest::newRow("one name twice")
-            << QList<Group> { textGroup(u"同学"_s, { u"甲1"_s }), textGroup(u"同学"_s, { u"乙2"_s }),
-                              textGroup(u"a/b"_s, { u"丙3"_s }), textGroup(u"a_b"_s, { u"丁4"_s }) }
+            << QList<Group> { textGroup(u"同学"_s, { u"甲1"_s }),
+                              textGroup(u"同学"_s, { u"乙2"_s }), textGroup(u"a/b"_s, { u"丙3"_s }),
+                              textGroup(u"a_b"_s, { u"丁4"_s }) }
             << u"提取完毕！共 4 个分组，保存了 4 个文件"_s + folder
             << QStringList { u"同学：1 位好友，已保存到“同学.xls”。"_s,
                              u"同学：1 位好友，已保存到“同学 (2).xls”。"_s,
@@ -306,8 +322,9 @@ void TestAllGroupsCommand::summary()
     setGroups(groups);
     m_command->setGroupTimeout(std::chrono::milliseconds(4500));
     const qqf::AllGroupsResult result = run();
-    const QString first =
-            firstLine.contains(u"%1"_s) ? firstLine.arg(QDir::toNativeSeparators(m_folder)) : firstLine;
+    const QString first = firstLine.contains(u"%1"_s)
+            ? firstLine.arg(QDir::toNativeSeparators(m_folder))
+            : firstLine;
     QCOMPARE(result.summary.split(u'\r'), QStringList { first } + lines);
     QCOMPARE(m_log.lines.filter(u"message"_s),
              QStringList { u"message [提取全部分组] "_s + result.summary });
@@ -333,7 +350,8 @@ void TestAllGroupsCommand::sameFilesAsStepTwo()
     // Spaces and digits in nicknames, "(无姓名)", a number written twice: the
     // cases where the text path and the rows path each cut in their own way.
     const QList<Group> groups {
-        textGroup(u"我的好友"_s, { u"  张 三 111"_s, u"12345678"_s + u"12345678"_s, u"小明2008 9"_s }),
+        textGroup(u"我的好友"_s,
+                  { u"  张 三 111"_s, u"12345678"_s + u"12345678"_s, u"小明2008 9"_s }),
         rowsGroup(u"同学"_s, { u"王 五|333@qq.com"_s, u"(无姓名)|444@qq.com"_s }),
     };
     setGroups(groups);
@@ -389,7 +407,8 @@ void TestAllGroupsCommand::oneWorkbookHoldsEveryGroup()
         sheets.append(QString::fromUtf8(workbook.mid(name, workbook.indexOf('"', name) - name)));
     }
     QCOMPARE(sheets, (QStringList { u"同学"_s, u"同学 (2)"_s, u"Team"_s, u"TEAM (2)"_s }));
-    QVERIFY(qqf::test::ElementTexts(book.value("docProps/core.xml"), u"title").contains(u"全部分组"_s));
+    QVERIFY(qqf::test::ElementTexts(book.value("docProps/core.xml"), u"title")
+                    .contains(u"全部分组"_s));
     // The sheets' rows, cell for cell as the groups' own workbooks.
     for (qsizetype i = 0; i < 4; ++i) {
         const QString own = stepTwoFile(groups[i], SaveFormat::Xlsx);
@@ -440,7 +459,9 @@ void TestAllGroupsCommand::cancel()
         if (entry.index < 2)
             return open(entry, stop);
         m_watcher->cancel = true;
-        return whileReading ? open(entry, stop) : stop() ? GroupOpening::Stopped : open(entry, stop);
+        return whileReading ? open(entry, stop)
+                : stop()    ? GroupOpening::Stopped
+                            : open(entry, stop);
     };
     m_command->setSaveFormat(format);
     const qqf::AllGroupsResult result = run();
@@ -449,7 +470,8 @@ void TestAllGroupsCommand::cancel()
     QCOMPARE(m_log.lines.filter(u"open group"_s).size(), 3);
     const QStringList lines = result.summary.split(u'\r');
     QCOMPARE(lines.first(), firstLine.arg(QDir::toNativeSeparators(m_folder)));
-    QCOMPARE(lines.sliced(3), (QStringList { u"三组：已取消，未读取。"_s, u"四组：已取消，未读取。"_s }));
+    QCOMPARE(lines.sliced(3),
+             (QStringList { u"三组：已取消，未读取。"_s, u"四组：已取消，未读取。"_s }));
     if (format == SaveFormat::Xlsx) {
         const auto book = qqf::test::ZipMembers(QDir(m_folder).filePath(files.first()));
         QVERIFY(book.contains("xl/worksheets/sheet2.xml"));
@@ -499,12 +521,12 @@ void TestAllGroupsCommand::oneFileNotSaved()
     QVERIFY(QDir().mkpath(QDir(m_folder).filePath(u"全部分组.vcf"_s)));
     m_command->setSaveFormat(SaveFormat::Vcf);
     QCOMPARE(run().summary.split(u'\r'),
-             (QStringList { u"全部分组没有保存到“"_s
-                                    + QDir::toNativeSeparators(
-                                            QDir(m_folder).filePath(u"全部分组.vcf"_s))
-                                    + u"”。"_s,
-                            u"原因：无法替换原有的文件：已有一个同名的文件夹。"_s,
-                            u"一组：1 位好友，没有保存到“全部分组.vcf”。"_s }));
+             (QStringList {
+                     u"全部分组没有保存到“"_s
+                             + QDir::toNativeSeparators(QDir(m_folder).filePath(u"全部分组.vcf"_s))
+                             + u"”。"_s,
+                     u"原因：无法替换原有的文件：已有一个同名的文件夹。"_s,
+                     u"一组：1 位好友，没有保存到“全部分组.vcf”。"_s }));
 }
 
 QTEST_GUILESS_MAIN(TestAllGroupsCommand)
