@@ -39,18 +39,21 @@ ExtractionResult ExtractionCommand::run()
     if (found.group)
         return found.group->fromText() ? extractList(*found.group) : extractRows(*found.group);
 
-    ExtractionResult result;
-    if (found.groupPanel) {
-        result.outcome = ExtractionOutcome::GroupHint;
-        show(result, texts::extract::GroupPanelHint.toString());
-    } else if (found.pageText.contains(texts::extract::FocusHintMarker)) {
-        result.outcome = ExtractionOutcome::FocusHint;
-        show(result, texts::extract::FocusHint.toString());
-    } else if (found.pageText.contains(texts::extract::CheckboxHintMarker)) {
-        result.outcome = ExtractionOutcome::CheckboxHint;
-        show(result, texts::extract::CheckboxHint.toString());
-    }
+    ExtractionResult result = NoListResult(found);
+    if (!result.message.isEmpty())
+        show(result, result.message);
     return result;
+}
+
+ExtractionResult NoListResult(const ListOnPage &found)
+{
+    if (found.groupPanel)
+        return { ExtractionOutcome::GroupHint, {}, texts::extract::GroupPanelHint.toString() };
+    if (found.pageText.contains(texts::extract::FocusHintMarker))
+        return { ExtractionOutcome::FocusHint, {}, texts::extract::FocusHint.toString() };
+    if (found.pageText.contains(texts::extract::CheckboxHintMarker))
+        return { ExtractionOutcome::CheckboxHint, {}, texts::extract::CheckboxHint.toString() };
+    return {};
 }
 
 ExtractionResult ExtractionCommand::extractList(const GroupFriends &list)

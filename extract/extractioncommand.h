@@ -17,6 +17,7 @@ class ProgressBar;
 class StatusBar;
 class TextBox;
 class GroupFriends;
+struct ListOnPage;
 struct WriteResult;
 
 // What the extraction drives: the window's controls, or stand-ins for them.
@@ -103,5 +104,8 @@ private:
     SaveFormat m_format = SaveFormat::Xls;
     bool m_running = false;
 };
+
+// What step two says of a page without a list: a hint, or nothing (NoList).
+ExtractionResult NoListResult(const ListOnPage &found);
 
 } // namespace qqf

@@ -40,7 +40,8 @@ QString commandScript(const QString &command, const GroupPanelEntry *entry = nul
                                    { u"address"_s, entry->address },
                                    { u"frame"_s, entry->frame },
                                    { u"index"_s, entry->index } };
-        arguments += u", "_s + QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact));
+        arguments += u", "_s
+                + QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact));
     }
     return QString(panelSource()).replace(u"(COMMAND)"_s, u"("_s + arguments + u')');
 }
@@ -63,8 +64,8 @@ QList<GroupPanelEntry> ReadGroupPanel(QWebEnginePage *page)
     for (const QVariant &item : list) {
         const QVariantMap fields = item.toMap();
         entries.append({ fields.value(u"name"_s).toString(), fields.value(u"count"_s).toInt(),
-                         fields.value(u"address"_s).toString(),
-                         fields.value(u"frame"_s).toString(), fields.value(u"index"_s).toInt() });
+                         fields.value(u"address"_s).toString(), fields.value(u"frame"_s).toString(),
+                         fields.value(u"index"_s).toInt() });
     }
     return entries;
 }

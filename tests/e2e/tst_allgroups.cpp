@@ -277,7 +277,9 @@ std::pair<QString, QString> TstAllGroups::messageAfter(const std::function<void(
     // The window takes its commands back once the box is gone.
     (void)QTest::qWaitFor([this] { return m_form->menuBar()->isEnabled(); }, TimeoutMs);
     if (closer.texts().size() != 1)
-        return { {}, u"<%1 messages: %2>"_s.arg(closer.texts().size()).arg(closer.texts().join(u" | "_s)) };
+        return {
+            {}, u"<%1 messages: %2>"_s.arg(closer.texts().size()).arg(closer.texts().join(u" | "_s))
+        };
     return { title, closer.texts().first() };
 }
 
@@ -322,7 +324,8 @@ void TstAllGroups::menuWaitsForTheLogin()
     QCOMPARE(m_allGroups->shortcut(), QKeySequence(u"Ctrl+Shift+E"_s));
     // Right after "打开提取的好友".
     const QList<QAction *> items = m_form->findChild<QMenu *>(u"Mnu_wenjian"_s)->actions();
-    QCOMPARE(items.indexOf(m_allGroups), items.indexOf(m_form->findChild<QAction *>(u"mnu_open"_s)) + 1);
+    QCOMPARE(items.indexOf(m_allGroups),
+             items.indexOf(m_form->findChild<QAction *>(u"mnu_open"_s)) + 1);
     RealInput::key(u"ctrl+shift+e"_s);
     QTest::qWait(1000);
     QVERIFY(!QApplication::activeModalWidget());
@@ -349,8 +352,8 @@ void TstAllGroups::everyGroupOfTheFirstGeneration()
             labels.append(dialog->labelText());
     });
     watch.start(5);
-    const QString summary = summaryAfter([this] { clickMenuItem(u"mnu_allgroups"_s); },
-                                         u"all-groups-summary"_s);
+    const QString summary =
+            summaryAfter([this] { clickMenuItem(u"mnu_allgroups"_s); }, u"all-groups-summary"_s);
     watch.stop();
     QCOMPARE(summary.split(u'\n'),
              (QStringList { summaryHead(4, 3), u"我的好友：6 位好友，已保存到“我的好友.xls”。"_s,
@@ -359,9 +362,9 @@ void TstAllGroups::everyGroupOfTheFirstGeneration()
                             u"黑名单：没有好友，未保存。"_s }));
     QCOMPARE(folderEntries(),
              (QStringList { u"五千好友.xls"_s, u"同事_朋友.xls"_s, u"我的好友.xls"_s }));
-    for (const auto &[id, file] : { std::pair { 1001, u"我的好友.xls"_s },
-                                    std::pair { 1002, u"同事_朋友.xls"_s },
-                                    std::pair { 1003, u"五千好友.xls"_s } }) {
+    for (const auto &[id, file] :
+         { std::pair { 1001, u"我的好友.xls"_s }, std::pair { 1002, u"同事_朋友.xls"_s },
+           std::pair { 1003, u"五千好友.xls"_s } }) {
         const auto expected = qqf::test::expectedFriendListFile(m_stub.group(id));
         QVERIFY(expected);
         QVERIFY2(readFile(QDir(friendsFolder()).filePath(file)) == *expected, qPrintable(file));
@@ -369,7 +372,8 @@ void TstAllGroups::everyGroupOfTheFirstGeneration()
     // The dialog named each group as it was read (those it showed long enough).
     QVERIFY2(!labels.isEmpty(), "no progress dialog was seen");
     for (const QString &label : labels)
-        QVERIFY2(label.startsWith(u"正在读取分组“"_s) && label.endsWith(u"个）…"_s), qPrintable(label));
+        QVERIFY2(label.startsWith(u"正在读取分组“"_s) && label.endsWith(u"个）…"_s),
+                 qPrintable(label));
     QVERIFY(!m_form->findChild<QProgressDialog *>());
     QCOMPARE(m_form->statusText(), u"准备提取"_s);
     QCOMPARE(m_form->progressValue(), 0.0f);
@@ -463,9 +467,9 @@ void TstAllGroups::groupThatNeverLoads()
                             u"各样好友：好友列表在 3 秒内没有打开，未保存。"_s }));
     QCOMPARE(folderEntries(),
              (QStringList { u"五千好友.xls"_s, u"同事_朋友.xls"_s, u"我的好友.xls"_s }));
-    for (const auto &[id, file] : { std::pair { 1001, u"我的好友.xls"_s },
-                                    std::pair { 1002, u"同事_朋友.xls"_s },
-                                    std::pair { 1003, u"五千好友.xls"_s } }) {
+    for (const auto &[id, file] :
+         { std::pair { 1001, u"我的好友.xls"_s }, std::pair { 1002, u"同事_朋友.xls"_s },
+           std::pair { 1003, u"五千好友.xls"_s } }) {
         const auto expected = qqf::test::expectedRowsFile(m_stub.group(id));
         QVERIFY(expected);
         QVERIFY2(readFile(QDir(friendsFolder()).filePath(file)) == *expected, qPrintable(file));
