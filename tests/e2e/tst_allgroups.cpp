@@ -164,8 +164,9 @@ private:
                                              const QString &screenshot = {});
     // The same for the summary: its text, which must come under its title.
     QString summaryAfter(const std::function<void()> &input, const QString &screenshot = {});
-    // 文件 → 保存格式 → the item, by clicks.
-    void chooseFormat(const QString &objectName);
+    // 文件 → 保存格式 → the item, by clicks; with a name, a picture of the
+    // open menus for the README.
+    void chooseFormat(const QString &objectName, const QString &screenshot = {});
     QString summaryHead(qsizetype groups, qsizetype files) const;
 
     MailStub m_stub;
@@ -289,7 +290,7 @@ QString TstAllGroups::summaryAfter(const std::function<void()> &input, const QSt
     return title == u"提取全部分组"_s ? text : u"<title "_s + title + u"> "_s + text;
 }
 
-void TstAllGroups::chooseFormat(const QString &objectName)
+void TstAllGroups::chooseFormat(const QString &objectName, const QString &screenshot)
 {
     QMenu *file = m_form->findChild<QMenu *>(u"Mnu_wenjian"_s);
     QMenu *formats = m_form->findChild<QMenu *>(u"mnu_format"_s);
@@ -301,6 +302,13 @@ void TstAllGroups::chooseFormat(const QString &objectName)
     RealInput::click(
             RealInput::onScreen(file, file->actionGeometry(formats->menuAction()).center()));
     QTRY_VERIFY_WITH_TIMEOUT(formats->isVisible(), TimeoutMs);
+    if (!screenshot.isEmpty() && m_shots.enabled()) {
+        // The menus and the top of the window, below its title bar.
+        const QImage window = Screenshots::grabSettled(m_form);
+        const int top = m_form->geometry().top() - m_form->frameGeometry().top();
+        const int left = m_form->geometry().left() - m_form->frameGeometry().left();
+        QVERIFY(m_shots.save(window.copy(left, top, m_form->width(), 300), screenshot));
+    }
     RealInput::click(RealInput::onScreen(formats, formats->actionGeometry(item).center()));
     QTRY_VERIFY_WITH_TIMEOUT(!file->isVisible(), TimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(item->isChecked(), TimeoutMs);
@@ -334,7 +342,7 @@ void TstAllGroups::menuWaitsForTheLogin()
     logIn();
     QTRY_VERIFY_WITH_TIMEOUT(m_allGroups->isEnabled(), TimeoutMs);
     // The choice of format is remembered from run to run.
-    chooseFormat(u"mnu_formatXls"_s);
+    chooseFormat(u"mnu_formatXls"_s, u"menu-file"_s);
 }
 
 // Every group of the first generation's address book, each into its text
