@@ -110,14 +110,21 @@
     }
 
     // The entry element a text belongs to: the nearest element around it
-    // (up to three levels) whose whole text is a name and a count.
+    // (up to three levels) whose whole text is a name and a count, and that
+    // holds no such element of its own (the panel around several entries).
     function entryOf(node) {
         for (var el = node.parentElement, up = 0; el && up < 3; el = el.parentElement, ++up) {
             var text = el.textContent;
             if (text.length > 80 || text.indexOf('@') >= 0)
                 return null;
-            if (ENTRY.test(clean(text)))
-                return el;
+            if (!ENTRY.test(clean(text)))
+                continue;
+            var inner = el.getElementsByTagName('*');
+            for (var i = 0; i < inner.length; ++i) {
+                if (ENTRY.test(clean(inner[i].textContent)))
+                    return null;
+            }
+            return el;
         }
         return null;
     }

@@ -5,8 +5,9 @@
 // Ctrl+Shift+E), read the summary and close it, and check the files: on the
 // first generation's pages each group's text file, on the 2018 layout the one
 // workbook (read back with openpyxl), a group whose list never comes, and
-// Cancel in the progress dialog after the second group. The functions run in
-// order on one window and one stand-in.
+// Cancel in the progress dialog after the second group; then the new version,
+// whose groups are opened by clicks. The functions run in order on one window
+// and one stand-in.
 #include "app/main_window.h"
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
@@ -40,6 +41,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using qqf::test::MailStub;
@@ -143,6 +145,7 @@ private Q_SLOTS:
     void oneWorkbookOnThe2018Layout();
     void groupThatNeverLoads();
     void cancelAfterTheSecondGroup();
+    void singlePageVersion();
 
 private:
     QString friendsFolder() const { return QDir(m_window->folder()).filePath(u"QQ好友"_s); }
@@ -525,6 +528,49 @@ void TstAllGroups::cancelAfterTheSecondGroup()
     QCOMPARE(folderEntries(), (QStringList { u"同事_朋友.xls"_s, u"我的好友.xls"_s }));
 }
 
+// The new version draws its address book itself: each group is opened by a
+// click on its entry, and its list, which draws only the rows in view, is
+// scrolled through.
+void TstAllGroups::singlePageVersion()
+{
+    clearFolder();
+    m_form->setGroupLoadTimeout(std::chrono::seconds(20));
+    QVERIFY(m_page->click(u""_s, u"logout"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_allGroups->isEnabled(), TimeoutMs);
+    m_stub.setGeneration(qqf::test::Generation::SinglePage);
+    // Not logged in, step one's message sends the browser to the front page,
+    // which the new version answers with its own login page.
+    auto *stepOne = m_form->findChild<QPushButton *>(u"Command4"_s);
+    QVERIFY(stepOne);
+    const auto [title, text] =
+            messageAfter([stepOne] { RealInput::click(RealInput::centreOf(stepOne)); });
+    QVERIFY2(text.startsWith(u"本软件通过登录QQ邮箱提取你的好友。"_s), qPrintable(text));
+    QTRY_COMPARE_WITH_TIMEOUT(m_form->browser()->url().host(), u"wx.mail.qq.com"_s, TimeoutMs);
+    logIn();
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_VERIFY_WITH_TIMEOUT(m_allGroups->isEnabled(), TimeoutMs);
+    QVERIFY(m_page->waitForElement({}, u"sidebarContacts"_s));
+    QVERIFY(m_page->click({}, u"sidebarContacts"_s));
+    QVERIFY(m_page->waitForElement({}, u"contactsGroup1005"_s));
+
+    const QString summary = summaryAfter([this] { clickMenuItem(u"mnu_allgroups"_s); });
+    QCOMPARE(summary.split(u'\n'),
+             (QStringList { summaryHead(5, 4), u"我的好友：6 位好友，已保存到“我的好友.xls”。"_s,
+                            u"同事/朋友：2 位好友，已保存到“同事_朋友.xls”。"_s,
+                            u"五千好友：5000 位好友，已保存到“五千好友.xls”。"_s,
+                            u"黑名单：没有好友，未保存。"_s,
+                            u"各样好友：8 位好友，已保存到“各样好友.xls”。"
+                            u"另有 1 位好友没有QQ号码的邮箱，未提取：Tom。"_s }));
+    for (const auto &[id, file] :
+         { std::pair { 1001, u"我的好友.xls"_s }, std::pair { 1002, u"同事_朋友.xls"_s },
+           std::pair { 1003, u"五千好友.xls"_s } }) {
+        const auto expected = qqf::test::expectedRowsFile(m_stub.group(id));
+        QVERIFY(expected);
+        QVERIFY2(readFile(QDir(friendsFolder()).filePath(file)) == *expected, qPrintable(file));
+    }
+}
+
 int main(int argc, char *argv[])
 {
     qqf::test::VirtualDesktop desktop;
@@ -534,7 +580,16 @@ int main(int argc, char *argv[])
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     qqf::prepareWebEngineEnvironment();
-    QApplication app(argc, argv);
+    // The new version's hosts (mail.qq.com, wx.mail.qq.com) are the stand-in:
+    // Chromium's switches go after --webEngineArgs, the test's own before.
+    std::vector<char *> arguments(argv, argv + argc);
+    char marker[] = "--webEngineArgs";
+    char rules[] = "--host-resolver-rules=MAP * 127.0.0.1";
+    arguments.push_back(marker);
+    arguments.push_back(rules);
+    int appArgc = int(arguments.size());
+    arguments.push_back(nullptr);
+    QApplication app(appArgc, arguments.data());
     app.setQuitOnLastWindowClosed(false);
     TstAllGroups test;
     return QTest::qExec(&test, argc, argv);
