@@ -146,6 +146,7 @@ private Q_SLOTS:
     void groupThatNeverLoads();
     void cancelAfterTheSecondGroup();
     void singlePageVersion();
+    void closingWaitsForTheGroupBeingRead();
 
 private:
     QString friendsFolder() const { return QDir(m_window->folder()).filePath(u"QQ好友"_s); }
@@ -569,6 +570,54 @@ void TstAllGroups::singlePageVersion()
         QVERIFY(expected);
         QVERIFY2(readFile(QDir(friendsFolder()).filePath(file)) == *expected, qPrintable(file));
     }
+}
+
+// Closed while a group loads, the window stays until that group is done (its
+// list never comes: until its wait is over), then closes without a summary;
+// no later group is opened. Last: the window is gone afterwards.
+void TstAllGroups::closingWaitsForTheGroupBeingRead()
+{
+    clearFolder();
+    m_form->setGroupLoadTimeout(std::chrono::seconds(4));
+    m_stub.holdGroupList(1002);
+    m_stub.clearRequests();
+    qqf::test::MessageBoxCloser unexpected(CloseBy::Code);
+    bool closing = false;
+    bool shownAfterClose = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        auto *dialog = m_form->findChild<QProgressDialog *>(u"qqfGroupProgress"_s);
+        if (closing || !dialog || !dialog->isVisible()
+            || !dialog->labelText().contains(u"第 2 个"_s))
+            return;
+        closing = true;
+        // As a person closes it: the window's title bar, then Alt+F4.
+        const QRect frame = m_form->frameGeometry();
+        RealInput::click(QPoint(frame.center().x(), frame.top() + 8));
+        RealInput::key(u"alt+F4"_s);
+        QTest::qWait(1000);
+        shownAfterClose = m_form->isVisible();
+    });
+    watch.start(50);
+    clickMenuItem(u"mnu_allgroups"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), 60000);
+    watch.stop();
+    unexpected.stop();
+    m_stub.stopHoldingGroupLists();
+    QVERIFY(closing);
+    QVERIFY(shownAfterClose);
+    QCOMPARE(unexpected.texts(), QStringList());
+    QCOMPARE(folderEntries(), QStringList { u"我的好友.xls"_s });
+    QStringList asked;
+    for (const qqf::test::StubRequest &request : m_stub.requests()) {
+        if (request.path != u"/contact/friendlist")
+            continue;
+        for (const auto &[key, value] : request.formFields) {
+            if (key == u"groupid")
+                asked.append(value);
+        }
+    }
+    QCOMPARE(asked, (QStringList { u"1001"_s, u"1002"_s }));
 }
 
 int main(int argc, char *argv[])
