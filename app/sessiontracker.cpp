@@ -59,8 +59,10 @@ void SessionTracker::applyRules(bool topLevel, const QString &address, bool load
         m_pictures.setImage1Visible(true);
         m_pictures.setImage1ToolTip(texts::app::LogoutToolTip.toString());
         m_pictures.setImage2Visible(false);
+        setLoggedIn(false);
     }
     if (address.contains(texts::app::MailFrameMarker)) {
+        setLoggedIn(true);
         m_statusBar.setStatusText(texts::app::StatusLoggedIn.toString());
         m_pictures.setImage1Visible(false);
         m_pictures.setImage2Visible(true);
@@ -75,6 +77,7 @@ void SessionTracker::applyRules(bool topLevel, const QString &address, bool load
             singlePageSid = CaptureSinglePageSessionId(url);
     }
     if (singlePageSid) {
+        setLoggedIn(true);
         m_statusBar.setStatusText(texts::app::StatusLoggedIn.toString());
         m_pictures.setImage1Visible(false);
         m_pictures.setImage2Visible(true);
@@ -106,6 +109,15 @@ void SessionTracker::applyRules(bool topLevel, const QString &address, bool load
     }
 }
 
+void SessionTracker::setLoggedIn(bool loggedIn)
+{
+    if (loggedIn == m_loggedIn)
+        return;
+    m_loggedIn = loggedIn;
+    if (m_loginChanged)
+        m_loginChanged(loggedIn);
+}
+
 void SessionTracker::downloadNotification()
 {
     m_browser.setSilent(true);
@@ -119,6 +131,7 @@ void SessionTracker::logout()
     }
     m_browser.deleteSessionData();
     m_singlePage = false;
+    setLoggedIn(false);
     m_browser.navigate(m_mailHomeUrl);
     m_statusBar.setStatusText(texts::app::StatusLogin.toString());
     m_pictures.setImage1Visible(true);

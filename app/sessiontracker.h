@@ -71,9 +71,17 @@ public:
     void logout();
     // The session value last captured; empty before the first.
     const QString &sessionId() const { return m_sessionId; }
+    // Logged in: a mail page came since the last login page or logout.
+    bool loggedIn() const { return m_loggedIn; }
+    // Told each time loggedIn() changes.
+    void setLoginChanged(std::function<void(bool loggedIn)> changed)
+    {
+        m_loginChanged = std::move(changed);
+    }
 
 private:
     void applyRules(bool topLevel, const QString &address, bool loaded);
+    void setLoggedIn(bool loggedIn);
 
     Browser &m_browser;
     StatusBar &m_statusBar;
@@ -84,8 +92,10 @@ private:
     QString m_sessionId;
     QString m_mailHomeUrl;
     std::function<bool(const QUrl &)> m_inService;
+    std::function<void(bool)> m_loginChanged;
     // The last mail page was the single-page service's.
     bool m_singlePage = false;
+    bool m_loggedIn = false;
 };
 
 } // namespace qqf

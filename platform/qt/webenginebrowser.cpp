@@ -1,6 +1,7 @@
 #include "webenginebrowser.h"
 
 #include "platform/qt/browsersession.h"
+#include "platform/qt/grouppanelreader.h"
 #include "platform/qt/listreader.h"
 #include "platform/qt/webenginepage.h"
 #include "platform/qt/workedframe.h"
@@ -119,6 +120,18 @@ void WebEngineBrowser::setSilent(bool silent)
 PageList WebEngineBrowser::readList(const std::function<void(int percent)> &progress)
 {
     return ReadPageList(m_page, progress);
+}
+
+QList<GroupPanelEntry> WebEngineBrowser::readGroupPanel()
+{
+    return ReadGroupPanel(m_page);
+}
+
+GroupOpening WebEngineBrowser::openGroup(const GroupPanelEntry &entry,
+                                         std::chrono::milliseconds timeout,
+                                         const std::function<bool()> &stop)
+{
+    return OpenGroup(m_page, entry, timeout, stop);
 }
 
 namespace {

@@ -186,13 +186,19 @@ void TestForm1::menus()
     QCOMPARE(m_form->menuBar()->actions(),
              (QList<QAction *> { file->menuAction(), help->menuAction() }));
     QCOMPARE(menuItems(file),
-             (QStringList { u"mnu_open=打开提取的好友"_s, u"mnu_format=保存格式"_s,
-                            u"mnu_line1=-"_s, u"mnu_quit=退出"_s }));
+             (QStringList { u"mnu_open=打开提取的好友"_s, u"mnu_allgroups=提取全部分组"_s,
+                            u"mnu_format=保存格式"_s, u"mnu_line1=-"_s, u"mnu_quit=退出"_s }));
     QCOMPARE(
             menuItems(help),
             (QStringList { u"mnu_helpcontent=帮助内容"_s, u"mnu_line3=-"_s, u"mnu_aboutQQ=QQ相关"_s,
                            u"mnu_website=官方网站"_s, u"mnu_line2=-"_s, u"mnu_about=关于"_s }));
+    // All groups need a logged-in session, and have a shortcut.
+    const QAction *allGroups = item(m_form, "mnu_allgroups");
+    QVERIFY(!allGroups->isEnabled());
+    QCOMPARE(allGroups->shortcut(), QKeySequence(u"Ctrl+Shift+E"_s));
     for (const QAction *action : file->actions() + help->actions()) {
+        if (action == allGroups)
+            continue;
         QVERIFY(action->isEnabled());
         QVERIFY(!action->isCheckable());
         QVERIFY(action->shortcut().isEmpty());
