@@ -147,9 +147,14 @@ void frmAbout::load()
     setWindowTitle(texts::about::AboutCaptionPrefix % program::Title);
     lblVersion->setText(texts::about::AboutVersionPrefix % program::Version);
     lblTitle->setText(texts::about::AboutTitlePrefix % program::Title);
-    lblEngine->setText(texts::about::AboutEnginePrefix
-                       % QLatin1StringView(qWebEngineChromiumVersion()) % u" (Qt WebEngine "_s
-                       % QLatin1StringView(qWebEngineVersion()) % u')');
+    // The Chromium version is what tells how old the engine is; with Qt
+    // WebEngine's beside it the line runs past the window, so that one waits
+    // in the tooltip.
+    const QString engine = texts::about::AboutEnginePrefix
+            % QLatin1StringView(qWebEngineChromiumVersion());
+    lblEngine->setText(engine);
+    lblEngine->setToolTip(engine % u" (Qt WebEngine "_s % QLatin1StringView(qWebEngineVersion())
+                          % u')');
     Image1->setPixmap(picIcon->pixmap());
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

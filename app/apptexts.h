@@ -13,6 +13,7 @@ inline constexpr QStringView LogoutToolTip = u"退出";
 // Menus.
 inline constexpr QStringView MenuFile = u"文件";
 inline constexpr QStringView MenuOpen = u"打开提取的好友";
+inline constexpr QStringView MenuAllGroups = u"提取全部分组";
 inline constexpr QStringView MenuQuit = u"退出";
 inline constexpr QStringView MenuSaveFormat = u"保存格式";
 inline constexpr QStringView MenuHelp = u"帮助";
@@ -41,6 +42,12 @@ inline constexpr QStringView LoggedInMarker = u"sid";
 inline constexpr QStringView SinglePagePath = u"/home/index";
 inline constexpr QStringView SinglePageLoginPath = u"/login/login";
 inline constexpr QStringView SinglePageSessionKey = u"sid";
+
+// The progress dialog of "提取全部分组": %1 the group's name, %2 its place,
+// %3 the number of groups; then %1 the one file's name.
+inline constexpr QStringView AllGroupsReading = u"正在读取分组“%1”（第 %2 个，共 %3 个）…";
+inline constexpr QStringView AllGroupsWriting = u"正在保存“%1”…";
+inline constexpr QStringView AllGroupsCancel = u"取消";
 
 // Step one.
 inline constexpr QStringView StepOneGuide =

@@ -3,6 +3,8 @@
 #include "about/aboutwindow.h"
 #include "app/apptexts.h"
 #include "app/clickablelabel.h"
+#include "app/downloadname.h"
+#include "app/groupprogressdialog.h"
 #include "app/hiddentextbox.h"
 #include "app/mailservicescope.h"
 #include "app/menucommands.h"
@@ -10,6 +12,7 @@
 #include "app/sessiontracker.h"
 #include "app/settings.h"
 #include "app/stepone.h"
+#include "extract/allgroupscommand.h"
 #include "extract/extractioncommand.h"
 #include "extract/friendsfolder.h"
 #include "extract/programinfo.h"
@@ -17,6 +20,8 @@
 #include "platform/ansicodec.h"
 #include "platform/appfolders.h"
 #include "platform/desktop.h"
+#include "platform/qt/browsersession.h"
+#include "platform/qt/elidedlabel.h"
 #include "platform/qt/progressbarcontrol.h"
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qteventpump.h"
@@ -66,6 +71,7 @@ public:
     {
         m_tracker.documentComplete(topLevel, address);
     }
+    void addressChanged(const QString &address) override { m_tracker.addressChanged(address); }
     void downloadBegin() override { m_tracker.downloadNotification(); }
     void downloadComplete() override { m_tracker.downloadNotification(); }
 
@@ -180,15 +186,17 @@ void Form1::createControls()
     StatusBar1->addWidget(ProgressBar1, 1);
     m_progress = std::make_unique<ProgressBarControl>(ProgressBar1);
     // Downloads say what became of them at the right end, while there is news.
-    auto *downloads = new QLabel(StatusBar1);
+    auto *downloads = new ElidedLabel(StatusBar1);
     downloads->setObjectName(u"downloadStatus"_s);
     downloads->hide();
     StatusBar1->addPermanentWidget(downloads);
     connect(WebBrowser1, &WebEngineBrowser::downloadStatus, downloads,
             [downloads](const QString &text) {
-                downloads->setText(text);
+                downloads->setWholeText(text);
                 downloads->setVisible(!text.isEmpty());
             });
+    WebBrowser1->session()->setFileNameRule(
+            [](const QString &suggested) { return DownloadFileName(suggested); });
 
     // They show what the session tracker and the extraction keep; empty at
     // start, as the values are.
@@ -219,6 +227,12 @@ void Form1::createControls()
     // The browser hands over a big group's text in well under a second, but on
     // a busy machine it has taken more than two; the wait ends when it arrives.
     m_extraction->setClipboardTimeout(std::chrono::seconds(8));
+    m_groupProgress = std::make_unique<GroupProgressDialog>(this);
+    m_allGroups = std::make_unique<AllGroupsCommand>(
+            ExtractionHost { *WebBrowser1, *m_statusPanel, *m_progress, *m_clipboard, *m_messages,
+                             *m_events, systemAnsiCodec(), *Text6, *Text5 },
+            *m_groupProgress);
+    m_allGroups->setClipboardTimeout(std::chrono::seconds(8));
 
     connect(Command4, &QPushButton::clicked, this, &Form1::onCommand4);
     connect(Command6, &QPushButton::clicked, this, &Form1::onCommand6);
@@ -231,11 +245,20 @@ void Form1::createMenus()
     Mnu_wenjian = bar->addMenu(texts::app::MenuFile.toString());
     Mnu_wenjian->setObjectName(u"Mnu_wenjian"_s);
     QAction *mnu_open = addItem(Mnu_wenjian, "mnu_open", texts::app::MenuOpen);
+    // Every QQ-friend group of the address book at once; only a logged-in
+    // session has an address book.
+    mnu_allgroups = addItem(Mnu_wenjian, "mnu_allgroups", texts::app::MenuAllGroups);
+    mnu_allgroups->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
+    mnu_allgroups->setEnabled(m_tracker->loggedIn());
+    m_tracker->setLoginChanged([this](bool loggedIn) { mnu_allgroups->setEnabled(loggedIn); });
     // "保存格式": the kind of file step two writes, remembered for the user.
     auto *formats = new SaveFormatMenu(Mnu_wenjian);
     m_extraction->setSaveFormat(formats->current());
-    connect(formats, &SaveFormatMenu::chosen, this,
-            [this](SaveFormat format) { m_extraction->setSaveFormat(format); });
+    m_allGroups->setSaveFormat(formats->current());
+    connect(formats, &SaveFormatMenu::chosen, this, [this](SaveFormat format) {
+        m_extraction->setSaveFormat(format);
+        m_allGroups->setSaveFormat(format);
+    });
     addSeparator(Mnu_wenjian, "mnu_line1");
     QAction *mnu_quit = addItem(Mnu_wenjian, "mnu_quit", texts::app::MenuQuit);
 
@@ -250,6 +273,7 @@ void Form1::createMenus()
 
     connect(mnu_open, &QAction::triggered, this,
             [this] { menu::OpenFriendsFolder(m_desktop, friendsFolder()); });
+    connect(mnu_allgroups, &QAction::triggered, this, &Form1::onAllGroups);
     connect(mnu_quit, &QAction::triggered, this, [this] { menu::Quit(m_desktop); });
     connect(mnu_helpcontent, &QAction::triggered, this,
             [this] { menu::OpenHelp(m_desktop, m_folders.applicationFolder()); });
@@ -271,6 +295,7 @@ void Form1::load()
         qApp->setStyleSheet(QString::fromUtf8(file.readAll()));
 
     m_extraction->setFriendsFolder(EnsureFriendsFolder(m_folders));
+    m_allGroups->setFriendsFolder(m_extraction->friendsFolder());
     WebBrowser1->navigate(m_mailHomeUrl);
 }
 
@@ -323,9 +348,12 @@ void Form1::showEvent(QShowEvent *event)
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    // A running extraction still needs the window; it closes when done.
+    // A running extraction still needs the window; it closes when done. The
+    // walk through all groups ends with the group it is reading.
     if (m_stepTwoRunning) {
         m_closeWhenDone = true;
+        if (m_allGroups->isRunning())
+            m_allGroups->finishQuietly();
         event->ignore();
         return;
     }
@@ -369,6 +397,26 @@ void Form1::onCommand6()
     }
     if (m_closeWhenDone)
         close();
+}
+
+void Form1::onAllGroups()
+{
+    // A shortcut may come while the menus are held back.
+    if (m_stepTwoRunning || !m_tracker->loggedIn())
+        return;
+    {
+        const QScopedValueRollback running(m_stepTwoRunning, true);
+        holdCommandsBack(true);
+        m_allGroups->run();
+        holdCommandsBack(false);
+    }
+    if (m_closeWhenDone)
+        close();
+}
+
+void Form1::setGroupLoadTimeout(std::chrono::milliseconds timeout)
+{
+    m_allGroups->setGroupTimeout(timeout);
 }
 
 void Form1::onImage2()

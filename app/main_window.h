@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <chrono>
 #include <memory>
 
 class QAction;
@@ -14,10 +15,12 @@ class QPushButton;
 
 namespace qqf {
 
+class AllGroupsCommand;
 class AppFolders;
 class ClickableLabel;
 class Desktop;
 class ExtractionCommand;
+class GroupProgressDialog;
 class HiddenTextBox;
 class MessageBox;
 class ProgressBarControl;
@@ -53,6 +56,8 @@ public:
     float progressValue() const;
     QString sessionId() const;
     frmAbout *aboutWindow() const { return m_about; }
+    // How long "提取全部分组" waits for a group's list (20 seconds unless set).
+    void setGroupLoadTimeout(std::chrono::milliseconds timeout);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -69,6 +74,7 @@ private:
 
     void onCommand4();
     void onCommand6();
+    void onAllGroups();
     void onImage2();
     void onAbout();
     void holdCommandsBack(bool held);
@@ -88,6 +94,7 @@ private:
     HiddenTextBox *Text6 = nullptr; // GroupHeading
     QMenu *Mnu_wenjian = nullptr;
     QMenu *mnu_help = nullptr;
+    QAction *mnu_allgroups = nullptr;
 
     std::unique_ptr<StatusBarPanel> m_statusPanel;
     std::unique_ptr<ProgressBarControl> m_progress;
@@ -99,11 +106,14 @@ private:
     std::unique_ptr<SessionTracker> m_tracker;
     std::unique_ptr<Events> m_browserEvents;
     std::unique_ptr<ExtractionCommand> m_extraction;
+    std::unique_ptr<GroupProgressDialog> m_groupProgress;
+    std::unique_ptr<AllGroupsCommand> m_allGroups;
 
     QPointer<frmAbout> m_about;
     QString m_mailHomeUrl;
     bool m_shown = false;
     bool m_closeWhenDone = false;
+    // Step two or "提取全部分组" is running: the window waits for it to close.
     bool m_stepTwoRunning = false;
 };
 

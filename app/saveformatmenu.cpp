@@ -1,10 +1,10 @@
 #include "saveformatmenu.h"
 
 #include "app/apptexts.h"
+#include "platform/usersettings.h"
 
 #include <QActionGroup>
 #include <QMenu>
-#include <QSettings>
 
 namespace qqf {
 namespace {
@@ -12,12 +12,6 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 const QString SettingKey = u"saveFormat"_s;
-
-QSettings userSettings()
-{
-    // HKEY_CURRENT_USER\Software\qqfriends on Windows, ~/.config/qqfriends on Linux.
-    return QSettings(QSettings::NativeFormat, QSettings::UserScope, u"qqfriends"_s, u"qqfriends"_s);
-}
 
 const char *itemName(SaveFormat format)
 {
@@ -36,14 +30,18 @@ const char *itemName(SaveFormat format)
 
 SaveFormat StoredSaveFormat()
 {
-    const QSettings settings = userSettings();
-    return SaveFormatFromKey(settings.value(SettingKey).toString()).value_or(SaveFormat::Xls);
+    const std::unique_ptr<QSettings> settings = OpenUserSettings();
+    if (!settings)
+        return SaveFormat::Xls;
+    return SaveFormatFromKey(settings->value(SettingKey).toString()).value_or(SaveFormat::Xls);
 }
 
 void StoreSaveFormat(SaveFormat format)
 {
-    QSettings settings = userSettings();
-    settings.setValue(SettingKey, FormatKey(format).toString());
+    // Settings that cannot be read are not written either: the choice then
+    // lasts while the program runs.
+    if (const std::unique_ptr<QSettings> settings = OpenUserSettings())
+        settings->setValue(SettingKey, FormatKey(format).toString());
 }
 
 SaveFormatMenu::SaveFormatMenu(QMenu *fileMenu)

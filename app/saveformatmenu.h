@@ -9,9 +9,9 @@ class QMenu;
 
 namespace qqf {
 
-// The kind of file remembered for this user (QSettings in the user's own
-// place, nothing else stored there); the text file .xls when none was chosen
-// or what is stored is not a known kind.
+// The kind of file remembered for this user (the user's own settings of the
+// program, nothing else stored there); the text file .xls when none was
+// chosen, what is stored is not a known kind, or the settings cannot be read.
 SaveFormat StoredSaveFormat();
 void StoreSaveFormat(SaveFormat format);
 

@@ -52,6 +52,16 @@ void SessionTracker::showLoggedOut()
 
 void SessionTracker::documentComplete(bool topLevel, const QString &address)
 {
+    applyRules(topLevel, address, true);
+}
+
+void SessionTracker::addressChanged(const QString &address)
+{
+    applyRules(true, address, false);
+}
+
+void SessionTracker::applyRules(bool topLevel, const QString &address, bool loaded)
+{
     // The single-page service's own pages are only ever top-level documents.
     std::optional<QUrl> singlePageUrl;
     if (topLevel && m_inService) {
@@ -61,9 +71,12 @@ void SessionTracker::documentComplete(bool topLevel, const QString &address)
     // Its login page's address lacks the first rule's marker; it is the login
     // page all the same.
     if (address.contains(texts::app::LoginPageMarker)
-        || (singlePageUrl && singlePageUrl->path() == texts::app::SinglePageLoginPath))
+        || (singlePageUrl && singlePageUrl->path() == texts::app::SinglePageLoginPath)) {
         showLoggedOut();
+        setLoggedIn(false);
+    }
     if (address.contains(texts::app::MailFrameMarker)) {
+        setLoggedIn(true);
         m_statusBar.setStatusText(texts::app::StatusLoggedIn.toString());
         m_pictures.setImage1Visible(false);
         m_pictures.setImage2Visible(true);
@@ -73,6 +86,7 @@ void SessionTracker::documentComplete(bool topLevel, const QString &address)
     const std::optional<QString> singlePageSid =
             singlePageUrl ? CaptureSinglePageSessionId(*singlePageUrl) : std::nullopt;
     if (singlePageSid) {
+        setLoggedIn(true);
         m_statusBar.setStatusText(texts::app::StatusLoggedIn.toString());
         m_pictures.setImage1Visible(false);
         m_pictures.setImage2Visible(true);
@@ -88,9 +102,10 @@ void SessionTracker::documentComplete(bool topLevel, const QString &address)
         m_statusBar.setStatusText(texts::app::StatusBringUpFriends.toString());
         m_progressBar.setValue(39);
     }
-    // Only the top-level document carries the session; a frame's address
-    // never sets it, whatever it holds.
-    if (topLevel) {
+    // Only a top-level document that was loaded from the address carries the
+    // session; a frame's address never sets it, whatever it holds, and
+    // neither does an address a page gave itself.
+    if (topLevel && loaded) {
         if (auto sid = CaptureSessionId(address)) {
             m_sessionId = std::move(*sid);
             m_sessionIdBox.setText(m_sessionId);
@@ -101,6 +116,15 @@ void SessionTracker::documentComplete(bool topLevel, const QString &address)
             m_singlePage = true;
         }
     }
+}
+
+void SessionTracker::setLoggedIn(bool loggedIn)
+{
+    if (loggedIn == m_loggedIn)
+        return;
+    m_loggedIn = loggedIn;
+    if (m_loginChanged)
+        m_loginChanged(loggedIn);
 }
 
 void SessionTracker::downloadNotification()
@@ -116,6 +140,7 @@ void SessionTracker::logout()
     }
     m_browser.deleteSessionData();
     m_singlePage = false;
+    setLoggedIn(false);
     m_browser.navigate(m_mailHomeUrl);
     showLoggedOut();
 }

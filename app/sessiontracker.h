@@ -59,6 +59,10 @@ public:
     // The address rules, in order; each rule whose test holds takes effect.
     // `topLevel` tells the browser's own document from a frame's.
     void documentComplete(bool topLevel, const QString &address);
+    // The top-level address changed without a load (a route of a page drawn
+    // by its scripts): the rules apply, but the page wrote that address
+    // itself, so no session value is taken from it.
+    void addressChanged(const QString &address);
     // DownloadBegin and DownloadComplete alike.
     void downloadNotification();
     // A click on the active logout picture. The single-page service has no
@@ -67,10 +71,19 @@ public:
     void logout();
     // The session value last captured; empty before the first.
     const QString &sessionId() const { return m_sessionId; }
+    // Logged in: a mail page came since the last login page or logout.
+    bool loggedIn() const { return m_loggedIn; }
+    // Told each time loggedIn() changes.
+    void setLoginChanged(std::function<void(bool loggedIn)> changed)
+    {
+        m_loginChanged = std::move(changed);
+    }
 
 private:
     // The login page's status and the grey picture.
     void showLoggedOut();
+    void applyRules(bool topLevel, const QString &address, bool loaded);
+    void setLoggedIn(bool loggedIn);
 
     Browser &m_browser;
     StatusBar &m_statusBar;
@@ -81,8 +94,10 @@ private:
     QString m_sessionId;
     QString m_mailHomeUrl;
     std::function<bool(const QUrl &)> m_inService;
+    std::function<void(bool)> m_loginChanged;
     // The last mail page was the single-page service's.
     bool m_singlePage = false;
+    bool m_loggedIn = false;
 };
 
 } // namespace qqf

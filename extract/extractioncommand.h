@@ -1,6 +1,5 @@
 #pragma once
 
-#include "extract/friendcontacts.h"
 #include "extract/saveformat.h"
 
 #include <QString>
@@ -17,8 +16,8 @@ class MessageBox;
 class ProgressBar;
 class StatusBar;
 class TextBox;
-struct FriendList;
-struct PageList;
+class GroupFriends;
+struct ListOnPage;
 struct WriteResult;
 
 // What the extraction drives: the window's controls, or stand-ins for them.
@@ -88,11 +87,10 @@ public:
     static QString completionMessage(const QString &groupFileName, const QString &folder);
 
 private:
-    ExtractionResult extractList(QString pageText);
-    ExtractionResult extractRows(const PageList &page);
-    void keepNames(FriendList &list);
-    WriteResult writeList(const FriendList &list, const QString &filePath);
-    WriteResult writeFriends(const std::vector<Friend> &friends, const QString &filePath);
+    ExtractionResult extractList(const GroupFriends &list);
+    ExtractionResult extractRows(const GroupFriends &rows);
+    void keepNames(const GroupFriends &list);
+    WriteResult write(const GroupFriends &group, const QString &filePath);
     // Shows the saved file's completion message, with `notes` after it.
     void reportSaved(ExtractionResult &result, const GroupFile &file, const WriteResult &written,
                      const QString &notes = {});
@@ -106,5 +104,8 @@ private:
     SaveFormat m_format = SaveFormat::Xls;
     bool m_running = false;
 };
+
+// What step two says of a page without a list: a hint, or nothing (NoList).
+ExtractionResult NoListResult(const ListOnPage &found);
 
 } // namespace qqf

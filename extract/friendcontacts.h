@@ -2,6 +2,7 @@
 
 #include "extract/friendlistparser.h"
 
+#include <QString>
 #include <QStringView>
 
 #include <vector>
@@ -18,6 +19,14 @@ struct Friend
     // part of the name.
     QStringView nickname;
     QStringView number; // ASCII digits, never empty
+};
+
+// A group's friends under the group's name, for the files that hold several
+// groups. The friends point into what they were read from.
+struct FriendGroup
+{
+    QString name;
+    std::vector<Friend> friends;
 };
 
 // The friends of a list in page order: every record with a number but the

@@ -1,6 +1,8 @@
 #include "headlessextraction.h"
 
 #include "extract/headlesshost.h"
+#include "extract/listonpage.h"
+#include "extract/texts.h"
 #include "platform/ansicodec.h"
 #include "platform/browser.h"
 #include "platform/clipboard.h"
@@ -44,6 +46,12 @@ public:
     void setSilent(bool) override { }
     PageList readList(const std::function<void(int)> &) override { return {}; }
     void deleteSessionData() override { }
+    QList<GroupPanelEntry> readGroupPanel() override { return {}; }
+    GroupOpening openGroup(const GroupPanelEntry &, std::chrono::milliseconds,
+                           const std::function<bool()> &) override
+    {
+        return GroupOpening::Gone;
+    }
 
 private:
     HandOverClipboard &m_clipboard;
@@ -51,6 +59,37 @@ private:
 };
 
 } // namespace
+
+HeadlessGroup ReadHeadlessGroup(QString pageText)
+{
+    HandOverClipboard clipboard;
+    HandOverPage browser(clipboard, std::move(pageText));
+    MemoryStatusBar statusBar;
+    MemoryProgressBar progressBar;
+    CollectingMessageBox messages;
+    NoEventPump events;
+    PlainTextBox groupHeading;
+    PlainTextBox groupName;
+    const ExtractionHost host { browser, statusBar,         progressBar,  clipboard, messages,
+                                events,  systemAnsiCodec(), groupHeading, groupName };
+    HeadlessGroup read;
+    ListOnPage found = ReadListOnPage(host, std::chrono::milliseconds(0), {});
+    if (!found.group) {
+        read.result = NoListResult(found);
+        return read;
+    }
+    // A text without a group name is not saved, as in step two.
+    if (!found.group->nameOnPage()) {
+        read.result = { ExtractionOutcome::NoGroupName,
+                        {},
+                        texts::extract::NoGroupName.toString() };
+        return read;
+    }
+    read.name = *found.group->nameOnPage();
+    read.group = std::move(found.group);
+    read.result.outcome = ExtractionOutcome::Saved;
+    return read;
+}
 
 ExtractionResult RunHeadlessExtraction(QString pageText, const QString &folder, SaveFormat format)
 {

@@ -63,6 +63,65 @@ inline constexpr QStringView ReadingIncompleteTail = u" 位好友。";
 inline constexpr QStringView NotSavedHead = u"好友列表没有保存到“";
 inline constexpr QStringView NotSavedMiddle = u"”。\r原因：";
 
+// All groups in one pass ("提取全部分组"): the hint when no group panel is
+// shown, the summary's first line, and one line a group,
+// "<group>：<what became of it>".
+inline constexpr QStringView NoGroupPanel =
+        u"没有在页面上找到“QQ好友”下面的分组。请先点击左侧导航栏中的“通讯录”，"
+        u"然后再点击菜单“文件”-“提取全部分组”！";
+inline constexpr QStringView AllGroupsTitle = u"提取全部分组";
+inline constexpr QStringView AllGroupsFileName = u"全部分组";
+// "提取完毕！共 N 个分组，保存了 M 个文件，在“<folder>”目录下。…"
+inline constexpr QStringView SummaryDoneHead = u"提取完毕！共 ";
+inline constexpr QStringView SummaryFilesMiddle = u" 个分组，保存了 ";
+inline constexpr QStringView SummaryFilesTail = u" 个文件";
+// "提取完毕！共 N 个分组，其中 M 个保存到了“全部分组.xlsx”中"
+inline constexpr QStringView SummaryOneFileMiddle = u" 个分组，其中 ";
+inline constexpr QStringView SummaryOneFileHead = u" 个保存到了“";
+inline constexpr QStringView SummaryOneFileTail = u"”中";
+inline constexpr QStringView SummaryFolderHead = u"，在“";
+inline constexpr QStringView SummaryFolderTail =
+        u"”目录下。可点击菜单“文件”-“打开提取的好友”查看。";
+// "已取消。取消前读完的 M 个分组已保存，其余 K 个分组没有读取。文件在“<folder>”…";
+// with one file "…M 个分组已保存到“全部分组.xlsx”中，其余 K 个分组没有读取。…".
+inline constexpr QStringView SummaryCancelledHead = u"已取消。取消前读完的 ";
+inline constexpr QStringView SummaryCancelledMiddle = u" 个分组已保存，其余 ";
+inline constexpr QStringView SummaryCancelledInFileHead = u" 个分组已保存到“";
+inline constexpr QStringView SummaryCancelledInFileTail = u"”中，其余 ";
+inline constexpr QStringView SummaryCancelledTail = u" 个分组没有读取。";
+inline constexpr QStringView SummaryCancelledFolderHead = u"文件在“";
+inline constexpr QStringView SummaryNothingSaved = u"没有保存任何文件。";
+// "全部分组没有保存到“<path>”。\r原因：…"
+inline constexpr QStringView SummaryOneFileFailedHead = u"全部分组没有保存到“";
+inline constexpr QStringView GroupLineHead = u"\r";
+inline constexpr QStringView GroupLineColon = u"：";
+// "N 位好友，已保存到“<file>”。"
+inline constexpr QStringView GroupSavedHead = u" 位好友，已保存到“";
+inline constexpr QStringView GroupSavedTail = u"”。";
+// "…，已保存到“全部分组.xlsx”的工作表“<sheet>”。"
+inline constexpr QStringView GroupSheetMiddle = u"”的工作表“";
+// "N 位好友，没有保存到“<file>”。原因：…"
+inline constexpr QStringView GroupNotSavedHead = u" 位好友，没有保存到“";
+inline constexpr QStringView GroupNotSavedMiddle = u"”。原因：";
+inline constexpr QStringView GroupNotSavedTail = u"”。";
+// "注意：分组显示有 N 位好友，读到的是 M 位。"
+inline constexpr QStringView GroupCountHead = u"注意：分组显示有 ";
+inline constexpr QStringView GroupCountMiddle = u" 位好友，读到的是 ";
+inline constexpr QStringView GroupCountTail = u" 位。";
+inline constexpr QStringView GroupLeftOutHead = u"另有 ";
+inline constexpr QStringView GroupIncomplete = u"好友列表太长，没有读完。";
+inline constexpr QStringView GroupEmpty = u"没有好友，未保存。";
+// "没有读到好友，但分组显示有 N 位，未保存。"
+inline constexpr QStringView GroupNoListHead = u"没有读到好友，但分组显示有 ";
+inline constexpr QStringView GroupNoListTail = u" 位，未保存。";
+// "N 位好友都没有QQ号码的邮箱，未保存。"
+inline constexpr QStringView GroupNoQqAddress = u" 位好友都没有QQ号码的邮箱，未保存。";
+// "好友列表在 20 秒内没有打开，未保存。"
+inline constexpr QStringView GroupTimedOutHead = u"好友列表在 ";
+inline constexpr QStringView GroupTimedOutTail = u" 秒内没有打开，未保存。";
+inline constexpr QStringView GroupGone = u"分组已不在页面上，未读取。";
+inline constexpr QStringView GroupNotRead = u"已取消，未读取。";
+
 // Output.
 inline constexpr QStringView FriendsFolderName = u"QQ好友";
 inline constexpr QStringView FriendListExtension = u".xls";

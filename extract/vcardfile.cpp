@@ -177,16 +177,14 @@ private:
     bool m_ok = true;
 };
 
-} // namespace
-
-bool WriteVCardsTo(const std::vector<Friend> &friends, QStringView groupName, QIODevice &device,
-                   WriteProgress &progress)
+// The cards of one group onto `cards`; `done` counts the cards of every group
+// so far, out of `total`.
+void writeCards(CardWriter &cards, const std::vector<Friend> &friends, QStringView groupName,
+                WriteProgress &progress, qint64 &done, qint64 total)
 {
-    CardWriter cards(device);
     const QStringView category = GroupLabel(groupName);
-    const qint64 total = qint64(friends.size());
-    for (qint64 i = 0; i < total && cards.ok(); ++i) {
-        const Friend &entry = friends[size_t(i)];
+    for (size_t i = 0; i < friends.size() && cards.ok(); ++i) {
+        const Friend &entry = friends[i];
         const QStringView shown = isBlankOnceCleaned(entry.nickname) ? entry.number
                                                                      : entry.nickname;
         cards.plainLine("BEGIN:VCARD");
@@ -210,8 +208,35 @@ bool WriteVCardsTo(const std::vector<Friend> &friends, QStringView groupName, QI
             cards.end();
         }
         cards.plainLine("END:VCARD");
-        progress.update(i + 1, total);
+        progress.update(++done, total);
     }
+}
+
+} // namespace
+
+bool WriteVCardsTo(const std::vector<Friend> &friends, QStringView groupName, QIODevice &device,
+                   WriteProgress &progress)
+{
+    CardWriter cards(device);
+    const qint64 total = qint64(friends.size());
+    qint64 done = 0;
+    writeCards(cards, friends, groupName, progress, done, total);
+    const bool written = cards.finish();
+    if (written)
+        progress.report(total, total);
+    return written;
+}
+
+bool WriteVCardGroupsTo(const std::vector<FriendGroup> &groups, QIODevice &device,
+                        WriteProgress &progress)
+{
+    CardWriter cards(device);
+    qint64 total = 0;
+    for (const FriendGroup &group : groups)
+        total += qint64(group.friends.size());
+    qint64 done = 0;
+    for (const FriendGroup &group : groups)
+        writeCards(cards, group.friends, group.name, progress, done, total);
     const bool written = cards.finish();
     if (written)
         progress.report(total, total);
@@ -223,6 +248,14 @@ WriteResult WriteVCardFile(const std::vector<Friend> &friends, QStringView group
 {
     return SaveWholeFile(filePath, [&](QIODevice &device, QString &) {
         return WriteVCardsTo(friends, groupName, device, progress);
+    });
+}
+
+WriteResult WriteVCardGroupsFile(const std::vector<FriendGroup> &groups, const QString &filePath,
+                                 WriteProgress &progress)
+{
+    return SaveWholeFile(filePath, [&](QIODevice &device, QString &) {
+        return WriteVCardGroupsTo(groups, device, progress);
     });
 }
 

@@ -28,4 +28,13 @@ bool WriteVCardsTo(const std::vector<Friend> &friends, QStringView groupName, QI
 WriteResult WriteVCardFile(const std::vector<Friend> &friends, QStringView groupName,
                            const QString &filePath, WriteProgress &progress);
 
+// Several groups in one file: the cards of each group in their order, as
+// WriteVCardsTo writes them, each group's cards with its name as CATEGORIES.
+bool WriteVCardGroupsTo(const std::vector<FriendGroup> &groups, QIODevice &device,
+                        WriteProgress &progress);
+
+// Those cards saved as `filePath`, whole or not at all (SaveWholeFile).
+WriteResult WriteVCardGroupsFile(const std::vector<FriendGroup> &groups, const QString &filePath,
+                                 WriteProgress &progress);
+
 } // namespace qqf

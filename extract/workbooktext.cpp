@@ -1,5 +1,7 @@
 #include "workbooktext.h"
 
+#include <algorithm>
+
 namespace qqf {
 namespace {
 
@@ -159,6 +161,30 @@ QString SheetNameFor(QStringView groupName)
     if (name.compare(u"History", Qt::CaseInsensitive) == 0)
         name += u'_';
     return name;
+}
+
+QStringList SheetNamesFor(const QStringList &groupNames)
+{
+    QStringList names;
+    names.reserve(groupNames.size());
+    const auto taken = [&names](const QString &name) {
+        return std::any_of(names.cbegin(), names.cend(), [&name](const QString &other) {
+            return other.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    for (const QString &group : groupNames) {
+        const QString name = SheetNameFor(group);
+        QString distinct = name;
+        for (int n = 2; taken(distinct); ++n) {
+            const QString suffix = u" ("_s % QString::number(n) % u')';
+            qsizetype keep = std::min(name.size(), MaxSheetNameUnits - suffix.size());
+            if (keep > 0 && keep < name.size() && name[keep].isLowSurrogate())
+                --keep;
+            distinct = name.first(keep) % suffix;
+        }
+        names.append(distinct);
+    }
+    return names;
 }
 
 int DisplayWidth(QStringView text)

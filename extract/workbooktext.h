@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 namespace qqf {
@@ -32,6 +33,12 @@ QString WorkbookPropertyText(QStringView text);
 // too, an empty name is "QQ好友", and "History", which Excel keeps for itself,
 // gets a "_".
 QString SheetNameFor(QStringView groupName);
+
+// The worksheets' names for groups in one workbook, in their order: each as
+// SheetNameFor gives it, and a name that an earlier sheet has already (Excel
+// tells names apart without regard to case) gets " (2)", " (3)" … after it,
+// cut before that where the 31 characters would not hold it.
+QStringList SheetNamesFor(const QStringList &groupNames);
 
 // How many character widths a text takes in a cell: two for wide (East Asian
 // and emoji) characters, one for the others.

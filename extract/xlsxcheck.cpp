@@ -14,7 +14,9 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-constexpr QByteArrayView SheetPart = "xl/worksheets/sheet1.xml";
+// libxlsxwriter names the n-th worksheet's part "xl/worksheets/sheet<n>.xml".
+constexpr QByteArrayView SheetPartHead = "xl/worksheets/sheet";
+constexpr QByteArrayView SheetPartTail = ".xml";
 constexpr qsizetype ReadBlock = 64 * 1024;
 
 // minizip reads the workbook through the device: a file, or bytes in memory.
@@ -75,13 +77,26 @@ QString partProblem(const QByteArray &part, QStringView what, const QString &det
     return texts::workbook::PartHead % QString::fromUtf8(part) % what % detail;
 }
 
+// The number of the worksheet whose part this is (1 for the first); 0 for
+// any other part.
+qsizetype sheetNumber(const QByteArray &part)
+{
+    if (!part.startsWith(SheetPartHead) || !part.endsWith(SheetPartTail))
+        return 0;
+    const QByteArray digits = part.sliced(
+            SheetPartHead.size(), part.size() - SheetPartHead.size() - SheetPartTail.size());
+    bool ok = false;
+    const qsizetype number = digits.toLongLong(&ok);
+    return ok && number > 0 && digits == QByteArray::number(number) ? number : 0;
+}
+
 // Reads the current member to its end: its bytes go to the XML reader when it
-// is an XML part, and the rows of the first worksheet are counted.
-QString checkMember(unzFile zip, const QByteArray &name, quint64 size,
-                    std::atomic<qint64> &sheetRows)
+// is an XML part, and when it is a worksheet its rows are counted into
+// `sheetRows` and `allRows`.
+QString checkMember(unzFile zip, const QByteArray &name, quint64 size, bool sheet,
+                    qint64 &sheetRows, std::atomic<qint64> &allRows)
 {
     const bool xml = name.endsWith(".xml") || name.endsWith(".rels");
-    const bool sheet = name == SheetPart;
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return texts::workbook::CutShort.toString();
     QXmlStreamReader reader;
@@ -89,9 +104,10 @@ QString checkMember(unzFile zip, const QByteArray &name, quint64 size,
     auto readTokens = [&] {
         while (!reader.atEnd()) {
             const QXmlStreamReader::TokenType token = reader.readNext();
-            if (token == QXmlStreamReader::StartElement && sheet && reader.name() == u"row")
-                sheetRows.fetch_add(1, std::memory_order_relaxed);
-            else if (token == QXmlStreamReader::EndDocument)
+            if (token == QXmlStreamReader::StartElement && sheet && reader.name() == u"row") {
+                ++sheetRows;
+                allRows.fetch_add(1, std::memory_order_relaxed);
+            } else if (token == QXmlStreamReader::EndDocument)
                 ended = true;
         }
     };
@@ -132,6 +148,12 @@ QString checkMember(unzFile zip, const QByteArray &name, quint64 size,
 bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem,
                      std::atomic<qint64> *rowsRead)
 {
+    return WorkbookIsWhole(workbook, QList<qint64> { rows }, problem, rowsRead);
+}
+
+bool WorkbookIsWhole(QIODevice &workbook, const QList<qint64> &rows, QString *problem,
+                     std::atomic<qint64> *rowsRead)
+{
     auto fail = [problem](const QString &what) {
         if (problem)
             *problem = what;
@@ -150,9 +172,10 @@ bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem,
     if (!zip)
         return fail(texts::workbook::NotZip.toString());
 
-    bool sheetFound = false;
+    // The rows found in each worksheet; -1 for one not found.
+    QList<qint64> found(rows.size(), -1);
     std::atomic<qint64> ownCount { 0 };
-    std::atomic<qint64> &sheetRows = rowsRead ? *rowsRead : ownCount;
+    std::atomic<qint64> &allRows = rowsRead ? *rowsRead : ownCount;
     int status = unzGoToFirstFile(zip.get());
     for (; status == UNZ_OK; status = unzGoToNextFile(zip.get())) {
         unz_file_info64 info {};
@@ -161,18 +184,26 @@ bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem,
             != UNZ_OK)
             return fail(texts::workbook::NotZip.toString());
         const QByteArray part(name);
-        sheetFound = sheetFound || part == SheetPart;
-        if (const QString wrong = checkMember(zip.get(), part, info.uncompressed_size, sheetRows);
+        const qsizetype sheet = sheetNumber(part);
+        const bool expected = sheet > 0 && sheet <= found.size();
+        qint64 sheetRows = 0;
+        if (const QString wrong = checkMember(zip.get(), part, info.uncompressed_size, expected,
+                                              sheetRows, allRows);
             !wrong.isEmpty())
             return fail(wrong);
+        if (expected)
+            found[sheet - 1] = sheetRows;
     }
     if (status != UNZ_END_OF_LIST_OF_FILE)
         return fail(texts::workbook::NotZip.toString());
-    if (!sheetFound)
-        return fail(texts::workbook::NoSheet.toString());
-    if (const qint64 found = sheetRows.load(); found != rows) {
-        return fail(texts::workbook::RowsHead % QString::number(found) % texts::workbook::RowsMiddle
-                    % QString::number(rows) % texts::workbook::RowsTail);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (found[i] < 0)
+            return fail(texts::workbook::NoSheet.toString());
+        if (found[i] != rows[i]) {
+            return fail(texts::workbook::RowsHead % QString::number(found[i])
+                        % texts::workbook::RowsMiddle % QString::number(rows[i])
+                        % texts::workbook::RowsTail);
+        }
     }
     return true;
 }

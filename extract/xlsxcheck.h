@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <atomic>
@@ -18,6 +19,11 @@ namespace qqf {
 // `rowsRead` counts the worksheet's rows as they are read, for a progress bar
 // on another thread.
 bool WorkbookIsWhole(QIODevice &workbook, qint64 rows, QString *problem,
+                     std::atomic<qint64> *rowsRead = nullptr);
+
+// The same for a workbook of several worksheets: the n-th worksheet holds
+// `rows[n]` rows, and `rowsRead` counts the rows of all of them.
+bool WorkbookIsWhole(QIODevice &workbook, const QList<qint64> &rows, QString *problem,
                      std::atomic<qint64> *rowsRead = nullptr);
 
 } // namespace qqf

@@ -47,13 +47,19 @@ QString describe(lxw_error error)
     return QString::fromUtf8(lxw_strerror(error));
 }
 
+// One worksheet of a workbook: a group's friends under the sheet's name.
+struct Sheet
+{
+    const std::vector<Friend> *friends;
+    QString name;
+};
+
 class WorkbookJob
 {
 public:
-    WorkbookJob(const std::vector<Friend> &friends, QString title, QString sheetName, QString path,
-                QString tmpdir)
-        : m_friends(friends), m_title(std::move(title)), m_sheetName(std::move(sheetName)),
-          m_path(std::move(path)), m_tmpdir(std::move(tmpdir))
+    WorkbookJob(QList<Sheet> sheets, QString title, QString path, QString tmpdir)
+        : m_sheets(std::move(sheets)), m_title(std::move(title)), m_path(std::move(path)),
+          m_tmpdir(std::move(tmpdir))
     {
     }
 
@@ -66,8 +72,11 @@ public:
         QFile written(m_path);
         if (!written.open(QIODevice::ReadOnly))
             return written.errorString();
+        QList<qint64> rows;
+        for (const Sheet &sheet : m_sheets)
+            rows.append(qint64(sheet.friends->size()) + 1);
         QString problem;
-        if (!WorkbookIsWhole(written, qint64(m_friends.size()) + 1, &problem, &m_rowsChecked))
+        if (!WorkbookIsWhole(written, rows, &problem, &m_rowsChecked))
             return problem;
         return {};
     }
@@ -105,14 +114,6 @@ private:
         if (const lxw_error error = workbook_set_properties(workbook.book, &properties))
             return describe(error);
 
-        const QByteArray sheetName = m_sheetName.toUtf8();
-        if (const lxw_error error =
-                    workbook_validate_sheet_name(workbook.book, sheetName.constData()))
-            return describe(error);
-        lxw_worksheet *sheet = workbook_add_worksheet(workbook.book, sheetName.constData());
-        if (!sheet)
-            return describe(LXW_ERROR_CREATING_TMPFILE);
-
         // Every cell text, even where the user later types a number into one.
         lxw_format *text = workbook_add_format(workbook.book);
         lxw_format *header = workbook_add_format(workbook.book);
@@ -122,11 +123,32 @@ private:
         format_set_num_format(header, "@");
         format_set_bold(header);
 
+        for (const Sheet &sheet : m_sheets) {
+            if (const QString failure = addSheet(workbook.book, sheet, text, header);
+                !failure.isEmpty())
+                return failure;
+        }
+
+        if (const lxw_error error = workbook.close())
+            return describe(error);
+        return {};
+    }
+
+    QString addSheet(lxw_workbook *book, const Sheet &sheet, lxw_format *text, lxw_format *header)
+    {
+        const QByteArray sheetName = sheet.name.toUtf8();
+        if (const lxw_error error = workbook_validate_sheet_name(book, sheetName.constData()))
+            return describe(error);
+        lxw_worksheet *worksheet = workbook_add_worksheet(book, sheetName.constData());
+        if (!worksheet)
+            return describe(LXW_ERROR_CREATING_TMPFILE);
+
         static const QString Headers[] = { u"昵称"_s, u"QQ号码"_s, u"邮箱"_s };
+        const std::vector<Friend> &friends = *sheet.friends;
         int widths[3];
         for (int column = 0; column < 3; ++column)
             widths[column] = DisplayWidth(Headers[column]);
-        for (const Friend &entry : m_friends) {
+        for (const Friend &entry : friends) {
             widths[0] = std::max(
                     widths[0],
                     DisplayWidth(entry.nickname.first(qMin(entry.nickname.size(), MaxCellUnits))));
@@ -138,22 +160,23 @@ private:
         for (int column = 0; column < 3; ++column) {
             // A little room for the filter's button beside the text.
             const double width = std::min(MaxColumnWidth, widths[column] + 4.0);
-            if (const lxw_error error = worksheet_set_column(sheet, lxw_col_t(column),
+            if (const lxw_error error = worksheet_set_column(worksheet, lxw_col_t(column),
                                                              lxw_col_t(column), width, text))
                 return describe(error);
         }
-        worksheet_freeze_panes(sheet, 1, 0);
-        const lxw_row_t lastRow = lxw_row_t(m_friends.size());
-        if (const lxw_error error = worksheet_autofilter(sheet, 0, 0, lastRow, 2))
+        worksheet_freeze_panes(worksheet, 1, 0);
+        const lxw_row_t lastRow = lxw_row_t(friends.size());
+        if (const lxw_error error = worksheet_autofilter(worksheet, 0, 0, lastRow, 2))
             return describe(error);
 
         for (int column = 0; column < 3; ++column) {
-            if (const lxw_error error = worksheet_write_string(
-                        sheet, 0, lxw_col_t(column), Headers[column].toUtf8().constData(), header))
+            if (const lxw_error error = worksheet_write_string(worksheet, 0, lxw_col_t(column),
+                                                               Headers[column].toUtf8().constData(),
+                                                               header))
                 return describe(error);
         }
         lxw_row_t row = 1;
-        for (const Friend &entry : m_friends) {
+        for (const Friend &entry : friends) {
             const QByteArray cells[3] = { WorkbookCellText(entry.nickname).toUtf8(),
                                           WorkbookCellText(entry.number).toUtf8(),
                                           WorkbookCellText(FriendAddress(entry)).toUtf8() };
@@ -162,38 +185,36 @@ private:
                 // empty strings.
                 if (cells[column].isEmpty())
                     continue;
-                if (const lxw_error error = worksheet_write_string(sheet, row, lxw_col_t(column),
-                                                                   cells[column].constData(), text))
+                if (const lxw_error error = worksheet_write_string(
+                            worksheet, row, lxw_col_t(column), cells[column].constData(), text))
                     return describe(error);
             }
             ++row;
-            m_rowsWritten.store(row - 1, std::memory_order_relaxed);
+            m_rowsWritten.fetch_add(1, std::memory_order_relaxed);
         }
-
-        if (const lxw_error error = workbook.close())
-            return describe(error);
         return {};
     }
 
-    const std::vector<Friend> &m_friends;
+    QList<Sheet> m_sheets;
     QString m_title;
-    QString m_sheetName;
     QString m_path;
     QString m_tmpdir;
     std::atomic<qint64> m_rowsWritten { 0 };
     std::atomic<qint64> m_rowsChecked { 0 };
 };
 
-} // namespace
-
-bool WriteXlsxTo(const std::vector<Friend> &friends, QStringView groupName, QIODevice &device,
-                 WriteProgress &progress, QString &reason)
+// The sheets as a workbook with `title`, made and read back in the user's
+// temporary folder, then written to `device`.
+bool writeWorkbook(const QList<Sheet> &sheets, const QString &title, QIODevice &device,
+                   WriteProgress &progress, QString &reason)
 {
-    if (qsizetype(friends.size()) > MaxWorkbookFriends) {
-        reason = texts::save::TooManyRowsHead % QString::number(friends.size())
-                % texts::save::TooManyRowsMiddle % QString::number(MaxWorkbookFriends)
-                % texts::save::TooManyRowsTail;
-        return false;
+    for (const Sheet &sheet : sheets) {
+        if (qsizetype(sheet.friends->size()) > MaxWorkbookFriends) {
+            reason = texts::save::TooManyRowsHead % QString::number(sheet.friends->size())
+                    % texts::save::TooManyRowsMiddle % QString::number(MaxWorkbookFriends)
+                    % texts::save::TooManyRowsTail;
+            return false;
+        }
     }
 
     // The workbook and libxlsxwriter's own temporary files are made in the
@@ -215,15 +236,16 @@ bool WriteXlsxTo(const std::vector<Friend> &friends, QStringView groupName, QIOD
     const QString workbookPath = workbook.fileName();
     workbook.close();
 
-    WorkbookJob job(friends, WorkbookPropertyText(GroupLabel(groupName)), SheetNameFor(groupName),
-                    workbookPath, temporaryFolder);
+    WorkbookJob job(sheets, title, workbookPath, temporaryFolder);
     // The workbook is built and read back on a thread of its own, so that the
     // window goes on handling its events and shows the progress, also while
     // the finished sheet is compressed and checked. Writing the rows and
     // reading them back take about as long; the compression and the copy
     // come to a tenth of the work.
     std::future<QString> done = std::async(std::launch::async, [&job] { return job.run(); });
-    const qint64 rows = qint64(friends.size()) + 1;
+    qint64 rows = 0;
+    for (const Sheet &sheet : sheets)
+        rows += qint64(sheet.friends->size()) + 1;
     const qint64 total = 2 * rows + 2 * rows / 9;
     while (done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
         progress.report(job.rowsDone(), total);
@@ -248,11 +270,41 @@ bool WriteXlsxTo(const std::vector<Friend> &friends, QStringView groupName, QIOD
     return true;
 }
 
+} // namespace
+
+bool WriteXlsxTo(const std::vector<Friend> &friends, QStringView groupName, QIODevice &device,
+                 WriteProgress &progress, QString &reason)
+{
+    return writeWorkbook({ { &friends, SheetNameFor(groupName) } },
+                         WorkbookPropertyText(GroupLabel(groupName)), device, progress, reason);
+}
+
+bool WriteXlsxGroupsTo(const std::vector<FriendGroup> &groups, QStringView title, QIODevice &device,
+                       WriteProgress &progress, QString &reason)
+{
+    QStringList groupNames;
+    for (const FriendGroup &group : groups)
+        groupNames.append(group.name);
+    const QStringList sheetNames = SheetNamesFor(groupNames);
+    QList<Sheet> sheets;
+    for (qsizetype i = 0; i < sheetNames.size(); ++i)
+        sheets.append({ &groups[size_t(i)].friends, sheetNames[i] });
+    return writeWorkbook(sheets, WorkbookPropertyText(GroupLabel(title)), device, progress, reason);
+}
+
 WriteResult WriteXlsxFile(const std::vector<Friend> &friends, QStringView groupName,
                           const QString &filePath, WriteProgress &progress)
 {
     return SaveWholeFile(filePath, [&](QIODevice &file, QString &reason) {
         return WriteXlsxTo(friends, groupName, file, progress, reason);
+    });
+}
+
+WriteResult WriteXlsxGroupsFile(const std::vector<FriendGroup> &groups, QStringView title,
+                                const QString &filePath, WriteProgress &progress)
+{
+    return SaveWholeFile(filePath, [&](QIODevice &file, QString &reason) {
+        return WriteXlsxGroupsTo(groups, title, file, progress, reason);
     });
 }
 

@@ -35,4 +35,15 @@ bool WriteXlsxTo(const std::vector<Friend> &friends, QStringView groupName, QIOD
 WriteResult WriteXlsxFile(const std::vector<Friend> &friends, QStringView groupName,
                           const QString &filePath, WriteProgress &progress);
 
+// Several groups in one workbook: a worksheet a group, in their order, each
+// as WriteXlsxTo makes its one, named by SheetNamesFor (names that Excel
+// would take for one another told apart); `title` as the workbook's title.
+// Refused when a group has more friends than a worksheet has rows.
+bool WriteXlsxGroupsTo(const std::vector<FriendGroup> &groups, QStringView title, QIODevice &device,
+                       WriteProgress &progress, QString &reason);
+
+// That workbook saved as `filePath`, whole or not at all (SaveWholeFile).
+WriteResult WriteXlsxGroupsFile(const std::vector<FriendGroup> &groups, QStringView title,
+                                const QString &filePath, WriteProgress &progress);
+
 } // namespace qqf

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/grouppanel.h"
 #include "platform/pagelist.h"
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 
 namespace qqf {
@@ -35,6 +37,19 @@ public:
     // meanwhile, and `progress` (0 to 100) is told how far; the window goes on
     // handling its events. No rows when no document draws a list.
     virtual PageList readList(const std::function<void(int percent)> &progress) = 0;
+    // The QQ-friend groups of an address book's group panel: the entries
+    // under its heading "QQ好友" or "QQ网友" whose text is a name and a count,
+    // in the order drawn. The frame the user worked in is looked at first,
+    // then the other frames of the page's site, then the top-level document.
+    // Empty when no document shows such a panel.
+    virtual QList<GroupPanelEntry> readGroupPanel() = 0;
+    // Opens a group of the panel as a click on its entry does, and waits up
+    // to `timeout` until its list has loaded, the window handling its events
+    // meanwhile; `stop` is asked every little while and ends the wait when
+    // it says so. A loaded group's frame is then the frame worked in, with
+    // the page's focus: the document commands and readList act on it.
+    virtual GroupOpening openGroup(const GroupPanelEntry &entry, std::chrono::milliseconds timeout,
+                                   const std::function<bool()> &stop) = 0;
     // Forgets the session: deletes the cookies and the stored data of the
     // pages, so that the service asks for a login again.
     virtual void deleteSessionData() = 0;
@@ -49,6 +64,11 @@ public:
     // `topLevel` is true for the browser's own document, false for a frame's.
     // `address` is null when the document had no address at all.
     virtual void documentComplete(bool topLevel, const QString &address) = 0;
+    // The top-level document's address changed without a load: a page drawn
+    // by its own scripts moved to another of its views (its fragment, or a
+    // history entry it wrote itself). The page chose that address, so it
+    // tells nothing of where the document came from.
+    virtual void addressChanged(const QString &address) { Q_UNUSED(address) }
     virtual void downloadBegin() = 0;
     virtual void downloadComplete() = 0;
 };

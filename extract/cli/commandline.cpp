@@ -4,6 +4,8 @@
 
 #include <QStringBuilder>
 
+#include <algorithm>
+
 namespace qqf::cli {
 namespace {
 
@@ -46,6 +48,20 @@ const Option Options[] = {
           line.format = *format;
           return QString();
       } },
+    { u"--one-file",
+      {},
+      u"NAME",
+      u"与 --format xlsx 或 vcf 一起使用：把所有输入文件的分组写入文件夹中的一个文件 NAME"
+      u"（没有扩展名时加上 .xlsx 或 .vcf）：工作簿中每个分组一个工作表（同名的工作表加上"
+      u"“ (2)”等区分），vCard 文件中每个分组的联系人以分组名称为类别。",
+      [](CommandLine &line, const Argument &value) -> QString {
+          if (!value.decodes)
+              return u"文件名称不是有效的 UTF-8，无法使用：“"_s % value.text % u"”。"_s;
+          if (value.text.contains(u'/') || value.text.contains(u'\\'))
+              return u"选项“--one-file”的值 NAME 是文件夹中的文件名称，不能含有“/”或“\\”。"_s;
+          line.oneFile = value;
+          return QString();
+      } },
     { u"--help",
       u"-h",
       {},
@@ -72,13 +88,17 @@ struct ExitStatusHelp
 };
 
 const ExitStatusHelp ExitStatuses[] = {
-    { Written, u"文件已写入，它的路径写在标准输出上。" },
+    { Written,
+      u"每个输入的文件都已写入（用 --one-file 时，每个输入的分组都在那个文件中），"
+      u"路径写在标准输出上。" },
     { NotWritten,
-      u"没有写入文件：文字中没有好友列表（或只有两种提示之一），列表没有分组名称，或文件无法写入"
-      u"（原有的同名文件保持原样）；或者文件已写入，但无法把它的路径写到标准输出。原因写在标准错误上。" },
+      u"有输入没有写入文件：文字中没有好友列表（或只有两种提示之一），列表没有分组名称，或文件无法写入"
+      u"（原有的同名文件保持原样）；或者文件已写入，但无法把它的路径写到标准输出。原因写在标准错误上；"
+      u"其他输入照常写入。" },
     { BadInput,
-      u"用法错误，或无法读取输入：读取出错、超过 1\u00A0GiB，或文字无法解码（末尾的字符不完整、"
-      u"不是 UTF-8 的字节、不成对的 UTF-16 代理项、UTF-32）。没有写入任何文件。" },
+      u"用法错误（没有读取或写入任何文件），或有输入无法读取：读取出错、超过 1\u00A0GiB，"
+      u"或文字无法解码（末尾的字符不完整、不是 UTF-8 的字节、不成对的 UTF-16 代理项、UTF-32）；"
+      u"其他输入照常写入。" },
 };
 
 const Option *findOption(QStringView name)
@@ -171,7 +191,10 @@ QString wrapped(QStringView text, qsizetype indent, qsizetype width = 79)
 
 QString Usage()
 {
-    return u"用法："_s % ProgramName % u" [--format xls|xlsx|vcf] [--out FOLDER] FILE"_s;
+    // Two lines, to fit a terminal of 80 columns.
+    const QString head = u"用法："_s % ProgramName;
+    return head % u" [--format xls|xlsx|vcf] [--out FOLDER]\n"_s % QString(columns(head) + 1, u' ')
+            % u"[--one-file NAME] FILE..."_s;
 }
 
 } // namespace
@@ -226,10 +249,16 @@ CommandLine ParseCommandLine(const QList<Argument> &arguments)
         line.error = option->apply(line, value);
     }
     if (line.error.isEmpty() && line.action == CommandLine::Action::Extract) {
-        if (files.size() != 1)
-            line.error = u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s;
+        const auto standardInput = std::count_if(files.cbegin(), files.cend(),
+                                                 [](const Argument &f) { return f.text == u"-"; });
+        if (files.isEmpty())
+            line.error = u"需要至少一个输入文件（或用 - 表示标准输入）。"_s;
+        else if (standardInput > 1)
+            line.error = u"标准输入（-）只能读取一次。"_s;
+        else if (line.oneFile && line.format == SaveFormat::Xls)
+            line.error = u"选项“--one-file”只能与 --format xlsx 或 --format vcf 一起使用。"_s;
         else
-            line.input = files.first();
+            line.inputs = files;
     }
     return line;
 }
@@ -247,7 +276,8 @@ QString HelpText()
             % wrapped(
                     u"FILE 是页面的文字（在浏览器中全选、复制，再保存下来），编码为 UTF-8（字节顺序标记"
                     u"可有可无）或带字节顺序标记的 UTF-16，最大 1\u00A0GiB。- 表示从标准输入的当前"
-                    u"位置读取。",
+                    u"位置读取。可以给出多个 FILE：按顺序逐个处理，每个都与单独处理时写入相同的文件"
+                    u"（用 --one-file 时写入同一个文件）；一个 FILE 出错不影响其他的。",
                     0)
             % u"\n\n选项：\n"_s;
     for (const Option &option : Options) {
@@ -272,6 +302,12 @@ QString HelpText()
 QString VersionText()
 {
     return ProgramName % u' ' % program::Version;
+}
+
+QString OneFileName(const QString &name, SaveFormat format)
+{
+    const QStringView extension = FormatExtension(format);
+    return name.endsWith(extension, Qt::CaseInsensitive) ? name : name % extension;
 }
 
 QString UsageHint()

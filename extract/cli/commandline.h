@@ -15,6 +15,7 @@ namespace qqf::cli {
 
 inline constexpr QStringView ProgramName = u"qqfriends-extract";
 
+// With several inputs the worst of them counts: BadInput over NotWritten.
 enum ExitStatus { Written = 0, NotWritten = 1, BadInput = 2 };
 
 // One argument as the program got it: the text, and on systems that pass
@@ -30,9 +31,11 @@ struct CommandLine
 {
     enum class Action { Extract, Help, Version };
     Action action = Action::Extract;
-    Argument input; // a file name, or "-" for standard input
+    QList<Argument> inputs; // file names, or "-" (once) for standard input
     std::optional<Argument> outFolder;
     SaveFormat format = SaveFormat::Xls;
+    // The one file that holds every input's group (workbook or contacts).
+    std::optional<Argument> oneFile;
     QString error; // what is wrong with the command line; empty when nothing
 };
 
@@ -43,6 +46,8 @@ CommandLine ParseCommandLine(const QList<Argument> &arguments);
 QString HelpText();
 // The line --version prints.
 QString VersionText();
+// The one file's name: NAME, with the format's extension unless NAME has it.
+QString OneFileName(const QString &name, SaveFormat format);
 // One line that points to --help, after a usage error.
 QString UsageHint();
 // An error message as the program prints it: its name first.

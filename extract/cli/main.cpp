@@ -1,17 +1,23 @@
-// qqfriends-extract: the step-two extraction for a page text saved in a file.
+// qqfriends-extract: the step-two extraction for page texts saved in files.
 
 #include "extract/cli/commandline.h"
 #include "extract/friendsfolder.h"
 #include "extract/headlessextraction.h"
+#include "extract/headlesshost.h"
 #include "extract/pagetextfile.h"
 #include "extract/texts.h"
+#include "extract/vcardfile.h"
+#include "extract/writeprogress.h"
+#include "extract/xlsxfile.h"
 #include "platform/appfolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +47,18 @@ bool print(std::FILE *stream, const QString &text)
 void printError(const QString &message)
 {
     print(stderr, ErrorText(message));
+}
+
+// The written file's path on standard output; when it can't go there, an
+// error.
+int printPath(const QString &path)
+{
+    if (print(stdout, QDir::toNativeSeparators(path)))
+        return Written;
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    printError(u"文件已写入“"_s % QDir::toNativeSeparators(path)
+               % u"”，但无法把它的路径写到标准输出："_s % why);
+    return NotWritten;
 }
 
 int badUsage(const QString &error)
@@ -107,6 +125,45 @@ QString openInput(QFile &input, const Argument &name, bool stdinClosed)
     return {};
 }
 
+// What a page gave, told on standard output (the file's path) or standard
+// error (why not); the exit status it asks for.
+int report(const qqf::ExtractionResult &result)
+{
+    switch (result.outcome) {
+    case qqf::ExtractionOutcome::Saved:
+        return printPath(result.filePath);
+    case qqf::ExtractionOutcome::NoList:
+        printError(u"文本中没有找到好友列表（没有“"_s % qqf::texts::extract::ListToolbarMarker
+                   % u"”、“"_s % qqf::texts::extract::FocusHintMarker % u"”或“"_s
+                   % qqf::texts::extract::CheckboxHintMarker % u"”）。"_s);
+        return NotWritten;
+    default:
+        printError(result.message);
+        return NotWritten;
+    }
+}
+
+// Several groups into the one file, once every input was read.
+int writeOneFile(const std::vector<qqf::HeadlessGroup> &read, const QString &path,
+                 qqf::SaveFormat format)
+{
+    std::vector<qqf::FriendGroup> groups;
+    groups.reserve(read.size());
+    for (const qqf::HeadlessGroup &page : read)
+        groups.push_back({ page.name, page.group->friends() });
+    qqf::NoEventPump events;
+    qqf::WriteProgress progress(events);
+    const qqf::WriteResult written = format == qqf::SaveFormat::Xlsx
+            ? qqf::WriteXlsxGroupsFile(groups, QFileInfo(path).completeBaseName(), path, progress)
+            : qqf::WriteVCardGroupsFile(groups, path, progress);
+    if (!written.saved) {
+        printError(qqf::texts::extract::NotSavedHead % QDir::toNativeSeparators(path)
+                   % qqf::texts::extract::NotSavedMiddle % written.reason);
+        return NotWritten;
+    }
+    return printPath(path);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -128,40 +185,43 @@ int main(int argc, char *argv[])
     if (line.action == CommandLine::Action::Version)
         return print(stdout, VersionText()) ? Written : NotWritten;
 
-    QFile input;
-    if (const QString error = openInput(input, line.input, stdinClosed); !error.isEmpty()) {
-        printError(error);
-        return BadInput;
-    }
-    qqf::PageText page = qqf::ReadPageText(input);
-    input.close();
-    if (!page.error.isEmpty()) {
-        printError(page.error);
-        return BadInput;
-    }
-
     const QString folder = line.outFolder
             ? QDir::cleanPath(QDir::current().absoluteFilePath(line.outFolder->text))
             : qqf::EnsureFriendsFolder(qqf::SystemAppFolders());
 
-    const qqf::ExtractionResult result =
-            qqf::RunHeadlessExtraction(std::move(page.text), folder, line.format);
-    switch (result.outcome) {
-    case qqf::ExtractionOutcome::Saved:
-        if (!print(stdout, QDir::toNativeSeparators(result.filePath))) {
-            const QString why = QString::fromLocal8Bit(std::strerror(errno));
-            printError(u"文件已写入“"_s % QDir::toNativeSeparators(result.filePath)
-                       % u"”，但无法把它的路径写到标准输出："_s % why);
-            return NotWritten;
+    // Each input in turn, as if on its own; one that fails leaves the others
+    // be, and the worst status counts.
+    int status = Written;
+    std::vector<qqf::HeadlessGroup> groups;
+    for (const Argument &name : line.inputs) {
+        QFile input;
+        if (const QString error = openInput(input, name, stdinClosed); !error.isEmpty()) {
+            printError(error);
+            status = BadInput;
+            continue;
         }
-        return Written;
-    case qqf::ExtractionOutcome::NoList:
-        printError(u"文本中没有找到好友列表（没有“"_s % qqf::texts::extract::ListToolbarMarker
-                   % u"”、“"_s % qqf::texts::extract::FocusHintMarker % u"”或“"_s
-                   % qqf::texts::extract::CheckboxHintMarker % u"”）。"_s);
-        return NotWritten;
-    default:
-        printError(result.message);
-        return NotWritten;
+        qqf::PageText page = qqf::ReadPageText(input);
+        input.close();
+        if (!page.error.isEmpty()) {
+            printError(page.error);
+            status = BadInput;
+            continue;
+        }
+        if (!line.oneFile) {
+            status = std::max(
+                    status,
+                    report(qqf::RunHeadlessExtraction(std::move(page.text), folder, line.format)));
+            continue;
+        }
+        qqf::HeadlessGroup group = qqf::ReadHeadlessGroup(std::move(page.text));
+        if (group.group)
+            groups.push_back(std::move(group));
+        else
+            status = std::max(status, report(group.result));
     }
+    if (line.oneFile && !groups.empty()) {
+        const QString path = QDir(folder).filePath(OneFileName(line.oneFile->text, line.format));
+        status = std::max(status, writeOneFile(groups, path, line.format));
+    }
+    return status;
 }

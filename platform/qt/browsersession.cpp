@@ -1,6 +1,8 @@
 #include "browsersession.h"
 
 #include "platform/desktop.h"
+#include "platform/qt/downloadfailure.h"
+#include "platform/qt/downloadnamelimit.h"
 #include "platform/qt/popupwindow.h"
 #include "platform/qt/webenginepage.h"
 
@@ -8,7 +10,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QStatusBar>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -97,7 +98,7 @@ void BrowserSession::openWindow(WebEnginePage *page)
     connect(this, &BrowserSession::downloadStatus, window,
             [window](QWebEnginePage *from, const QString &text) {
                 if (from == window->page())
-                    window->statusBar()->showMessage(text);
+                    window->showDownloadStatus(text);
             });
     window->show();
     Q_EMIT windowOpened(window);
@@ -120,9 +121,9 @@ void BrowserSession::onDownloadRequested(QWebEngineDownloadRequest *download)
     QWebEnginePage *page = download->page();
     const QWebEngineView *view = page ? QWebEngineView::forPage(page) : nullptr;
     QWidget *parent = view ? view->window() : nullptr;
-    const QString name = download->downloadFileName();
-    const QString path =
-            m_saveQuestion(parent, QDir(downloadsFolder()).filePath(QFileInfo(name).fileName()));
+    const QString suggested = QFileInfo(download->downloadFileName()).fileName();
+    const QString name = m_fileNameRule ? m_fileNameRule(suggested) : suggested;
+    const QString path = m_saveQuestion(parent, QDir(downloadsFolder()).filePath(name));
     if (path.isEmpty()) {
         download->cancel();
         Q_EMIT downloadStatus(page, u"没有下载“"_s + name + u"”：未选择保存位置。"_s);
@@ -137,6 +138,17 @@ void BrowserSession::onDownloadRequested(QWebEngineDownloadRequest *download)
                               u"下载“"_s + target.fileName() + u"”失败：无法在 "_s
                                       + QDir::toNativeSeparators(target.absolutePath())
                                       + u" 中保存文件。"_s);
+        return;
+    }
+    // A name the user made too long fails with Qt WebEngine's most general
+    // reason; this one says what to change.
+    if (!downloadNameFits(target.fileName())) {
+        download->cancel();
+        Q_EMIT downloadStatus(
+                page,
+                u"下载“"_s + target.fileName() + u"”失败："_s
+                        + downloadFailureReason(QWebEngineDownloadRequest::FileNameTooLong)
+                        + u"。"_s);
         return;
     }
     download->setDownloadDirectory(target.absolutePath());
@@ -165,10 +177,17 @@ void BrowserSession::follow(QWebEngineDownloadRequest *download)
             text = u"已下载“"_s + name + u"”，保存在 "_s + path;
             break;
         case QWebEngineDownloadRequest::DownloadCancelled:
-            text = u"已取消下载“"_s + name + u"”。"_s;
-            break;
+            // Qt WebEngine may cancel a download after it failed: the
+            // failure stays the news.
+            if (download->interruptReason() == QWebEngineDownloadRequest::NoReason
+                || download->interruptReason() == QWebEngineDownloadRequest::UserCanceled) {
+                text = u"已取消下载“"_s + name + u"”。"_s;
+                break;
+            }
+            [[fallthrough]];
         case QWebEngineDownloadRequest::DownloadInterrupted:
-            text = u"下载“"_s + name + u"”失败："_s + download->interruptReasonString();
+            text = u"下载“"_s + name + u"”失败："_s
+                    + downloadFailureReason(download->interruptReason()) + u"。"_s;
             break;
         }
         Q_EMIT downloadStatus(page, text);

@@ -37,6 +37,8 @@ public:
     // Asks where to save a download; `suggested` is the path offered first.
     // An empty answer saves nothing.
     using SaveQuestion = std::function<QString(QWidget *parent, const QString &suggested)>;
+    // The file name to offer for the one a server suggests.
+    using FileNameRule = std::function<QString(const QString &suggested)>;
 
     explicit BrowserSession(QObject *parent = nullptr);
     ~BrowserSession() override;
@@ -59,6 +61,9 @@ public:
     QList<QWidget *> windows() const;
 
     void setSaveQuestion(SaveQuestion question) { m_saveQuestion = std::move(question); }
+    // Without a rule, the server's name is offered as it is (as far as Qt
+    // WebEngine lets it through).
+    void setFileNameRule(FileNameRule rule) { m_fileNameRule = std::move(rule); }
 
 Q_SIGNALS:
     void windowOpened(QWidget *window);
@@ -73,6 +78,7 @@ private:
     AddressTest m_inService;
     Desktop *m_desktop = nullptr;
     SaveQuestion m_saveQuestion;
+    FileNameRule m_fileNameRule;
     QList<QPointer<QWidget>> m_windows;
     bool m_silent = false;
 };

@@ -1,15 +1,13 @@
 #include "listreader.h"
 
+#include "platform/qt/pagescript.h"
+
 #include <QDeadlineTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QPointer>
-#include <QTimer>
 #include <QVariantMap>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 
-#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -35,42 +33,6 @@ constexpr auto PollSource = uR"((function () {
     var reading = window.__qqfListReading;
     return reading ? reading.poll() : null;
 })())";
-
-// Runs a script in the isolated world and waits for its answer, handling the
-// window's events meanwhile. Nothing when the page went or `deadline` passed.
-std::optional<QVariant> ask(const QPointer<QWebEnginePage> &page, const QString &script,
-                            const QDeadlineTimer &deadline)
-{
-    struct Answer
-    {
-        std::optional<QVariant> value;
-        QPointer<QEventLoop> loop;
-    };
-    if (!page)
-        return std::nullopt;
-    auto answer = std::make_shared<Answer>();
-    page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
-                        [answer](const QVariant &value) {
-                            answer->value = value;
-                            if (answer->loop)
-                                answer->loop->quit();
-                        });
-    if (!answer->value) {
-        QEventLoop loop;
-        answer->loop = &loop;
-        QTimer::singleShot(std::max<qint64>(0, deadline.remainingTime()), &loop, &QEventLoop::quit);
-        QObject::connect(page.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return answer->value;
-}
-
-void pause(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 PageList pageListFrom(const QVariantMap &result)
 {
@@ -102,7 +64,7 @@ PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent
                                            u"new Reading({ timeoutMs: %1, maxRows: %2 })"_s
                                                    .arg(qint64(limits.timeout.count()))
                                                    .arg(limits.maxRows));
-    std::optional<QVariant> answer = ask(watched, start, deadline);
+    std::optional<QVariant> answer = AskPage(watched, start, deadline);
     int shown = -1;
     while (answer && watched) {
         const QVariantMap state = answer->toMap();
@@ -117,10 +79,10 @@ PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent
         }
         if (deadline.hasExpired())
             break;
-        pause(PollIntervalMs);
+        PauseHandlingEvents(PollIntervalMs);
         if (!watched)
             break;
-        answer = ask(watched, QString::fromUtf16(PollSource), deadline);
+        answer = AskPage(watched, QString::fromUtf16(PollSource), deadline);
     }
     // The page went, or stopped answering: nothing was read to the end.
     PageList nothing;

@@ -603,8 +603,12 @@
             scroller.scrollTop = scroller.scrollHeight;
             var changed = await this.settle(30);
             var atEnd = findRows(this.scope());
+            // The same rows: as many, in the same elements, showing the same
+            // address (a list that reuses its row elements fills them anew).
             if (!changed || (atEnd && atEnd.rows.length === before
-                             && atEnd.rows[0].el === this.found.rows[0].el)) {
+                             && atEnd.rows[0].el === this.found.rows[0].el
+                             && clean(atEnd.rows[0].addresses[0].textContent)
+                                === this.result.rows[0].addresses[0])) {
                 scroller.scrollTop = this.startTop;
                 this.done = true;
                 return;

@@ -1,5 +1,6 @@
 #include "popupwindow.h"
 
+#include "platform/qt/elidedlabel.h"
 #include "platform/qt/webenginepage.h"
 
 #include <QStatusBar>
@@ -8,6 +9,13 @@
 using namespace Qt::StringLiterals;
 
 namespace qqf {
+namespace {
+
+// Where a window's title names the host its page came from, for a page that
+// came from none.
+constexpr QStringView NoAddress = u"（没有网址）";
+
+} // namespace
 
 PopupWindow::PopupWindow(WebEnginePage *page) : m_view(new QWebEngineView(this)), m_page(page)
 {
@@ -17,6 +25,9 @@ PopupWindow::PopupWindow(WebEnginePage *page) : m_view(new QWebEngineView(this))
     m_view->setPage(m_page);
     setCentralWidget(m_view);
     statusBar()->setSizeGripEnabled(true);
+    m_downloadStatus = new ElidedLabel(statusBar());
+    m_downloadStatus->setObjectName(u"downloadStatus"_s);
+    statusBar()->addWidget(m_downloadStatus, 1);
     resize(1000, 720);
 
     connect(m_page, &QWebEnginePage::titleChanged, this, &PopupWindow::showTitle);
@@ -32,15 +43,26 @@ PopupWindow::~PopupWindow()
     delete m_page;
 }
 
+void PopupWindow::showDownloadStatus(const QString &text)
+{
+    m_downloadStatus->setWholeText(text);
+}
+
 void PopupWindow::showTitle()
 {
     // The host stands beside the page's own title: a page can name itself
-    // anything, but not the place it came from.
-    const QString host = m_page->url().host();
+    // anything, but not the place it came from. An empty page that its opener
+    // wrote into has no place of its own, and says so.
+    const QUrl url = m_page->url();
     const QString title = m_page->title();
+    const bool blank = url.isEmpty() || url.scheme() == u"about"_s;
+    // A blob's address holds the address of the page that made it.
+    const QString host = blank          ? NoAddress.toString()
+            : url.scheme() == u"blob"_s ? QUrl(url.path()).host()
+                                        : url.host();
     if (host.isEmpty())
         setWindowTitle(title);
-    else if (title.isEmpty() || title == m_page->url().toString())
+    else if (title.isEmpty() || title == url.toString())
         setWindowTitle(host);
     else
         setWindowTitle(title + u" - "_s + host);

@@ -6,6 +6,7 @@ class QWebEngineView;
 
 namespace qqf {
 
+class ElidedLabel;
 class WebEnginePage;
 
 // A plain browser window for a page that a page opened (window.open, a link
@@ -21,12 +22,15 @@ public:
 
     QWebEngineView *view() const { return m_view; }
     WebEnginePage *page() const { return m_page; }
+    // What became of a download that the page started, in the status line.
+    void showDownloadStatus(const QString &text);
 
 private:
     void showTitle();
 
     QWebEngineView *m_view = nullptr;
     WebEnginePage *m_page = nullptr;
+    ElidedLabel *m_downloadStatus = nullptr;
 };
 
 } // namespace qqf

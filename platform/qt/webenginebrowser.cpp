@@ -1,6 +1,7 @@
 #include "webenginebrowser.h"
 
 #include "platform/qt/browsersession.h"
+#include "platform/qt/grouppanelreader.h"
 #include "platform/qt/listreader.h"
 #include "platform/qt/webenginepage.h"
 #include "platform/qt/workedframe.h"
@@ -121,6 +122,18 @@ PageList WebEngineBrowser::readList(const std::function<void(int percent)> &prog
     return ReadPageList(m_page, progress);
 }
 
+QList<GroupPanelEntry> WebEngineBrowser::readGroupPanel()
+{
+    return ReadGroupPanel(m_page);
+}
+
+GroupOpening WebEngineBrowser::openGroup(const GroupPanelEntry &entry,
+                                         std::chrono::milliseconds timeout,
+                                         const std::function<bool()> &stop)
+{
+    return OpenGroup(m_page, entry, timeout, stop);
+}
+
 namespace {
 
 // The pages' own stores of the documents shown, in every frame that can be
@@ -204,7 +217,7 @@ void WebEngineBrowser::onUrlChanged(const QUrl &url)
         return;
     m_reportedUrl = url;
     if (m_events)
-        m_events->documentComplete(true, url.toString());
+        m_events->addressChanged(url.toString());
 }
 
 void WebEngineBrowser::onFrameLoaded(const QString &address)

@@ -42,6 +42,9 @@ public:
     void setSilent(bool silent) override;
     PageList readList(const std::function<void(int percent)> &progress) override;
     void deleteSessionData() override;
+    QList<GroupPanelEntry> readGroupPanel() override;
+    GroupOpening openGroup(const GroupPanelEntry &entry, std::chrono::milliseconds timeout,
+                           const std::function<bool()> &stop) override;
 
     // Gives the page's focus back to the frame the user last clicked or typed
     // in, so that the editing commands act on it; waits up to `timeout` for

@@ -4,17 +4,17 @@
 #include "platform/qt/framereportchannel.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <QWebEngineCertificateError>
+#include <QWebEngineHistory>
 
 using namespace Qt::StringLiterals;
 
 namespace qqf {
 namespace {
 
-// How long a new window that shows an empty page waits for its opener to send
-// it somewhere before it is shown empty (for the opener to write into).
-constexpr auto BlankWindowDelay = std::chrono::milliseconds(400);
+// How long a page made for a new window may go without a document of its own
+// (its opener sending it somewhere) before it is dropped, never shown.
+constexpr auto DocumentWait = std::chrono::seconds(10);
 
 // Qt WebEngine asks beforeunload through javaScriptConfirm with this text.
 QString leavePageQuestion()
@@ -30,7 +30,7 @@ QString certificateRefusalPage(const QString &host)
 <title>证书不受信任</title>
 <style>body{font-family:sans-serif;margin:3em;max-width:40em;color:#222}h1{font-size:1.3em}</style>
 </head><body><h1>网站的证书不受信任</h1>
-<p id="refusal">%1 出示的证书不受信任，程序没有连接这个网站，也没有向它发送任何内容。</p>
+<p id="refusal">%1 出示的证书不受信任，程序看到证书就断开了连接，没有向它发送任何请求或内容。</p>
 <p>可能有人在冒充这个网站。请稍后再试，或换一个网络。</p></body></html>)"_s.arg(
             host.toHtmlEscaped());
 }
@@ -92,8 +92,9 @@ bool WebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType, boo
     }
     m_refusal = Refusal::None;
     m_documentUrl = url;
+    // Its opener is sending it somewhere: the window waits for the document.
     if (m_awaitingWindow && !isBlank(url))
-        showInWindow();
+        m_documentWait.stop();
     return true;
 }
 
@@ -108,17 +109,51 @@ void WebEnginePage::onLoadFinished(bool ok)
         m_refusal = Refusal::Shown;
     else if (m_refusal == Refusal::Pending)
         m_refusal = Refusal::None;
-    if (m_awaitingWindow && isBlank(m_documentUrl)) {
-        QTimer::singleShot(BlankWindowDelay, this, [this] {
-            if (m_awaitingWindow)
-                showInWindow();
-        });
+    // A load that brought no document (a script's write stops it) leaves the
+    // page waiting again.
+    if (m_awaitingWindow) {
+        showOnceItHasADocument();
+        if (m_awaitingWindow && !m_documentWait.isActive())
+            m_documentWait.start(DocumentWait);
     }
 }
 
-void WebEnginePage::showInWindow()
+void WebEnginePage::awaitWindow()
 {
+    m_awaitingWindow = true;
+    // Qt WebEngine 6.4 crashes once a page whose document is still the empty
+    // one it was made with has a view and a script has written into that
+    // document, in either order (window.open('') and document.write, by a page
+    // or by an advertisement in one of its frames). So the window waits until
+    // a document of an address has come in its place, and a page that never
+    // gets one is dropped.
+    const auto check = [this] { showOnceItHasADocument(); };
+    connect(this, &QWebEnginePage::urlChanged, this, check);
+    connect(this, &QWebEnginePage::titleChanged, this, check);
+    connect(this, &QWebEnginePage::loadProgress, this, check);
+    m_documentWait.setSingleShot(true);
+    connect(&m_documentWait, &QTimer::timeout, this, [this] {
+        if (m_awaitingWindow)
+            deleteLater();
+    });
+    m_documentWait.start(DocumentWait);
+    connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
+        if (m_awaitingWindow)
+            deleteLater();
+    });
+}
+
+void WebEnginePage::showOnceItHasADocument()
+{
+    if (!m_awaitingWindow)
+        return;
+    // The history holds committed documents only; the empty one a new page
+    // starts with is none of them.
+    const QUrl shown = history()->currentItem().url();
+    if (shown.isEmpty() || shown.scheme() == u"about"_s)
+        return;
     m_awaitingWindow = false;
+    m_documentWait.stop();
     m_session->openWindow(this);
 }
 
@@ -127,11 +162,7 @@ QWebEnginePage *WebEnginePage::createWindow(WebWindowType)
     // Same session, no frame reports: the program follows only its own
     // browser's documents.
     auto *page = new WebEnginePage(m_session, nullptr, m_session);
-    page->m_awaitingWindow = true;
-    connect(page, &QWebEnginePage::windowCloseRequested, page, [page] {
-        if (page->m_awaitingWindow)
-            page->deleteLater();
-    });
+    page->awaitWindow();
     return page;
 }
 

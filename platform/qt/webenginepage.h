@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWebEnginePage>
 
 namespace qqf {
@@ -16,7 +17,8 @@ class FrameReportChannel;
 //   desktop (or refused), and the page stays where it was; frames are left
 //   alone.
 // - A new window is a page of the same session, shown in a window of its own
-//   once its first address is known to stay.
+//   once a document of an address (not an empty page) has come into it;
+//   dropped when none comes within a few seconds.
 // Reports of the frame channel arrive as console messages and leave as
 // frameLoaded(); nothing else of the page's console goes anywhere.
 class WebEnginePage final : public QWebEnginePage
@@ -55,7 +57,8 @@ private:
     enum class Refusal { None, Pending, Loading, Shown };
 
     void onLoadFinished(bool ok);
-    void showInWindow();
+    void awaitWindow();
+    void showOnceItHasADocument();
 
     BrowserSession *m_session;
     const FrameReportChannel *m_frameChannel;
@@ -64,6 +67,7 @@ private:
     Refusal m_refusal = Refusal::None;
     // A page made for a new window that has no window yet.
     bool m_awaitingWindow = false;
+    QTimer m_documentWait;
 };
 
 } // namespace qqf

@@ -186,13 +186,19 @@ void TestForm1::menus()
     QCOMPARE(m_form->menuBar()->actions(),
              (QList<QAction *> { file->menuAction(), help->menuAction() }));
     QCOMPARE(menuItems(file),
-             (QStringList { u"mnu_open=打开提取的好友"_s, u"mnu_format=保存格式"_s,
-                            u"mnu_line1=-"_s, u"mnu_quit=退出"_s }));
+             (QStringList { u"mnu_open=打开提取的好友"_s, u"mnu_allgroups=提取全部分组"_s,
+                            u"mnu_format=保存格式"_s, u"mnu_line1=-"_s, u"mnu_quit=退出"_s }));
     QCOMPARE(
             menuItems(help),
             (QStringList { u"mnu_helpcontent=帮助内容"_s, u"mnu_line3=-"_s, u"mnu_aboutQQ=QQ相关"_s,
                            u"mnu_website=官方网站"_s, u"mnu_line2=-"_s, u"mnu_about=关于"_s }));
+    // All groups need a logged-in session, and have a shortcut.
+    const QAction *allGroups = item(m_form, "mnu_allgroups");
+    QVERIFY(!allGroups->isEnabled());
+    QCOMPARE(allGroups->shortcut(), QKeySequence(u"Ctrl+Shift+E"_s));
     for (const QAction *action : file->actions() + help->actions()) {
+        if (action == allGroups)
+            continue;
         QVERIFY(action->isEnabled());
         QVERIFY(!action->isCheckable());
         QVERIFY(action->shortcut().isEmpty());
@@ -249,13 +255,19 @@ void TestForm1::aboutTexts()
         QCOMPARE(about->findChild<QLabel *>(u"Label2"_s)->text(), u"网站："_s);
         QCOMPARE(about->findChild<QLabel *>(u"Label1"_s)->text(), u"www.weihang.example"_s);
         QCOMPARE(about->findChild<QPushButton *>(u"cmdSysInfo"_s)->text(), u"系统信息(&S)..."_s);
-        // The engine the mail session runs in, with its Chromium version.
-        const QString engine = about->findChild<QLabel *>(u"lblEngine"_s)->text();
+        // The engine the mail session runs in, with its Chromium version,
+        // whole within the window; Qt WebEngine's version in its tooltip.
+        const QLabel *engineLabel = about->findChild<QLabel *>(u"lblEngine"_s);
+        const QString engine = engineLabel->text();
         QCOMPARE(engine,
-                 u"浏览器内核：Chromium "_s + QLatin1StringView(qWebEngineChromiumVersion())
-                         + u" (Qt WebEngine "_s + QLatin1StringView(qWebEngineVersion()) + u')');
-        QVERIFY2(engine.contains(QRegularExpression(u"Chromium \\d+\\.\\d+\\.\\d+\\.\\d+ "_s)),
+                 u"浏览器内核：Chromium "_s + QLatin1StringView(qWebEngineChromiumVersion()));
+        QVERIFY2(engine.contains(QRegularExpression(u"Chromium \\d+\\.\\d+\\.\\d+\\.\\d+$"_s)),
                  qPrintable(engine));
+        QVERIFY2(engineLabel->fontMetrics().horizontalAdvance(engine) <= engineLabel->width()
+                         && engineLabel->geometry().right() < about->width(),
+                 qPrintable(QString::number(engineLabel->fontMetrics().horizontalAdvance(engine))));
+        QCOMPARE(engineLabel->toolTip(),
+                 engine + u" (Qt WebEngine "_s + QLatin1StringView(qWebEngineVersion()) + u')');
         QVERIFY(!about->findChild<QLabel *>(u"Image1"_s)->pixmap().isNull());
         QCOMPARE(about->size(), QSize(389, 237));
         QVERIFY(QTest::qWaitForWindowActive(about.data()));

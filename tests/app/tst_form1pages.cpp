@@ -1,7 +1,11 @@
 // The window with the stand-in mail service, worked with real mouse clicks
 // (xdotool under openbox): which links of a mail stay in the window, open a
-// window of their own or go to the desktop's browser; attachments that ask
-// where to go; and a list whose heading is longer than an edit control holds.
+// window of their own or go to the desktop's browser, and what becomes of
+// windows that a page's script writes into; attachments that ask where to go;
+// and a list whose heading is longer than an edit control holds.
+//
+// A row that could end the program runs in a process of its own (this test,
+// started again for that row alone), so that a crash fails the row.
 //
 // Every host resolves to 127.0.0.1 (Chromium's --host-resolver-rules), so a
 // page of another host that the window should never load would reach the
@@ -11,6 +15,7 @@
 #include "app/hiddentextbox.h"
 #include "app/main_window.h"
 #include "platform/qt/browsersession.h"
+#include "platform/qt/elidedlabel.h"
 #include "platform/qt/popupwindow.h"
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/webenginebrowser.h"
@@ -46,8 +51,12 @@ using namespace qqf::test;
 namespace {
 
 constexpr int Timeout = 30000;
+// A page that never gets a document of its own is dropped after ten seconds.
+constexpr int DropTimeout = 20000;
 
 QString g_home;
+// Set in the process that runs one row apart.
+const char ApartVariable[] = "QQFRIENDS_TEST_ROW_APART";
 
 QVariant evaluate(QWebEngineView *view, const QString &script)
 {
@@ -98,6 +107,7 @@ private Q_SLOTS:
     void linksInAMail();
     void attachmentAsksWhereToSave_data();
     void attachmentAsksWhereToSave();
+    void attachmentOffersTheDownloadsFolder_data();
     void attachmentOffersTheDownloadsFolder();
     void longHeadingKeptWhole();
 
@@ -106,7 +116,11 @@ private:
     bool openMail();
     bool clickInPage(const QString &frameId, const QString &id);
     bool stubWasAskedFor(const QString &path) const;
+    // The whole text of the download status while it shows.
     QString downloadStatus() const;
+    // Runs the current row in a new process of this test and fails it when
+    // that process fails or dies.
+    void runRowApart();
 
     MailStub m_stub;
     std::unique_ptr<TestWindow> m_window;
@@ -192,8 +206,32 @@ bool TestForm1Pages::stubWasAskedFor(const QString &path) const
 
 QString TestForm1Pages::downloadStatus() const
 {
-    const auto *label = m_form->findChild<QLabel *>(u"downloadStatus"_s);
-    return label && label->isVisible() ? label->text() : QString();
+    const auto *label = m_form->findChild<qqf::ElidedLabel *>(u"downloadStatus"_s);
+    return label && label->isVisible() ? label->wholeText() : QString();
+}
+
+void TestForm1Pages::runRowApart()
+{
+    QProcess row;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(ApartVariable), u"1"_s);
+    row.setProcessEnvironment(environment);
+    row.setProcessChannelMode(QProcess::MergedChannels);
+    row.start(QCoreApplication::applicationFilePath(),
+              { QString::fromLatin1(QTest::currentTestFunction()) + u':'
+                + QString::fromUtf8(QTest::currentDataTag()) });
+    QVERIFY(row.waitForStarted());
+    const bool ended = QTest::qWaitFor([&] { return row.state() == QProcess::NotRunning; },
+                                       3 * Timeout + DropTimeout);
+    if (!ended) {
+        row.kill();
+        row.waitForFinished();
+    }
+    const QByteArray output = row.readAll().right(4000);
+    QVERIFY2(ended, output.constData());
+    QVERIFY2(row.exitStatus() == QProcess::NormalExit,
+             QByteArray("the program died: " + output).constData());
+    QVERIFY2(row.exitCode() == 0, output.constData());
 }
 
 void TestForm1Pages::linksInAMail_data()
@@ -202,23 +240,34 @@ void TestForm1Pages::linksInAMail_data()
     QTest::addColumn<QString>("handedOver"); // the desktop's browser opens this
     QTest::addColumn<QString>("window");     // a window of its own shows this
     QTest::addColumn<QString>("top");        // the window's browser then shows this
+    // A script wrote a document into an empty window first.
+    QTest::addColumn<bool>("written");
 
     // %1 stands for the stand-in's port, %2 for the session id.
     const QString mailFrame = u"http://127.0.0.1:%1/cgi-bin/frame_html?sid=%2&r=1"_s;
+    const QString addressBook = u"http://res.mail.qq.com:%1/cgi-bin/contact_list?sid=%2"_s;
     QTest::newRow("link to another host, new window")
             << u"outsideLink"_s << u"http://www.example.com:%1/news?from=mail"_s << QString()
-            << mailFrame;
+            << mailFrame << false;
     QTest::newRow("link to another host, same window")
             << u"outsideTopLink"_s << u"http://www.example.com:%1/news?from=top"_s << QString()
-            << mailFrame;
+            << mailFrame << false;
     QTest::newRow("script opens a window to another host")
-            << u"outsideScript"_s << u"http://www.example.com:%1/popup"_s << QString() << mailFrame;
+            << u"outsideScript"_s << u"http://www.example.com:%1/popup"_s << QString() << mailFrame
+            << false;
     QTest::newRow("link to a subdomain, new window")
-            << u"subdomainLink"_s << QString()
-            << u"http://res.mail.qq.com:%1/cgi-bin/contact_list?sid=%2"_s << mailFrame;
+            << u"subdomainLink"_s << QString() << addressBook << mailFrame << false;
     QTest::newRow("link to a subdomain, same window")
             << u"subdomainTopLink"_s << QString() << QString()
-            << u"http://res.mail.qq.com:%1/cgi-bin/readmail?sid=%2"_s;
+            << u"http://res.mail.qq.com:%1/cgi-bin/readmail?sid=%2"_s << false;
+    // Qt WebEngine 6.4 crashes when such a window is shown: these rows run
+    // apart, and the program must live through them.
+    QTest::newRow("script writes into an empty window")
+            << u"emptyWindowWrite"_s << QString() << QString() << mailFrame << true;
+    QTest::newRow("script writes into an empty window, then sends it into the service")
+            << u"emptyWindowWriteThenGo"_s << QString() << addressBook << mailFrame << true;
+    QTest::newRow("frame of another site writes into an empty window")
+            << u"advertisement"_s << QString() << QString() << mailFrame << true;
 }
 
 void TestForm1Pages::linksInAMail()
@@ -227,6 +276,11 @@ void TestForm1Pages::linksInAMail()
     QFETCH(QString, handedOver);
     QFETCH(QString, window);
     QFETCH(QString, top);
+    QFETCH(bool, written);
+    if (written && !qEnvironmentVariableIsSet(ApartVariable)) {
+        runRowApart();
+        return;
+    }
     const QString port = QString::number(QUrl(m_stub.baseUrl()).port());
     const QString sid = m_stub.sessionId();
     for (QString *address : { &handedOver, &window, &top })
@@ -237,6 +291,8 @@ void TestForm1Pages::linksInAMail()
     QCOMPARE(statusBefore, u"请调出好友！"_s);
     qqf::BrowserSession *session = m_form->browser()->session();
     QVERIFY(clickInPage(u"mainFrame"_s, element));
+    if (written)
+        QTRY_VERIFY_WITH_TIMEOUT(stubWasAskedFor(WrittenPath.toString()), Timeout);
 
     if (!handedOver.isEmpty()) {
         QTRY_COMPARE_WITH_TIMEOUT(m_window->log.lines, QStringList { u"web "_s + handedOver },
@@ -279,31 +335,52 @@ void TestForm1Pages::linksInAMail()
     // window is not "调出好友".
     if (!window.isEmpty())
         QCOMPARE(m_form->statusText(), statusBefore);
+    // A page that never got a window of its own does not stay for the rest of
+    // the run.
+    QTRY_COMPARE_WITH_TIMEOUT(
+            session->findChildren<qqf::WebEnginePage *>(Qt::FindDirectChildrenOnly).size(), 0,
+            DropTimeout);
 }
 
 void TestForm1Pages::attachmentAsksWhereToSave_data()
 {
-    QTest::addColumn<bool>("chosen");
-    QTest::addColumn<bool>("writable");
-    QTest::newRow("the user picks a place") << true << true;
-    QTest::newRow("the user says no") << false << true;
-    // The chosen folder is a file: the download fails, and says so.
-    QTest::newRow("the place cannot be written") << true << false;
+    QTest::addColumn<QString>("chosen"); // the answer, in the folder; empty: the user says no
+    QTest::addColumn<QString>("status"); // %1 stands for the folder
+    QTest::addColumn<QStringList>("files");
+
+    // The folder holds a file "blocker" and a folder "folder".
+    const QString longName = QString(90, u'长') + u".txt"_s;
+    QTest::newRow("the user picks a place")
+            << u"saved.txt"_s << u"已下载“saved.txt”，保存在 %1/saved.txt"_s
+            << QStringList { u"blocker"_s, u"saved.txt"_s };
+    QTest::newRow("the user says no") << QString() << u"没有下载“附件 1.txt”：未选择保存位置。"_s
+                                      << QStringList { u"blocker"_s };
+    QTest::newRow("the place is a file")
+            << u"blocker/saved.txt"_s << u"下载“saved.txt”失败：无法在 %1/blocker 中保存文件。"_s
+            << QStringList { u"blocker"_s };
+    // 274 bytes: more than a file name holds.
+    QTest::newRow("the name the user gave is too long")
+            << longName << u"下载“"_s + longName + u"”失败：文件名太长。"_s
+            << QStringList { u"blocker"_s };
+    // Qt WebEngine finds out, and says why in its own terms.
+    QTest::newRow("a folder has that name")
+            << u"folder"_s << u"下载“folder”失败：保存文件时出错。"_s
+            << QStringList { u"blocker"_s };
 }
 
 void TestForm1Pages::attachmentAsksWhereToSave()
 {
-    QFETCH(bool, chosen);
-    QFETCH(bool, writable);
+    QFETCH(QString, chosen);
+    QFETCH(QString, status);
+    QFETCH(QStringList, files);
     QTemporaryDir place;
     QVERIFY(place.isValid());
-    if (!writable)
-        QVERIFY(writeFile(place.filePath(u"blocker"_s), "not a folder"));
-    const QString target = place.filePath(writable ? u"saved.txt"_s : u"blocker/saved.txt"_s);
+    QVERIFY(writeFile(place.filePath(u"blocker"_s), "not a folder"));
+    QVERIFY(QDir(place.path()).mkdir(u"folder"_s));
     QStringList asked;
     m_form->browser()->session()->setSaveQuestion([&](QWidget *parent, const QString &suggested) {
         asked << suggested;
-        return parent == m_form && chosen ? target : QString();
+        return parent == m_form && !chosen.isEmpty() ? place.filePath(chosen) : QString();
     });
     const auto restore = qScopeGuard([this] {
         m_form->browser()->session()->setSaveQuestion(
@@ -317,32 +394,43 @@ void TestForm1Pages::attachmentAsksWhereToSave()
     const QString downloads = QDir(g_home).filePath(u"Downloads"_s);
     QTRY_COMPARE_WITH_TIMEOUT(asked, QStringList { QDir(downloads).filePath(u"附件 1.txt"_s) },
                               Timeout);
-    if (chosen && !writable) {
-        QTRY_VERIFY2_WITH_TIMEOUT(downloadStatus().startsWith(u"下载“saved.txt”失败："_s),
-                                  qPrintable(downloadStatus()), Timeout);
-        QCOMPARE(readAll(place.filePath(u"blocker"_s)), QByteArray("not a folder"));
-    } else if (chosen) {
-        QTRY_COMPARE_WITH_TIMEOUT(
-                downloadStatus(),
-                u"已下载“saved.txt”，保存在 "_s + QDir::toNativeSeparators(target), Timeout);
-        QCOMPARE(readAll(target), attachmentBytes(u"附件 1.txt"_s));
-    } else {
-        QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(), u"没有下载“附件 1.txt”：未选择保存位置。"_s,
-                                  Timeout);
-        QTest::qWait(500);
-    }
+    status.replace(u"%1"_s, QDir::toNativeSeparators(place.path()));
+    QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(), status, Timeout);
+    // The news stays (a failed download is cancelled after it failed).
+    QTest::qWait(500);
+    QCOMPARE(downloadStatus(), status);
+
     // Nothing anywhere but where the user said.
-    QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::Hidden),
-             !writable        ? QStringList { u"blocker"_s }
-                     : chosen ? QStringList { u"saved.txt"_s }
-                              : QStringList());
+    QCOMPARE(QDir(place.path()).entryList(QDir::Files | QDir::Hidden), files);
+    QCOMPARE(readAll(place.filePath(u"blocker"_s)), QByteArray("not a folder"));
+    if (files.contains(u"saved.txt"_s))
+        QCOMPARE(readAll(place.filePath(u"saved.txt"_s)), attachmentBytes(u"附件 1.txt"_s));
+    QCOMPARE(QDir(place.filePath(u"folder"_s))
+                     .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
     QCOMPARE(QDir(downloads).entryList(QDir::Files | QDir::Hidden), QStringList());
     // The mail stays.
     QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/frame_html"_s);
 }
 
+void TestForm1Pages::attachmentOffersTheDownloadsFolder_data()
+{
+    QTest::addColumn<QString>("element");
+    QTest::addColumn<QString>("suggested"); // by the server
+    QTest::addColumn<QString>("offered");   // empty: a shortened form of the suggested
+
+    QTest::newRow("ordinary name") << u"attachment"_s << u"附件 1.txt"_s << u"附件 1.txt"_s;
+    QTest::newRow("right-to-left override")
+            << u"overrideAttachment"_s << OverrideAttachmentName.toString() << u"inv_txt.exe"_s;
+    QTest::newRow("longer than a file name may be")
+            << u"longAttachment"_s << longAttachmentName() << QString();
+}
+
 void TestForm1Pages::attachmentOffersTheDownloadsFolder()
 {
+    QFETCH(QString, element);
+    QFETCH(QString, suggested);
+    QFETCH(QString, offered);
     const QString downloads = QDir(g_home).filePath(u"Downloads"_s);
     QVERIFY(QDir().mkpath(downloads));
     QVERIFY(openMail());
@@ -367,17 +455,42 @@ void TestForm1Pages::attachmentOffersTheDownloadsFolder()
             dialog->reject();
     });
     watch.start(20);
-    QVERIFY(clickInPage(u"mainFrame"_s, u"attachment"_s));
+    QVERIFY(clickInPage(u"mainFrame"_s, element));
     QTRY_VERIFY_WITH_TIMEOUT(seen, Timeout);
     QVERIFY(answered);
     QCOMPARE(offeredFolder, downloads);
-    QCOMPARE(offeredName, u"附件 1.txt"_s);
-    const QString saved = QDir(downloads).filePath(u"附件 1.txt"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(),
-                              u"已下载“附件 1.txt”，保存在 "_s + QDir::toNativeSeparators(saved),
-                              Timeout);
-    QCOMPARE(readAll(saved), attachmentBytes(u"附件 1.txt"_s));
+    const bool shortened = offered.isEmpty();
+    if (shortened) {
+        // The start of the name and its extension.
+        QVERIFY2(offeredName.size() < suggested.size() && offeredName.endsWith(u".txt"_s)
+                         && suggested.startsWith(offeredName.chopped(4)),
+                 qPrintable(offeredName));
+        offered = offeredName;
+    }
+    QCOMPARE(offeredName, offered);
+    const QString saved = QDir(downloads).filePath(offered);
+    const QString news = u"已下载“"_s + offered + u"”，保存在 "_s + QDir::toNativeSeparators(saved);
+    QTRY_COMPARE_WITH_TIMEOUT(downloadStatus(), news, Timeout);
+    QCOMPARE(readAll(saved), attachmentBytes(suggested));
+    QCOMPARE(QDir(downloads).entryList(QDir::Files | QDir::Hidden), QStringList { offered });
     QVERIFY(QFile::remove(saved));
+
+    // The status line shows what fits of the news, its beginning and its end,
+    // and the whole of it in its tooltip.
+    const auto *label = m_form->findChild<qqf::ElidedLabel *>(u"downloadStatus"_s);
+    const QString shown = label->text();
+    QVERIFY2(label->fontMetrics().horizontalAdvance(shown) <= label->contentsRect().width()
+                     && label->geometry().right() <= label->parentWidget()->width(),
+             qPrintable(shown));
+    QVERIFY(label->toolTip().contains(news));
+    if (shortened)
+        QVERIFY(shown != news);
+    if (shown != news) {
+        const qsizetype cut = shown.indexOf(u'…');
+        QVERIFY2(cut > 3 && cut < shown.size() - 3, qPrintable(shown));
+        QVERIFY(news.startsWith(shown.first(cut)));
+        QVERIFY(news.endsWith(shown.sliced(cut + 1)));
+    }
 }
 
 void TestForm1Pages::longHeadingKeptWhole()

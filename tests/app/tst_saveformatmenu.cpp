@@ -1,8 +1,9 @@
 // The "保存格式" submenu, driven as a user drives it: the mouse through the X
 // server (xdotool) opens "文件", then "保存格式", and picks a kind of file;
 // "第二步：提取好友" then writes that kind of file, the completion message
-// names it, and the choice is there again in the next window. Needs a window
-// manager on the display; the test starts openbox when none runs.
+// names it, and the choice is there again in the next window. A settings file
+// that cannot be read at once leaves the window with the defaults. Needs a
+// window manager on the display; the test starts openbox when none runs.
 
 #include "app/main_window.h"
 #include "app/saveformatmenu.h"
@@ -22,10 +23,18 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -48,6 +57,43 @@ bool clickWidget(QWidget *widget)
     return clickAt(widget, widget->rect());
 }
 
+// Watches a FIFO for a reader: whoever opens it to read waits for a writer,
+// so the watch counts them and lets each go with an empty read.
+class FifoWatch
+{
+public:
+    explicit FifoWatch(const QString &path)
+        : m_path(QFile::encodeName(path)), m_thread([this] { watch(); })
+    {
+    }
+    ~FifoWatch()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    int readers() const { return m_readers; }
+
+private:
+    void watch()
+    {
+        while (!m_stop) {
+            // Opening the writing end without waiting works only while a
+            // reader waits at the other.
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ++m_readers;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    const QByteArray m_path;
+    std::atomic<bool> m_stop = false;
+    std::atomic<int> m_readers = 0;
+    std::thread m_thread;
+};
+
 } // namespace
 
 class TestSaveFormatMenu : public QObject
@@ -57,6 +103,7 @@ class TestSaveFormatMenu : public QObject
 private Q_SLOTS:
     void initTestCase();
     void cleanupTestCase();
+    void defaultIsTheTextFile_data();
     void defaultIsTheTextFile();
     void chosenFormatIsWrittenAndRemembered_data();
     void chosenFormatIsWrittenAndRemembered();
@@ -128,11 +175,37 @@ void TestSaveFormatMenu::chooseFormat(qqf::Form1 &form, const char *itemName)
     QTRY_VERIFY(item->isChecked());
 }
 
+void TestSaveFormatMenu::defaultIsTheTextFile_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("nothing stored") << false;
+    // Stands where the settings file goes; a reader of it would wait for a
+    // writer for ever.
+    QTest::newRow("a FIFO in place of the settings file") << true;
+}
+
 void TestSaveFormatMenu::defaultIsTheTextFile()
 {
+    QFETCH(bool, fifo);
     QSettings(QSettings::NativeFormat, QSettings::UserScope, u"qqfriends"_s, u"qqfriends"_s).clear();
+    const QString settingsFile = m_config.filePath(u"qqfriends/qqfriends.conf"_s);
+    std::unique_ptr<FifoWatch> watch;
+    if (fifo) {
+        QFile::remove(settingsFile);
+        QVERIFY(QDir().mkpath(QFileInfo(settingsFile).path()));
+        QVERIFY(::mkfifo(QFile::encodeName(settingsFile).constData(), 0600) == 0);
+        watch = std::make_unique<FifoWatch>(settingsFile);
+    }
+    const auto removeFifo = qScopeGuard([&] {
+        if (fifo)
+            QFile::remove(settingsFile);
+    });
+
     const std::unique_ptr<qqf::Form1> form = newWindow();
     QVERIFY(form);
+    // Nobody waited at the FIFO for the window to come.
+    if (fifo)
+        QCOMPARE(watch->readers(), 0);
     auto *file = form->findChild<QMenu *>(u"Mnu_wenjian"_s);
     auto *formats = form->findChild<QMenu *>(u"mnu_format"_s);
     QVERIFY(file && formats);
@@ -144,6 +217,13 @@ void TestSaveFormatMenu::defaultIsTheTextFile()
              (QStringList { u"文本表格 (.xls) *"_s, u"Excel 工作簿 (.xlsx)"_s,
                             u"vCard 联系人 (.vcf)"_s }));
     QVERIFY(formats->actions().first()->actionGroup()->isExclusive());
+
+    if (fifo) {
+        // A choice holds in this window, and the FIFO stays untouched.
+        chooseFormat(*form, "mnu_formatVcf");
+        QVERIFY(QFileInfo::exists(settingsFile) && !QFileInfo(settingsFile).isFile());
+        QCOMPARE(watch->readers(), 0);
+    }
 }
 
 void TestSaveFormatMenu::chosenFormatIsWrittenAndRemembered_data()

@@ -44,11 +44,15 @@ class TestSessionTracker : public QObject
 private Q_SLOTS:
     void rules_data();
     void rules();
+    void routeChangesTakeNoSession_data();
+    void routeChangesTakeNoSession();
     void captureSessionId_data();
     void captureSessionId();
     void logout();
     void singlePageLogout();
     void downloadsKeepTheBrowserSilent();
+    void loggedIn_data();
+    void loggedIn();
     void stepOne_data();
     void stepOne();
 };
@@ -168,6 +172,47 @@ void TestSessionTracker::captureSessionId()
     QCOMPARE(*sid, sessionId);
 }
 
+// An address that a page gives itself without a load (a route of a page drawn
+// by its scripts, or a history entry it wrote) shows in the status line and
+// the pictures like any other, but never sets the session value: a page could
+// name any session it liked.
+void TestSessionTracker::routeChangesTakeNoSession_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("picture"); // 1 grey, 2 green
+
+    QTest::newRow("mail frame address")
+            << u"https://m/cgi-bin/frame_html?sid=PUSHED&r=2"_s << u"请调出好友！"_s << 2;
+    QTest::newRow("mail frame address in the fragment")
+            << u"https://wx.mail.example/home/index#cgi-bin/frame_html?sid=PUSHED"_s
+            << u"请调出好友！"_s << 2;
+    QTest::newRow("single page's mail page")
+            << u"https://wx.mail.example/home/index?sid=PUSHED#/list/1/1"_s << u"请调出好友！"_s
+            << 2;
+    QTest::newRow("contacts route")
+            << u"https://wx.mail.example/home/index?sid=PUSHED#/contacts"_s << u"调出好友"_s << 1;
+}
+
+void TestSessionTracker::routeChangesTakeNoSession()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, status);
+    QFETCH(int, picture);
+
+    Tracked t(u"LOADED"_s);
+    t.tracker.addressChanged(address);
+    QCOMPARE(t.statusBar.statusText(), status);
+    QCOMPARE(t.pictures.image1Visible, picture == 1);
+    QCOMPARE(t.pictures.image2Visible, picture == 2);
+    QCOMPARE(t.sid.text(), u"LOADED"_s);
+    QCOMPARE(t.tracker.sessionId(), QString());
+
+    // The same address loaded as the top-level document does set it.
+    t.tracker.documentComplete(true, address);
+    QCOMPARE(t.tracker.sessionId(), u"PUSHED"_s);
+}
+
 void TestSessionTracker::logout()
 {
     Tracked t;
@@ -189,6 +234,7 @@ void TestSessionTracker::singlePageLogout()
 {
     Tracked t;
     t.tracker.documentComplete(true, u"https://wx.mail.example/home/index?sid=N1#/list/1/1"_s);
+    QVERIFY(t.tracker.loggedIn());
     t.log = {};
     t.tracker.logout();
     // No logout address is known there: the session is forgotten first.
@@ -198,6 +244,7 @@ void TestSessionTracker::singlePageLogout()
     QVERIFY(t.pictures.image1Visible);
     QVERIFY(!t.pictures.image2Visible);
     QCOMPARE(t.pictures.image1ToolTip, u"退出"_s);
+    QVERIFY(!t.tracker.loggedIn());
 
     // After the framed mail page, its logout address again.
     t.tracker.documentComplete(true, u"https://wx.mail.example/home/index?sid=N2"_s);
@@ -215,6 +262,55 @@ void TestSessionTracker::downloadsKeepTheBrowserSilent()
     t.tracker.downloadNotification();
     t.tracker.downloadNotification();
     QCOMPARE(t.log.lines, (QStringList { u"silent 1"_s, u"silent 1"_s }));
+}
+
+// Whether someone is logged in, after each address in turn; the changes are
+// told as they come ("+" logged in, "-" out).
+void TestSessionTracker::loggedIn_data()
+{
+    QTest::addColumn<QStringList>("addresses"); // "top " or "frame " and the address
+    QTest::addColumn<QString>("states");        // after each address: "1" in, "0" out
+    QTest::addColumn<QString>("told");
+
+    QTest::newRow("login, mail frame, address book, login page again")
+            << QStringList { u"top https://m/cgi-bin/loginpage"_s,
+                             u"top https://m/cgi-bin/frame_html?sid=S&r=1"_s,
+                             u"frame https://m/cgi-bin/contact_list?sid=S"_s,
+                             u"frame https://m/cgi-bin/contact_list?sid=S&groupid=1001"_s,
+                             u"top https://m/cgi-bin/loginpage?s=logout"_s }
+            << u"01110"_s << u"+-"_s;
+    // An expired session shows the login page inside a frame.
+    QTest::newRow("login page in a frame")
+            << QStringList { u"top https://m/cgi-bin/frame_html?sid=S&r=1"_s,
+                             u"frame https://m/cgi-bin/loginpage?errtype=sid"_s }
+            << u"10"_s << u"+-"_s;
+    QTest::newRow("single page, top level only")
+            << QStringList { u"frame https://wx.mail.example/home/index?sid=S#/list/1/1"_s,
+                             u"top https://wx.mail.example/home/index?sid=S#/list/1/1"_s,
+                             u"top https://wx.mail.example/home/index?sid=S#/contacts"_s }
+            << u"011"_s << u"+"_s;
+    QTest::newRow("other pages change nothing")
+            << QStringList { u"top https://m/"_s, u"top https://m/cgi-bin/today?sid=S"_s }
+            << u"00"_s << QString();
+}
+
+void TestSessionTracker::loggedIn()
+{
+    QFETCH(QStringList, addresses);
+    QFETCH(QString, states);
+    QFETCH(QString, told);
+
+    Tracked t;
+    QString changes;
+    t.tracker.setLoginChanged([&changes](bool in) { changes += in ? u'+' : u'-'; });
+    QString seen;
+    for (const QString &line : addresses) {
+        const qsizetype space = line.indexOf(u' ');
+        t.tracker.documentComplete(line.first(space) == u"top", line.sliced(space + 1));
+        seen += t.tracker.loggedIn() ? u'1' : u'0';
+    }
+    QCOMPARE(seen, states);
+    QCOMPARE(changes, told);
 }
 
 void TestSessionTracker::stepOne_data()

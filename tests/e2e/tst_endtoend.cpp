@@ -511,6 +511,8 @@ void TstEndToEnd::otherCommandsLeaveThePageFocus()
     for (const QString &closing : { u"OK"_s, u"Escape"_s, u"Return"_s }) {
         QPointer<qqf::frmAbout> window = openAbout();
         QVERIFY(window);
+        if (closing == u"OK" && m_shots.enabled())
+            QVERIFY(m_shots.save(Screenshots::grabSettled(window), u"about"_s));
         if (closing == u"OK") {
             auto *sysInfo = window->findChild<QPushButton *>(u"cmdSysInfo"_s);
             QVERIFY(sysInfo);

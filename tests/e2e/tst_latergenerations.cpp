@@ -16,6 +16,7 @@
 #include "platform/qt/webengineenvironment.h"
 #include "tests/e2e/expectedfile.h"
 #include "tests/e2e/messagetexts.h"
+#include "tests/e2e/openpyxlworkbook.h"
 #include "tests/e2e/windowtest.h"
 #include "tests/mailstub/framed2018pages.h"
 #include "tests/mailstub/singlepagepages.h"
@@ -25,13 +26,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,9 +95,6 @@ private:
     void chooseSaveFormat(const QString &itemName);
     // The new version's address book, then the group, by clicks in the page.
     void openSinglePageGroup(const StubGroup &group);
-    // The workbook as openpyxl reads it: the sheets' names and the first
-    // sheet's rows, each cell a string or null when empty.
-    QJsonObject readWorkbook(const QString &path);
     QUrl address() const { return m_form->browser()->url(); }
     QString listScript(const QString &expression) const
     {
@@ -375,17 +369,15 @@ void TstLaterGenerations::singlePageExtract()
         checkFile(fileName, qqf::test::expectedRowsFile(group, Generation::SinglePage));
         return;
     }
-    QJsonArray rows { QJsonArray { u"昵称"_s, u"QQ号码"_s, u"邮箱"_s } };
+    qqf::test::Sheet sheet { group.name, { { u"昵称"_s, u"QQ号码"_s, u"邮箱"_s } } };
     for (const qqf::test::StubFriend &f : group.friends) {
-        if (qqf::test::hasQqAddress(f)) {
-            const QString name = f.nickname.trimmed();
-            rows.append(QJsonArray { name.isEmpty() ? QJsonValue() : QJsonValue(name), f.qqNumber,
-                                     QString(f.qqNumber + u"@qq.com"_s) });
-        }
+        if (qqf::test::hasQqAddress(f))
+            sheet.rows.append({ f.nickname.trimmed(), f.qqNumber, f.qqNumber + u"@qq.com"_s });
     }
-    const QJsonObject read = readWorkbook(QDir(friendsFolder()).filePath(fileName));
-    QCOMPARE(read.value(u"sheets"_s).toArray(), QJsonArray { group.name });
-    QCOMPARE(read.value(u"rows"_s).toArray(), rows);
+    QString problem;
+    QCOMPARE(qqf::test::readWorkbook(QDir(friendsFolder()).filePath(fileName), &problem),
+             QList<qqf::test::Sheet> { sheet });
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 // Back to the inbox, where the picture is green again; a click on it: the
@@ -448,18 +440,6 @@ void TstLaterGenerations::openSinglePageGroup(const StubGroup &group)
     QVERIFY(m_page->waitFor({}, u".contacts-list-item"_s));
     QTRY_COMPARE_WITH_TIMEOUT(state(), (WindowState { u"调出好友"_s, 39, Picture::Grey, sid }),
                               TimeoutMs);
-}
-
-QJsonObject TstLaterGenerations::readWorkbook(const QString &path)
-{
-    QProcess python;
-    python.start(QStringLiteral(QQFRIENDS_PYTHON3),
-                 { QStringLiteral(QQFRIENDS_WORKBOOK_ROWS_SCRIPT), path });
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        qWarning("openpyxl: %s", python.readAllStandardError().constData());
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 
 int main(int argc, char *argv[])

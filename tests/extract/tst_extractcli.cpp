@@ -1,5 +1,6 @@
 #include "tests/support/helptext.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/workbookparts.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,6 +69,10 @@ private Q_SLOTS:
     void writeFailure();
     void pathOnFullStandardOutput();
     void nonUtf8Names();
+    void severalPages_data();
+    void severalPages();
+    void oneFile_data();
+    void oneFile();
     void badUsage_data();
     void badUsage();
     void help();
@@ -75,9 +80,17 @@ private Q_SLOTS:
     void version();
 
 private:
-    Run extract(const QStringList &arguments, const QByteArray &input = {})
+    Run extract(const QStringList &arguments, const QByteArray &input = {},
+                const QString &folder = {})
     {
         QProcess process;
+        // Workbooks carry their time of making; fixed, the same pages give
+        // the same bytes on every run.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"SOURCE_DATE_EPOCH"_s, u"1700000000"_s);
+        process.setProcessEnvironment(environment);
+        if (!folder.isEmpty())
+            process.setWorkingDirectory(folder);
         process.start(QStringLiteral(QQFRIENDS_EXTRACT_BIN), arguments);
         if (!process.waitForStarted())
             return {};
@@ -334,6 +347,138 @@ void TestExtractCli::nonUtf8Names()
              run.err.constData());
 }
 
+namespace {
+
+// Saved pages of three groups, one without a list, one of a name taken before.
+const QStringList SeveralPages {
+    Page,
+    u"工具新建组通讯录\nQQ网友(1)家人姓名↓邮箱↓\n妈妈10086@qq.com"_s,
+    u"收件箱 全部 通讯录"_s,
+    u"工具新建组通讯录\nQQ网友(1)同学姓名↓邮箱↓\n王五333@qq.com"_s,
+};
+
+// Writes the pages as "1.txt", "2.txt" … into `folder`; their names.
+QStringList writePages(const QString &folder, const QStringList &pages)
+{
+    QStringList names;
+    for (const QString &page : pages) {
+        names.append(QString::number(names.size() + 1) + u".txt"_s);
+        if (!writeBytes(QDir(folder).filePath(names.last()), page.toUtf8()))
+            return {};
+    }
+    return names;
+}
+
+} // namespace
+
+// Several pages at once give the files that one page at a time gives, in the
+// same order; a page that gives none leaves the others be, and says why.
+void TestExtractCli::severalPages_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("xls") << u"xls"_s;
+    QTest::newRow("xlsx") << u"xlsx"_s;
+    QTest::newRow("vcf") << u"vcf"_s;
+}
+
+void TestExtractCli::severalPages()
+{
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    const QStringList pages = writePages(dir.path(), SeveralPages);
+    QVERIFY(!pages.isEmpty());
+    QVERIFY(QDir(dir.path()).mkdir(u"all"_s) && QDir(dir.path()).mkdir(u"one"_s));
+
+    const Run all =
+            extract(QStringList { u"--format"_s, format, u"--out=all"_s } + pages, {}, dir.path());
+    QCOMPARE(all.exitCode, 1);
+    const QString extension = u"."_s + format;
+    QCOMPARE(QString::fromLocal8Bit(all.out),
+             dir.filePath(u"all/同学"_s + extension) + u'\n'
+                     + dir.filePath(u"all/家人"_s + extension) + u'\n'
+                     + dir.filePath(u"all/同学"_s + extension) + u'\n');
+    QCOMPARE(
+            QString::fromUtf8(all.err),
+            ErrorStart
+                    + u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！\n"_s);
+
+    // One page at a time, in the same order: the later 同学 replaces the
+    // earlier, as it does here.
+    for (const QString &page : pages)
+        (void)extract({ u"--format"_s, format, u"--out=one"_s, page }, {}, dir.path());
+    const QStringList files = QDir(dir.filePath(u"one"_s)).entryList(QDir::Files);
+    QCOMPARE(files.size(), 2);
+    QCOMPARE(QDir(dir.filePath(u"all"_s)).entryList(QDir::Files), files);
+    for (const QString &file : files)
+        QCOMPARE(readAll(dir.filePath(u"all/"_s + file)), readAll(dir.filePath(u"one/"_s + file)));
+}
+
+// --one-file: every page's group in one file, in the order given; names told
+// apart in the workbook; the contacts are each page's cards one after the
+// other. A page that can't be read leaves the others in the file.
+void TestExtractCli::oneFile_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("workbook") << u"xlsx"_s << u"全部"_s << u"全部.xlsx"_s;
+    QTest::newRow("contacts, extension given") << u"vcf"_s << u"全部.VCF"_s << u"全部.VCF"_s;
+}
+
+void TestExtractCli::oneFile()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, name);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    const QStringList pages = writePages(dir.path(), SeveralPages);
+    QVERIFY(!pages.isEmpty());
+
+    const Run run =
+            extract(QStringList { u"--format"_s, format, u"--one-file"_s, name, u"--out=."_s }
+                            + pages + QStringList { u"missing.txt"_s },
+                    {}, dir.path());
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(QString::fromLocal8Bit(run.out), dir.filePath(file) + u'\n');
+    const QStringList errors = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(errors.size(), 2);
+    QVERIFY2(errors[1].startsWith(ErrorStart + u"无法读取输入文件“missing.txt”"_s),
+             qPrintable(errors[1]));
+
+    // What each page gives on its own.
+    QStringList alone;
+    for (const QString &page : { pages[0], pages[1], pages[3] }) {
+        const QString folder = dir.filePath(page + u".alone"_s);
+        QVERIFY(QDir().mkpath(folder));
+        const Run single =
+                extract({ u"--format"_s, format, u"--out"_s, folder, page }, {}, dir.path());
+        QCOMPARE(single.exitCode, 0);
+        alone.append(QString::fromLocal8Bit(single.out).trimmed());
+    }
+    if (format == u"vcf") {
+        QCOMPARE(readAll(dir.filePath(file)),
+                 readAll(alone[0]) + readAll(alone[1]) + readAll(alone[2]));
+        return;
+    }
+    const auto book = qqf::test::ZipMembers(dir.filePath(file));
+    QVERIFY(!book.isEmpty());
+    QCOMPARE(qqf::test::ElementTexts(book.value("docProps/core.xml"), u"title"),
+             QStringList { u"全部"_s });
+    const QByteArray workbook = book.value("xl/workbook.xml");
+    QVERIFY2(workbook.contains(u"<sheet name=\"同学\" sheetId=\"1\""_s.toUtf8())
+                     && workbook.contains(u"<sheet name=\"家人\" sheetId=\"2\""_s.toUtf8())
+                     && workbook.contains(u"<sheet name=\"同学 (2)\" sheetId=\"3\""_s.toUtf8()),
+             workbook.constData());
+    for (int i = 0; i < 3; ++i) {
+        const auto own = qqf::test::ZipMembers(alone[i]);
+        QVERIFY(!own.isEmpty());
+        QCOMPARE(qqf::test::ElementTexts(
+                         book.value("xl/worksheets/sheet" + QByteArray::number(i + 1) + ".xml"),
+                         u"t"),
+                 qqf::test::ElementTexts(own.value("xl/worksheets/sheet1.xml"), u"t"));
+    }
+}
+
 void TestExtractCli::badUsage_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -342,9 +487,17 @@ void TestExtractCli::badUsage_data()
 
     const QString page = u"page.txt"_s;
     QTest::newRow("no input") << QStringList {}
-                              << u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s << true;
-    QTest::newRow("two inputs") << QStringList { page, page }
-                                << u"需要且只需要一个输入文件（或用 - 表示标准输入）。"_s << true;
+                              << u"需要至少一个输入文件（或用 - 表示标准输入）。"_s << true;
+    QTest::newRow("standard input twice")
+            << QStringList { u"-"_s, page, u"-"_s } << u"标准输入（-）只能读取一次。"_s << true;
+    QTest::newRow("one file of text tables")
+            << QStringList { u"--one-file"_s, u"all"_s, page }
+            << u"选项“--one-file”只能与 --format xlsx 或 --format vcf 一起使用。"_s << true;
+    QTest::newRow("one file in another folder")
+            << QStringList { u"--format=vcf"_s, u"--one-file=../all"_s, page }
+            << u"选项“--one-file”的值 NAME 是文件夹中的文件名称，不能含有“/”或“\\”。"_s << true;
+    QTest::newRow("--one-file without value")
+            << QStringList { page, u"--one-file"_s } << u"选项“--one-file”缺少值 NAME。"_s << true;
     QTest::newRow("--out without value")
             << QStringList { page, u"--out"_s } << u"选项“--out”缺少值 FOLDER。"_s << true;
     QTest::newRow("--out= empty") << QStringList { u"--out="_s, page }
@@ -389,8 +542,8 @@ void TestExtractCli::badUsage()
     const QString err = QString::fromUtf8(process.readAllStandardError());
     QVERIFY2(err.startsWith(ErrorStart + error), qPrintable(err));
     const QString usageLine =
-            u"\n用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER] FILE"
-            u"（详见 qqfriends-extract --help）\n"_s;
+            u"\n用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER]\n"
+            u"                        [--one-file NAME] FILE...（详见 qqfriends-extract --help）\n"_s;
     QCOMPARE(err.endsWith(usageLine), usage);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList { u"page.txt"_s });
@@ -403,14 +556,13 @@ void TestExtractCli::help()
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.err.isEmpty());
         const QString text = QString::fromUtf8(run.out);
-        QVERIFY2(
-                text.startsWith(
-                        u"用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER] FILE\n\n"_s),
-                qPrintable(text));
+        QVERIFY2(text.startsWith(u"用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER]\n"
+                                 u"                        [--one-file NAME] FILE...\n\n"_s),
+                 qPrintable(text));
         for (const QString &part :
-             { u"\n选项：\n  --out FOLDER "_s, u"\n  --format FORMAT "_s, u"\n  -h, --help "_s,
-               u"\n  -v, --version "_s, u"\n退出状态：\n  0  "_s, u"\n  1  "_s, u"\n  2  "_s,
-               u"1 GiB"_s })
+             { u"\n选项：\n  --out FOLDER "_s, u"\n  --format FORMAT "_s, u"\n  --one-file NAME "_s,
+               u"\n  -h, --help "_s, u"\n  -v, --version "_s, u"\n退出状态：\n  0  "_s,
+               u"\n  1  "_s, u"\n  2  "_s, u"1 GiB"_s })
             QVERIFY2(text.contains(part), qPrintable(part));
         // Fits a terminal of 80 columns, a Chinese character taking two.
         for (const QString &line : text.split(u'\n'))

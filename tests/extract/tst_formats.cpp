@@ -95,6 +95,8 @@ private Q_SLOTS:
     void vcardFolding();
     void sheetName_data();
     void sheetName();
+    void sheetNamesToldApart_data();
+    void sheetNamesToldApart();
     void displayWidth();
     void writersReplaceEarlierFile_data();
     void writersReplaceEarlierFile();
@@ -284,6 +286,38 @@ void TestFormats::sheetName()
     QFETCH(QString, group);
     QFETCH(QString, sheet);
     QCOMPARE(qqf::SheetNameFor(group), sheet);
+}
+
+// Sheets of one workbook: a name Excel would take for an earlier one's gets a
+// number, within the 31 characters.
+void TestFormats::sheetNamesToldApart_data()
+{
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QStringList>("sheets");
+
+    QTest::newRow("distinct") << QStringList { u"同学"_s, u"家人"_s }
+                              << QStringList { u"同学"_s, u"家人"_s };
+    QTest::newRow("same name, and case aside")
+            << QStringList { u"同学"_s, u"同学"_s, u"Team"_s, u"team"_s, u"同学"_s }
+            << QStringList { u"同学"_s, u"同学 (2)"_s, u"Team"_s, u"team (2)"_s, u"同学 (3)"_s };
+    QTest::newRow("same once made safe")
+            << QStringList { u"a/b"_s, u"a:b"_s } << QStringList { u"a_b"_s, u"a_b (2)"_s };
+    QTest::newRow("a number taken by a group's own name")
+            << QStringList { u"组 (2)"_s, u"组"_s, u"组"_s }
+            << QStringList { u"组 (2)"_s, u"组"_s, u"组 (3)"_s };
+    QTest::newRow("cut to make room")
+            << QStringList { QString(40, u'好'), QString(40, u'好') }
+            << QStringList { QString(31, u'好'), QString(27, u'好') + u" (2)"_s };
+    QTest::newRow("never half a pair") << QStringList {
+        QString(26, u'a') + u"\U0001F600xyz"_s, QString(26, u'a') + u"\U0001F600xyz"_s
+    } << QStringList { QString(26, u'a') + u"\U0001F600xyz"_s, QString(26, u'a') + u" (2)"_s };
+}
+
+void TestFormats::sheetNamesToldApart()
+{
+    QFETCH(QStringList, groups);
+    QFETCH(QStringList, sheets);
+    QCOMPARE(qqf::SheetNamesFor(groups), sheets);
 }
 
 void TestFormats::displayWidth()

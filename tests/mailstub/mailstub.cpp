@@ -113,6 +113,8 @@ void MailStub::addRoutes()
     server.route(LogoutPath.toString(), [this](Request r) { return logout(r); });
     server.route(ReadMailPath.toString(), [this](Request r) { return readMail(r); });
     server.route(AttachmentPath.toString(), [this](Request r) { return attachment(r); });
+    server.route(AdvertisementPath.toString(),
+                 [](Request) { return html(pages::advertisementPage()); });
     addFramed2018Routes();
     addSinglePageRoutes();
     server.afterRequest([this](QHttpServerResponse &&response, Request r) {

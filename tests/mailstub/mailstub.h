@@ -56,6 +56,8 @@ struct StubRequest
 //   /cgi-bin/logout?sid=S&loc=...     ends the session, 302 to the login page
 //   /cgi-bin/readmail?sid=S           a mail with links out and an attachment
 //   /cgi-bin/attachment?sid=S&name=N  the attachment N, to be saved
+//   /ad                               an advertisement that writes into an
+//                                     empty window of its own
 //
 // Framed2018 (framed2018pages.h): the same as Original for /, the login, the
 // logout, today, readmail and attachment; and

@@ -31,6 +31,19 @@ window.addEventListener('DOMContentLoaded', function () {
 });
 </script>)"_s;
 
+// Opens an empty window and writes a document into it that names itself the
+// mail service and asks the stand-in for WrittenPath (so a test sees that it
+// was written); sends the window to `address` a second later, when given.
+const QString EmptyWindowScript = uR"(<script>
+function writeIntoEmptyWindow(address) {
+    var w = window.open('');
+    w.document.write('<title>QQ邮箱 - mail.qq.com</title><img src="/cgi-bin/written">');
+    w.document.close();
+    if (address)
+        setTimeout(function () { w.location.href = address; }, 1000);
+}
+</script>)"_s;
+
 // Nicknames keep their spaces in the copied text, as the program must cope with them.
 const QString ListStyle = u"<style>a{margin-right:6px}#heading{font-weight:bold}"
                           ".nick{margin-right:1em;white-space:pre}</style>"_s;
@@ -185,8 +198,28 @@ QString mailPage(const QString &sid, quint16 port)
             % link.arg(u"subdomainTopLink"_s, esc(subdomain % withSid(ReadMailPath, sid)),
                        u"_top"_s, u"这封邮件（本窗口）"_s)
             % link.arg(u"attachment"_s, esc(attachmentAddress(sid, u"附件 1.txt"_s)), u"_self"_s,
-                       u"附件 1.txt"_s);
-    return document(u"邮件"_s, body);
+                       u"附件 1.txt"_s)
+            % link.arg(u"longAttachment"_s, esc(attachmentAddress(sid, longAttachmentName())),
+                       u"_self"_s, u"名字很长的附件"_s)
+            % link.arg(u"overrideAttachment"_s,
+                       esc(attachmentAddress(sid, OverrideAttachmentName.toString())), u"_self"_s,
+                       u"名字倒过来的附件"_s)
+            % u"<p><button id=\"emptyWindowWrite\" onclick=\"writeIntoEmptyWindow()\">"
+              "写空白窗口</button></p>\n"
+              "<p><button id=\"emptyWindowWriteThenGo\" onclick=\"writeIntoEmptyWindow('"_s
+            % esc(subdomain % withSid(ContactListPath, sid))
+            % u"')\">写空白窗口再打开通讯录</button></p>\n"
+              "<p><button id=\"advertisement\" onclick=\"var f = document.createElement("
+              "'iframe'); f.src = '"_s
+            % outside % AdvertisementPath
+            % u"'; document.body.appendChild(f);\">广告</button></p>\n"_s;
+    return document(u"邮件"_s, body, EmptyWindowScript);
+}
+
+QString advertisementPage()
+{
+    return document(u"广告"_s, u"<p>广告</p><script>writeIntoEmptyWindow();</script>"_s,
+                    EmptyWindowScript);
 }
 
 QString messagePage(const QString &title, const QString &text)
@@ -202,6 +235,14 @@ QByteArray attachmentBytes(const QString &name)
     while (bytes.size() < 300000)
         bytes += QByteArray::number(bytes.size()) + ' ';
     return bytes;
+}
+
+QString longAttachmentName()
+{
+    QString name;
+    for (int i = 0; i < 13; ++i)
+        name += u"很长的附件名称"_s;
+    return name + u".txt"_s;
 }
 
 QString attachmentAddress(const QString &sid, const QString &name)

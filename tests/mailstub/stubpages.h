@@ -43,6 +43,10 @@ inline constexpr QStringView LogoutPath = u"/cgi-bin/logout";
 // A mail with links out of the service and into it, and an attachment.
 inline constexpr QStringView ReadMailPath = u"/cgi-bin/readmail";
 inline constexpr QStringView AttachmentPath = u"/cgi-bin/attachment";
+// An advertisement, served on any host; and what the documents that pages
+// write into empty windows ask for (the stand-in answers 404).
+inline constexpr QStringView AdvertisementPath = u"/ad";
+inline constexpr QStringView WrittenPath = u"/cgi-bin/written";
 
 // The hosts the mail links to: one outside the mail service, one a subdomain
 // of its qq.com domain. Both keep the stand-in's port: a test that maps every
@@ -92,12 +96,25 @@ QString groupTablePage(const StubGroup &group);
 // (#outsideTopLink); a button whose script opens OutsideHost "/popup"
 // (#outsideScript); to SubdomainHost in a new window (#subdomainLink, the
 // address book) and in the same one (#subdomainTopLink, this mail again);
-// and the attachment "附件 1.txt" (#attachment).
+// the attachments "附件 1.txt" (#attachment), longAttachmentName()
+// (#longAttachment) and OverrideAttachmentName (#overrideAttachment); and
+// buttons whose scripts open
+// an empty window and write into it (#emptyWindowWrite), then send it to the
+// address book on SubdomainHost (#emptyWindowWriteThenGo), or put in a frame
+// of OutsideHost's advertisement, which does the first (#advertisement).
 QString mailPage(const QString &sid, quint16 port);
+// The advertisement: it opens an empty window and writes into it.
+QString advertisementPage();
 // A short page for refusals and unknown addresses.
 QString messagePage(const QString &title, const QString &text);
 
 } // namespace pages
+
+// Attachments whose names a file system or a reader would not take as they
+// are: 91 Chinese characters and ".txt" (277 bytes in UTF-8), and a name with
+// a right-to-left override that reads "invexe.txt".
+QString longAttachmentName();
+inline constexpr QStringView OverrideAttachmentName = u"inv\u202Etxt.exe";
 
 // The bytes of an attachment, and its path and query.
 QByteArray attachmentBytes(const QString &name);

@@ -38,7 +38,8 @@ QStringList rowTexts(const qqf::PageList &list)
 // A list of `count` friends that draws only the rows in its 300-pixel view and
 // starts scrolled down. "reversed": rows placed absolutely, their elements
 // in reverse order; "spacers": rows in order between two empty blocks that
-// stand for the rows not drawn.
+// stand for the rows not drawn; "recycled": the same row elements all along,
+// placed and filled anew as the list scrolls.
 QString partlyDrawnList(int count, const QString &kind = u"reversed"_s)
 {
     return page(uR"(<h2>好友列表</h2>
@@ -54,6 +55,19 @@ function row(i, style) {
 }
 function draw() {
     var first = Math.floor(box.scrollTop / H), last = Math.min(N, first + 11), html = '';
+    if (kind === 'recycled') {
+        // As many rows as the view holds, at the end as anywhere else.
+        space.style.height = (N * H) + 'px';
+        while (space.children.length < 10)
+            space.insertAdjacentHTML('beforeend', row(0, 'position:absolute;left:0'));
+        for (var k = 0; k < 10; ++k) {
+            var r = space.children[k], i = first + k;
+            r.style.top = (i * H) + 'px';
+            r.querySelector('.nick').textContent = '好友 ' + i;
+            r.querySelector('.mail').textContent = (10000 + i) + '@qq.com';
+        }
+        return;
+    }
     if (kind === 'reversed') {
         space.style.height = (N * H) + 'px';
         for (var i = last - 1; i >= first; --i)
@@ -329,6 +343,9 @@ void TestListReader::partlyDrawnListIsScrolledThrough_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("rows placed, elements reused in reverse order") << u"reversed"_s;
     QTest::newRow("rows in order between spacers") << u"spacers"_s;
+    // The same number of rows at the end, in the same elements: only their
+    // text tells that the list drew others.
+    QTest::newRow("row elements recycled") << u"recycled"_s;
 }
 
 void TestListReader::partlyDrawnListIsScrolledThrough()

@@ -39,6 +39,7 @@ public:
     {
         log << (topLevel ? u"top "_s : u"frame "_s) + address;
     }
+    void addressChanged(const QString &address) override { log << u"route "_s + address; }
     void downloadBegin() override { log << u"begin"_s; }
     void downloadComplete() override { log << u"complete"_s; }
 
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void silentLeavesPageThatAsksBeforeUnload();
     void newWindowOpensOwnWindow_data();
     void newWindowOpensOwnWindow();
+    void windowWithoutAnAddressSaysSo();
     void windowsGoWithTheBrowser();
     void copiesPageTextAndUnselects();
     void stopEndsAPendingLoad();
@@ -233,7 +235,8 @@ void TestWebEngineBrowser::reportsFramesBeforeTheirParent_data()
     QTest::newRow("routes of a single page")
             << QStringList { u"app.html"_s } << QStringList { u"<p>app</p>"_s }
             << QStringList { u"begin"_s, u"complete"_s, u"top %1/app.html"_s,
-                             u"top %1/app.html#/list/1/1"_s, u"top %1/app.html?v=2#/contacts"_s }
+                             u"route %1/app.html#/list/1/1"_s,
+                             u"route %1/app.html?v=2#/contacts"_s }
             << uR"(location.hash = '#/list/1/1';
                    setTimeout(function () {
                        history.pushState({}, '', 'app.html?v=2#/contacts');
@@ -264,9 +267,10 @@ void TestWebEngineBrowser::reportsFramesBeforeTheirParent()
     // Neither the reports, which carry the secret, nor the page's own
     // messages, whose source addresses may hold the session, reach the log.
     QVERIFY2(g_consoleLog.isEmpty(), qPrintable(g_consoleLog.join(u'\n')));
-    // The address shown is the last one the top-level document reported.
-    const QStringList tops = expectedLog.filter(QRegularExpression(u"^top "_s));
-    QCOMPARE(u"top "_s + m_browser->locationUrl(), tops.last());
+    // The address shown is the last one reported for the top-level document,
+    // loaded or changed by the page's route.
+    const QStringList tops = expectedLog.filter(QRegularExpression(u"^(top|route) "_s));
+    QCOMPARE(m_browser->locationUrl(), tops.last().section(u' ', 1));
 }
 
 void TestWebEngineBrowser::silentPageDialogs_data()
@@ -382,6 +386,31 @@ void TestWebEngineBrowser::newWindowOpensOwnWindow()
     window->page()->runJavaScript(u"window.close();"_s);
     QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), LoadTimeout);
     QVERIFY(m_browser->session()->windows().isEmpty());
+}
+
+// A window whose opener sends it to an empty page and writes a title there
+// that names the mail service: the window's title says the page has no
+// address, where a window of a web page names its host.
+void TestWebEngineBrowser::windowWithoutAnAddressSaysSo()
+{
+    QVERIFY(!writePage(u"opener.html"_s, u"<p>opener</p>"_s).isEmpty());
+    QVERIFY(!writePage(u"target.html"_s, u"<title>目标</title><p>target</p>"_s).isEmpty());
+    QVERIFY(loadAndWait(u"opener.html"_s));
+    QSignalSpy opened(m_browser->session(), &qqf::BrowserSession::windowOpened);
+    m_browser->page()->runJavaScript(u"var w = window.open('target.html');"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, LoadTimeout);
+    auto *window = qobject_cast<qqf::PopupWindow *>(m_browser->session()->windows().value(0));
+    QVERIFY(window);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), u"目标"_s, LoadTimeout);
+
+    m_browser->page()->runJavaScript(u"w.location.href = 'about:blank';"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(window->page()->url().toString(), u"about:blank"_s, LoadTimeout);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), u"（没有网址）"_s, LoadTimeout);
+    m_browser->page()->runJavaScript(
+            u"w.document.write('<title>QQ邮箱 - mail.qq.com</title><p>x</p>');"
+            "w.document.close();"_s);
+    QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), u"QQ邮箱 - mail.qq.com - （没有网址）"_s,
+                              LoadTimeout);
 }
 
 void TestWebEngineBrowser::windowsGoWithTheBrowser()

@@ -231,7 +231,7 @@ void TestBrowserSecurity::badCertificateStopsTheLoad()
     QTRY_VERIFY_WITH_TIMEOUT((text = pageText(browser)).contains(u"证书不受信任"_s), Timeout);
     QVERIFY2(
             text.contains(
-                    u"127.0.0.1 出示的证书不受信任，程序没有连接这个网站，也没有向它发送任何内容。"_s),
+                    u"127.0.0.1 出示的证书不受信任，程序看到证书就断开了连接，没有向它发送任何请求或内容。"_s),
             qPrintable(text));
     QVERIFY2(!text.contains(u"页面内容"_s), qPrintable(text));
     QVERIFY(recorder.documents.isEmpty());

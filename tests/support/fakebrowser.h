@@ -9,7 +9,8 @@ namespace qqf::test {
 // Logs every call. With a clipboard, "copy" hands it `pageText` (when not
 // null), which lands as a real browser's copy does: only while the clipboard
 // is waited for. Reading the list gives `pageList`, after telling the progress
-// each of `readProgress`.
+// each of `readProgress`. The group panel is `groupPanel`; opening a group
+// runs `opening` (which may change the page text and list), Loaded without.
 class FakeBrowser final : public Browser
 {
 public:
@@ -48,10 +49,24 @@ public:
         return pageList;
     }
     void deleteSessionData() override { m_log.add(QStringLiteral("delete session data")); }
+    QList<GroupPanelEntry> readGroupPanel() override
+    {
+        m_log.add(QStringLiteral("read group panel"));
+        return groupPanel;
+    }
+    GroupOpening openGroup(const GroupPanelEntry &entry, std::chrono::milliseconds timeout,
+                           const std::function<bool()> &stop) override
+    {
+        m_log.add(
+                QStringLiteral("open group %1 within %2 ms").arg(entry.name).arg(timeout.count()));
+        return opening ? opening(entry, stop) : GroupOpening::Loaded;
+    }
     QString location;
     QString pageText;
     PageList pageList;
     QList<int> readProgress;
+    QList<GroupPanelEntry> groupPanel;
+    std::function<GroupOpening(const GroupPanelEntry &, const std::function<bool()> &stop)> opening;
 
 private:
     Log &m_log;

@@ -1,5 +1,6 @@
 #include "realinput.h"
 
+#include <QCursor>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -126,8 +127,13 @@ bool RealInput::activate(QWidget *window)
 bool RealInput::click(QWidget *widget, QPoint local)
 {
     const QPoint global = widget->mapToGlobal(local);
-    return run({ u"mousemove"_s, u"--sync"_s, QString::number(global.x()),
-                 QString::number(global.y()), u"click"_s, u"1"_s });
+    // With the pointer there already, xdotool's --sync waits for a move that
+    // never comes, about fifteen seconds.
+    QStringList arguments { u"mousemove"_s };
+    if (QCursor::pos(widget->screen()) != global)
+        arguments << u"--sync"_s;
+    return run(arguments << QStringList { QString::number(global.x()), QString::number(global.y()),
+                                          u"click"_s, u"1"_s });
 }
 
 bool RealInput::key(const QString &keys)

@@ -26,6 +26,12 @@ public:
     void setSilent(bool) override { }
     PageList readList(const std::function<void(int)> &) override { return {}; }
     void deleteSessionData() override { }
+    QList<GroupPanelEntry> readGroupPanel() override { return {}; }
+    GroupOpening openGroup(const GroupPanelEntry &, std::chrono::milliseconds,
+                           const std::function<bool()> &) override
+    {
+        return GroupOpening::Gone;
+    }
 
 private:
     MemoryClipboard &m_clipboard;

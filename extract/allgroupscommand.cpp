@@ -1,0 +1,298 @@
+#include "allgroupscommand.h"
+
+#include "extract/groupfriends.h"
+#include "extract/listonpage.h"
+#include "extract/texts.h"
+#include "extract/vcardfile.h"
+#include "extract/workbooktext.h"
+#include "extract/writeprogress.h"
+#include "extract/xlsxfile.h"
+#include "platform/browser.h"
+#include "platform/messagebox.h"
+#include "platform/statusbar.h"
+
+#include <QDir>
+#include <QScopedValueRollback>
+
+#include <optional>
+#include <utility>
+
+namespace qqf {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+bool writesOneFile(SaveFormat format)
+{
+    return format != SaveFormat::Xls;
+}
+
+qsizetype count(const QList<GroupReport> &groups, GroupOutcome outcome)
+{
+    return std::count_if(groups.cbegin(), groups.cend(),
+                         [outcome](const GroupReport &g) { return g.outcome == outcome; });
+}
+
+} // namespace
+
+AllGroupsResult AllGroupsCommand::run()
+{
+    AllGroupsResult result;
+    if (m_running) {
+        result.outcome = AllGroupsResult::Outcome::Busy;
+        return result;
+    }
+    const QScopedValueRollback running(m_running, true);
+    m_finishQuietly = false;
+    m_filesWritten.clear();
+
+    m_host.statusBar.setStatusText(texts::extract::StatusExtracting.toString());
+    const QList<GroupPanelEntry> entries = m_host.browser.readGroupPanel();
+    if (entries.isEmpty()) {
+        result.outcome = AllGroupsResult::Outcome::NoPanel;
+        result.summary = texts::extract::NoGroupPanel.toString();
+        m_host.messageBox.show(result.summary);
+        m_host.statusBar.setStatusText(texts::extract::StatusReady.toString());
+        return result;
+    }
+
+    walk(entries, result);
+    m_watcher.walkEnded();
+    const bool quiet = m_finishQuietly;
+    result.summary = summaryText(result);
+    if (count(result.groups, GroupOutcome::Saved) > 0) {
+        m_host.progressBar.setValue(100);
+        m_host.statusBar.setStatusText(texts::extract::StatusExtracted.toString());
+    }
+    if (!quiet)
+        m_host.messageBox.show(result.summary, texts::extract::AllGroupsTitle.toString());
+    m_host.statusBar.setStatusText(texts::extract::StatusReady.toString());
+    m_host.progressBar.setValue(0);
+    return result;
+}
+
+void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResult &result)
+{
+    const int total = int(entries.size());
+    const bool oneFile = writesOneFile(m_format);
+    // For the one file: the groups read, and where their reports are.
+    std::vector<GroupFriends> kept;
+    QList<qsizetype> keptReports;
+    // The text of one group's list may lack its heading; the last one cut
+    // stands in, as in step two.
+    QString earlierHeading;
+    WriteProgress progress(m_host.events,
+                           [this](int percent) { m_host.progressBar.setValue(float(percent)); });
+
+    for (const GroupPanelEntry &entry : entries) {
+        GroupReport report;
+        report.panelName = entry.name;
+        report.panelCount = entry.count;
+        report.name = entry.name;
+        if (stopping()) {
+            result.groups.append(report);
+            continue;
+        }
+        m_watcher.readingGroup(int(result.groups.size()), total, entry.name);
+
+        // Only the user's Cancel cuts a group's loading short; a closing
+        // window waits for it.
+        const GroupOpening opened = m_host.browser.openGroup(
+                entry, m_groupTimeout, [this] { return m_watcher.cancelled(); });
+        if (opened != GroupOpening::Loaded) {
+            report.outcome = opened == GroupOpening::TimedOut ? GroupOutcome::TimedOut
+                    : opened == GroupOpening::Gone            ? GroupOutcome::Gone
+                                                              : GroupOutcome::NotRead;
+            result.groups.append(report);
+            continue;
+        }
+
+        std::optional<GroupFriends> group =
+                std::move(ReadListOnPage(m_host, m_clipboardTimeout, earlierHeading).group);
+        // Called off while it was read: nothing of it is kept.
+        if (m_watcher.cancelled()) {
+            result.groups.append(report);
+            continue;
+        }
+        if (group) {
+            if (group->headingOnPage())
+                earlierHeading = *group->headingOnPage();
+            report.friends = group->friendCount();
+            report.rows = group->rowCount();
+            report.withoutQqAddress = group->withoutQqAddress();
+            report.complete = group->complete();
+            const QString pageName = group->nameOnPage().value_or(QString()).trimmed();
+            if (!pageName.isEmpty())
+                report.name = pageName;
+        }
+        if (report.friends == 0) {
+            report.outcome = report.rows > 0 ? GroupOutcome::NoQqAddress
+                    : entry.count == 0       ? GroupOutcome::Empty
+                                             : GroupOutcome::NoList;
+            result.groups.append(report);
+            continue;
+        }
+
+        if (oneFile) {
+            report.outcome = GroupOutcome::Saved;
+            keptReports.append(result.groups.size());
+            kept.push_back(std::move(*group));
+            result.groups.append(report);
+            continue;
+        }
+        const GroupFile file = distinctFile(report.name);
+        report.fileName = file.fileName;
+        const WriteResult written =
+                group->save(m_format, report.name, file.path, m_host.codec, progress);
+        report.outcome = written.saved ? GroupOutcome::Saved : GroupOutcome::NotSaved;
+        report.reason = written.reason;
+        result.groups.append(report);
+    }
+
+    if (count(result.groups, GroupOutcome::NotRead) > 0)
+        result.outcome = AllGroupsResult::Outcome::Cancelled;
+    if (kept.empty())
+        return;
+
+    const QString fileName = oneFileName();
+    m_watcher.writingFile(fileName);
+    std::vector<FriendGroup> groups;
+    QStringList names;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const GroupReport &report = result.groups[keptReports[qsizetype(i)]];
+        groups.push_back({ report.name, kept[i].friends() });
+        names.append(report.name);
+    }
+    const QStringList sheets = SheetNamesFor(names);
+    const WriteResult written = saveOneFile(groups, QDir(m_friendsFolder).filePath(fileName));
+    for (qsizetype i = 0; i < keptReports.size(); ++i) {
+        GroupReport &report = result.groups[keptReports[i]];
+        report.fileName = fileName;
+        if (m_format == SaveFormat::Xlsx)
+            report.sheet = sheets[i];
+        report.outcome = written.saved ? GroupOutcome::Saved : GroupOutcome::NotSaved;
+        report.reason = written.reason;
+    }
+}
+
+GroupFile AllGroupsCommand::distinctFile(const QString &groupName)
+{
+    GroupFile file = GroupFileIn(m_friendsFolder, groupName, m_format);
+    // File names are told apart without regard to case, as Windows does.
+    const auto taken = [this](const QString &name) {
+        return m_filesWritten.contains(name, Qt::CaseInsensitive);
+    };
+    for (int n = 2; taken(file.fileName); ++n)
+        file = GroupFileIn(m_friendsFolder,
+                           QString(groupName % u" ("_s % QString::number(n) % u')'), m_format);
+    m_filesWritten.append(file.fileName);
+    return file;
+}
+
+QString AllGroupsCommand::oneFileName() const
+{
+    return texts::extract::AllGroupsFileName % FormatExtension(m_format);
+}
+
+WriteResult AllGroupsCommand::saveOneFile(const std::vector<FriendGroup> &groups,
+                                          const QString &filePath)
+{
+    WriteProgress progress(m_host.events,
+                           [this](int percent) { m_host.progressBar.setValue(float(percent)); });
+    if (m_format == SaveFormat::Xlsx)
+        return WriteXlsxGroupsFile(groups, texts::extract::AllGroupsFileName, filePath, progress);
+    return WriteVCardGroupsFile(groups, filePath, progress);
+}
+
+QString AllGroupsCommand::summaryText(const AllGroupsResult &result) const
+{
+    namespace t = texts::extract;
+    const qsizetype groups = result.groups.size();
+    const qsizetype saved = count(result.groups, GroupOutcome::Saved);
+    const qsizetype notRead = count(result.groups, GroupOutcome::NotRead);
+    const QString folder = t::SummaryFolderHead % QDir::toNativeSeparators(m_friendsFolder)
+            % t::SummaryFolderTail;
+    const bool oneFile = writesOneFile(m_format);
+    const bool oneFileFailed = oneFile
+            && std::any_of(result.groups.cbegin(), result.groups.cend(), [](const GroupReport &g) {
+                                   return g.outcome == GroupOutcome::NotSaved;
+                               });
+
+    QString text;
+    if (oneFileFailed) {
+        text = t::SummaryOneFileFailedHead
+                % QDir::toNativeSeparators(QDir(m_friendsFolder).filePath(oneFileName()))
+                % t::NotSavedMiddle;
+        const auto failed = std::find_if(
+                result.groups.cbegin(), result.groups.cend(),
+                [](const GroupReport &g) { return g.outcome == GroupOutcome::NotSaved; });
+        text += failed->reason;
+    } else if (result.outcome == AllGroupsResult::Outcome::Cancelled) {
+        text = t::SummaryCancelledHead % QString::number(saved);
+        text += oneFile && saved > 0
+                ? t::SummaryCancelledInFileHead % oneFileName() % t::SummaryCancelledInFileTail
+                : t::SummaryCancelledMiddle.toString();
+        text += QString::number(notRead) % t::SummaryCancelledTail;
+        if (saved > 0)
+            text += t::SummaryCancelledFolderHead % QDir::toNativeSeparators(m_friendsFolder)
+                    % t::SummaryFolderTail;
+    } else if (saved == 0) {
+        text = t::SummaryNothingSaved.toString();
+    } else if (oneFile) {
+        text = t::SummaryDoneHead % QString::number(groups) % t::SummaryOneFileMiddle
+                % QString::number(saved) % t::SummaryOneFileHead % oneFileName()
+                % t::SummaryOneFileTail % folder;
+    } else {
+        text = t::SummaryDoneHead % QString::number(groups) % t::SummaryFilesMiddle
+                % QString::number(saved) % t::SummaryFilesTail % folder;
+    }
+    for (const GroupReport &report : result.groups)
+        text += t::GroupLineHead % report.panelName % t::GroupLineColon % groupLine(report);
+    return text;
+}
+
+QString AllGroupsCommand::groupLine(const GroupReport &report) const
+{
+    namespace t = texts::extract;
+    QString line;
+    switch (report.outcome) {
+    case GroupOutcome::Saved:
+        line = QString::number(report.friends) % t::GroupSavedHead % report.fileName;
+        if (!report.sheet.isEmpty())
+            line += t::GroupSheetMiddle % report.sheet;
+        line += t::GroupSavedTail;
+        break;
+    case GroupOutcome::NotSaved:
+        // The one file's reason is the summary's first line.
+        if (writesOneFile(m_format))
+            return QString::number(report.friends) % t::GroupNotSavedHead % report.fileName
+                    % t::GroupNotSavedTail;
+        return QString::number(report.friends) % t::GroupNotSavedHead % report.fileName
+                % t::GroupNotSavedMiddle % report.reason;
+    case GroupOutcome::Empty:
+        return t::GroupEmpty.toString();
+    case GroupOutcome::NoList:
+        return t::GroupNoListHead % QString::number(report.panelCount) % t::GroupNoListTail;
+    case GroupOutcome::NoQqAddress:
+        return QString::number(report.rows) % t::GroupNoQqAddress;
+    case GroupOutcome::TimedOut: {
+        const auto seconds = std::chrono::ceil<std::chrono::seconds>(m_groupTimeout).count();
+        return t::GroupTimedOutHead % QString::number(seconds) % t::GroupTimedOutTail;
+    }
+    case GroupOutcome::Gone:
+        return t::GroupGone.toString();
+    case GroupOutcome::NotRead:
+        return t::GroupNotRead.toString();
+    }
+    if (!report.withoutQqAddress.isEmpty())
+        line += t::GroupLeftOutHead % LeftOutText(report.withoutQqAddress) % u'。';
+    if (!report.complete)
+        line += t::GroupIncomplete;
+    if (report.rows != report.panelCount)
+        line += t::GroupCountHead % QString::number(report.panelCount) % t::GroupCountMiddle
+                % QString::number(report.rows) % t::GroupCountTail;
+    return line;
+}
+
+} // namespace qqf

@@ -1,0 +1,69 @@
+#include "groupfriends.h"
+
+#include "extract/friendlinesfile.h"
+#include "extract/friendlistfile.h"
+#include "extract/texts.h"
+#include "extract/vcardfile.h"
+#include "extract/writeprogress.h"
+#include "extract/xlsxfile.h"
+#include "platform/pagelist.h"
+
+namespace qqf {
+namespace {
+
+// At most this many names of friends left out are listed in a message.
+constexpr qsizetype NamesShown = 10;
+
+} // namespace
+
+QString LeftOutText(const QStringList &names)
+{
+    QString text = QString::number(names.size()) % texts::extract::NotQqAddressTail
+            % texts::extract::NamesHead
+            % names.first(std::min(names.size(), NamesShown)).join(texts::extract::NamesSeparator);
+    if (names.size() > NamesShown)
+        text += texts::extract::NamesMore;
+    return text;
+}
+
+GroupFriends::GroupFriends(FriendList list)
+    : m_name(std::exchange(list.groupName, std::nullopt)),
+      m_heading(std::exchange(list.groupHeading, std::nullopt))
+{
+    m_list.emplace(std::move(list));
+    m_friendCount = qsizetype(FriendsOf(*m_list).size());
+}
+
+GroupFriends::GroupFriends(const PageList &page)
+    : m_name(GroupNameOfPage(page)), m_title(page.title), m_complete(page.complete)
+{
+    RowFriends found = FriendsOfRows(page.rows, texts::extract::MailSuffix);
+    m_rows = std::move(found.friends);
+    m_withoutQqAddress = std::move(found.withoutQqAddress);
+    m_friendCount = qsizetype(m_rows.size());
+}
+
+std::vector<Friend> GroupFriends::friends() const
+{
+    return m_list ? FriendsOf(*m_list) : FriendViews(m_rows);
+}
+
+WriteResult GroupFriends::save(SaveFormat format, QStringView groupName, const QString &filePath,
+                               const AnsiCodec &codec, WriteProgress &progress) const
+{
+    // The text file of a copied list holds the text's lines as they were cut.
+    if (m_list && format == SaveFormat::Xls)
+        return WriteFriendList(*m_list, filePath, codec, progress.events());
+    const std::vector<Friend> all = friends();
+    switch (format) {
+    case SaveFormat::Xlsx:
+        return WriteXlsxFile(all, groupName, filePath, progress);
+    case SaveFormat::Vcf:
+        return WriteVCardFile(all, groupName, filePath, progress);
+    case SaveFormat::Xls:
+        break;
+    }
+    return WriteFriendLines(all, filePath, codec, progress);
+}
+
+} // namespace qqf

@@ -1,0 +1,350 @@
+// Reads an address book's panel of QQ-friend groups and opens its groups one
+// at a time, as clicks on them would. Runs in an isolated world of the
+// top-level document, as the list reader does: the page's scripts neither see
+// it nor change what it finds.
+//
+// COMMAND is one of
+//   'read'         the panel's entries: [{name, count, address, frame, index}]
+//   'open', entry  starts opening the entry; 'opening', or 'gone'
+//   'poll'         'loaded' once the group's list is there, else 'opening'
+//                  ('gone' when nothing is being opened)
+//   'abandon'      stops a group that did not load
+(function (command, entry) {
+    'use strict';
+
+    var HEADINGS = { 'QQ好友': 1, 'QQ网友': 1 };
+    // An entry: a name and its member count, "我的好友(3)".
+    var ENTRY = /^(\S(?:[^\n]*\S)?)\s*[(（]\s*(\d+)\s*[)）]$/;
+    var ADDRESS = /^<?[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)+>?(?:\s*[(（]\d+[)）])?$/;
+    var NO_TEXT = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1, TEXTAREA: 1, SELECT: 1,
+                    OPTION: 1 };
+    var OPEN_WORDS = { on: 1, cur: 1, current: 1, active: 1, selected: 1, select: 1, sel: 1,
+                       checked: 1, focus: 1, focused: 1 };
+    // How long a page that draws the list itself must have been still.
+    var QUIET_MS = 150;
+    var EMPTY_QUIET_MS = 500;
+
+    function clean(text) {
+        return (text || '').replace(/[ \t\r\n\u00a0]+/g, function (run) {
+            return /[\r\n]/.test(run) ? '\n' : run;
+        }).trim();
+    }
+
+    function viewOf(node) {
+        return (node.ownerDocument || node).defaultView;
+    }
+
+    function drawn(el) {
+        if (!el.getClientRects().length)
+            return false;
+        var style = viewOf(el).getComputedStyle(el);
+        return style.visibility !== 'hidden' && style.visibility !== 'collapse';
+    }
+
+    function hasOpenWord(el) {
+        var name = typeof el.className === 'string' ? el.className : '';
+        return name.split(/\s+/).some(function (token) {
+            return token.toLowerCase().split(/[-_]+/).some(function (word) {
+                return OPEN_WORDS[word] === 1;
+            });
+        });
+    }
+
+    function isOpen(el) {
+        for (var e = el, up = 0; e && up < 3; e = e.parentElement, ++up) {
+            if (hasOpenWord(e) || e.getAttribute('aria-selected') === 'true'
+                || (e.hasAttribute('aria-current') && e.getAttribute('aria-current') !== 'false'))
+                return true;
+        }
+        return false;
+    }
+
+    // The windows of the page that can be read (the page's own site), each
+    // with its path of frame indices from the top: '' for the top, '1', '0/2'.
+    function windows() {
+        var list = [];
+        var walk = function (win, path) {
+            try {
+                if (!win.document)
+                    return;
+            } catch (e) {
+                return;
+            }
+            list.push({ win: win, path: path });
+            var frames;
+            try {
+                frames = win.frames;
+            } catch (e) {
+                return;
+            }
+            for (var i = 0; i < frames.length; ++i)
+                walk(frames[i], path ? path + '/' + i : String(i));
+        };
+        walk(window, '');
+        return list;
+    }
+
+    function windowAt(path) {
+        var win = window;
+        if (!path)
+            return win;
+        var steps = path.split('/');
+        for (var i = 0; i < steps.length; ++i) {
+            try {
+                win = win.frames[Number(steps[i])];
+            } catch (e) {
+                return null;
+            }
+            if (!win)
+                return null;
+        }
+        return win;
+    }
+
+    function pathOf(win, all) {
+        for (var i = 0; i < all.length; ++i) {
+            if (all[i].win === win)
+                return all[i].path;
+        }
+        return null;
+    }
+
+    // The entry element a text belongs to: the nearest element around it
+    // (up to three levels) whose whole text is a name and a count, and that
+    // holds no such element of its own (the panel around several entries).
+    function entryOf(node) {
+        for (var el = node.parentElement, up = 0; el && up < 3; el = el.parentElement, ++up) {
+            var text = el.textContent;
+            if (text.length > 80 || text.indexOf('@') >= 0)
+                return null;
+            if (!ENTRY.test(clean(text)))
+                continue;
+            var inner = el.getElementsByTagName('*');
+            for (var i = 0; i < inner.length; ++i) {
+                if (ENTRY.test(clean(inner[i].textContent)))
+                    return null;
+            }
+            return el;
+        }
+        return null;
+    }
+
+    // The entries under the panel's heading, in the order drawn: they follow
+    // the heading one after the other, and end where other text begins (the
+    // next heading, the list).
+    function panelIn(doc) {
+        var root = doc.body || doc.documentElement;
+        if (!root)
+            return [];
+        var walker = doc.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+        var heading = false;
+        var entries = [];
+        for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+            if (!/\S/.test(node.data))
+                continue;
+            var parent = node.parentElement;
+            if (!parent || NO_TEXT[parent.tagName] === 1 || !drawn(parent))
+                continue;
+            var isHeading = HEADINGS[clean(node.data)] === 1 && clean(parent.textContent) === clean(node.data);
+            if (!heading) {
+                heading = isHeading;
+                continue;
+            }
+            var el = entryOf(node);
+            if (el) {
+                if (entries[entries.length - 1] !== el)
+                    entries.push(el);
+                continue;
+            }
+            if (entries.length)
+                break;
+            // Something else right after the heading: not the panel's.
+            heading = isHeading;
+        }
+        return entries;
+    }
+
+    function linkOf(el) {
+        return (el.closest && el.closest('a[href]')) || el.querySelector('a[href]');
+    }
+
+    // The window a link loads into: its target, the document's base target,
+    // or its own. A target that opens a window of its own is taken as its own.
+    function targetOf(link, all) {
+        var own = viewOf(link);
+        var base = link.ownerDocument.querySelector('base[target]');
+        var target = link.getAttribute('target') || (base ? base.getAttribute('target') : '') || '';
+        var special = target.toLowerCase();
+        if (!target || special === '_self' || special === '_blank')
+            return own;
+        if (special === '_top')
+            return window;
+        if (special === '_parent')
+            return own.parent;
+        for (var i = 0; i < all.length; ++i) {
+            try {
+                if (all[i].win.name === target)
+                    return all[i].win;
+            } catch (e) {
+            }
+        }
+        return own;
+    }
+
+    function describe(el, index, doc, all) {
+        var match = ENTRY.exec(clean(el.textContent));
+        var item = { name: match[1], count: Number(match[2]), address: '', frame: '', index: index };
+        var link = linkOf(el);
+        var url = null;
+        try {
+            url = link ? new URL(link.href) : null;
+        } catch (e) {
+        }
+        var target = link ? targetOf(link, all) : null;
+        var here = viewOf(doc);
+        var samePage = url && target === here && url.hash
+            && url.href.split('#')[0] === String(doc.URL).split('#')[0];
+        var targetPath = target ? pathOf(target, all) : null;
+        if (url && (url.protocol === 'http:' || url.protocol === 'https:') && !samePage
+            && targetPath !== null) {
+            item.address = url.href;
+            item.frame = targetPath;
+        } else {
+            // A script's link, a place in the same page: a click opens it.
+            item.frame = pathOf(here, all) || '';
+        }
+        return item;
+    }
+
+    // The documents to look in: the frame worked in first, then the others,
+    // the top-level document last.
+    function ordered(all) {
+        var worked = window.__qqfWorkedFrame;
+        var list = all.slice(1).concat([all[0]]);
+        list.sort(function (a, b) { return (b.win === worked) - (a.win === worked); });
+        return list;
+    }
+
+    function read() {
+        var all = windows();
+        var list = ordered(all);
+        for (var i = 0; i < list.length; ++i) {
+            var doc = list[i].win.document;
+            var frame = list[i].win.frameElement;
+            if (frame && !drawn(frame))
+                continue;
+            var entries = panelIn(doc);
+            if (entries.length)
+                return entries.map(function (el, index) { return describe(el, index, doc, all); });
+        }
+        return [];
+    }
+
+    function addressesIn(doc) {
+        var found = [];
+        var root = doc.body || doc.documentElement;
+        if (!root)
+            return found;
+        var walker = doc.createTreeWalker(root, NodeFilter.SHOW_TEXT);
+        for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+            if (node.data.indexOf('@') >= 0 && node.parentElement
+                && ADDRESS.test(clean(node.parentElement.textContent)))
+                found.push(node.parentElement);
+        }
+        return found;
+    }
+
+    function finish(opening) {
+        if (opening.watch)
+            opening.watch.disconnect();
+        window.__qqfGroupOpening = null;
+        // The group's frame is the one worked in: the copy and the list
+        // reader go to it first.
+        window.__qqfWorkedFrame = opening.win;
+        try {
+            opening.win.focus();
+        } catch (e) {
+        }
+        return 'loaded';
+    }
+
+    function open(item) {
+        var win = windowAt(item.frame);
+        if (!win)
+            return 'gone';
+        if (item.address) {
+            window.__qqfGroupOpening = { kind: 'address', win: win, old: win.document };
+            win.location.href = item.address;
+            return 'opening';
+        }
+        var doc = win.document;
+        var el = panelIn(doc)[item.index];
+        if (!el || ENTRY.exec(clean(el.textContent))[1] !== item.name)
+            return 'gone';
+        var opening = { kind: 'click', win: win, item: item, since: Date.now(),
+                        before: new Set(addressesIn(doc)) };
+        opening.watch = new MutationObserver(function () { opening.since = Date.now(); });
+        opening.watch.observe(doc, { childList: true, subtree: true, characterData: true,
+                                     attributes: true });
+        window.__qqfGroupOpening = opening;
+        (linkOf(el) || el).click();
+        return 'opening';
+    }
+
+    // A document of its own has loaded into the frame; or, for a page that
+    // draws the group itself, the entry is marked open and rows that were
+    // not there before are drawn (for an empty group: the page has gone
+    // still).
+    function poll() {
+        var opening = window.__qqfGroupOpening;
+        if (!opening)
+            return 'gone';
+        var doc;
+        try {
+            doc = opening.win.document;
+        } catch (e) {
+            return 'opening';
+        }
+        if (opening.kind === 'address')
+            return doc && doc !== opening.old && doc.readyState === 'complete' ? finish(opening)
+                                                                                : 'opening';
+        var el = panelIn(doc)[opening.item.index];
+        if (!el || !isOpen(el))
+            return 'opening';
+        var still = Date.now() - opening.since;
+        if (opening.item.count === 0)
+            return still >= EMPTY_QUIET_MS ? finish(opening) : 'opening';
+        var fresh = addressesIn(doc).some(function (a) {
+            return !opening.before.has(a) && drawn(a);
+        });
+        return fresh && still >= QUIET_MS ? finish(opening) : 'opening';
+    }
+
+    function abandon() {
+        var opening = window.__qqfGroupOpening;
+        window.__qqfGroupOpening = null;
+        if (!opening)
+            return true;
+        if (opening.watch)
+            opening.watch.disconnect();
+        if (opening.kind === 'address') {
+            try {
+                opening.win.stop();
+            } catch (e) {
+            }
+        }
+        return true;
+    }
+
+    switch (command) {
+    case 'read':
+        return read();
+    case 'open':
+        return open(entry);
+    case 'poll':
+        return poll();
+    case 'abandon':
+        return abandon();
+    }
+    return null;
+})(COMMAND)

@@ -1,0 +1,46 @@
+#include "pagescript.h"
+
+#include <QEventLoop>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+#include <memory>
+
+namespace qqf {
+
+std::optional<QVariant> AskPage(const QPointer<QWebEnginePage> &page, const QString &script,
+                                const QDeadlineTimer &deadline)
+{
+    struct Answer
+    {
+        std::optional<QVariant> value;
+        QPointer<QEventLoop> loop;
+    };
+    if (!page)
+        return std::nullopt;
+    auto answer = std::make_shared<Answer>();
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                        [answer](const QVariant &value) {
+                            answer->value = value;
+                            if (answer->loop)
+                                answer->loop->quit();
+                        });
+    if (!answer->value) {
+        QEventLoop loop;
+        answer->loop = &loop;
+        QTimer::singleShot(std::max<qint64>(0, deadline.remainingTime()), &loop, &QEventLoop::quit);
+        QObject::connect(page.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return answer->value;
+}
+
+void PauseHandlingEvents(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace qqf
