@@ -8,7 +8,7 @@
 // Log in by typing into the form, open the address book and a group by
 // clicks, click in the list, press step two, close the messages by real
 // input, and check the window's state along the way and the whole list in
-// the file, worked out from the stand-in's friends alone; then log out by the
+// the file, worked out from the stand-in's friends alone; log out by the
 // green picture. A display of the test's own (Xvfb, openbox) takes the
 // input; every host name leads to the stand-in on 127.0.0.1.
 #include "app/main_window.h"
@@ -19,7 +19,6 @@
 #include "tests/e2e/openpyxlworkbook.h"
 #include "tests/e2e/windowtest.h"
 #include "tests/mailstub/framed2018pages.h"
-#include "tests/mailstub/singlepagepages.h"
 #include "tests/support/realinput.h"
 #include "tests/support/virtualdesktop.h"
 
