@@ -37,9 +37,10 @@ inline constexpr QStringView SessionEndMarker = u"&r=";
 inline constexpr QStringView LogoutPath = u"/cgi-bin/logout?sid=";
 inline constexpr QStringView LogoutTail = u"&loc=frame_html,,,5";
 inline constexpr QStringView LoggedInMarker = u"sid";
-// The later single-page mail service: its mail page, and the session value
-// in that page's query.
+// The later single-page mail service: its mail page, the session value in
+// that page's query, and its login page.
 inline constexpr QStringView SinglePagePath = u"/home/index";
+inline constexpr QStringView SinglePageLoginPath = u"/login/login";
 inline constexpr QStringView SinglePageSessionKey = u"sid";
 
 // The progress dialog of "提取全部分组": %1 the group's name, %2 its place,

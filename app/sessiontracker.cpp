@@ -42,6 +42,14 @@ QString LogoutAddress(QStringView mailHomeUrl, QStringView sessionId)
     return mailHomeUrl % texts::app::LogoutPath % sessionId % texts::app::LogoutTail;
 }
 
+void SessionTracker::showLoggedOut()
+{
+    m_statusBar.setStatusText(texts::app::StatusLogin.toString());
+    m_pictures.setImage1Visible(true);
+    m_pictures.setImage1ToolTip(texts::app::LogoutToolTip.toString());
+    m_pictures.setImage2Visible(false);
+}
+
 void SessionTracker::documentComplete(bool topLevel, const QString &address)
 {
     applyRules(topLevel, address, true);
@@ -54,11 +62,17 @@ void SessionTracker::addressChanged(const QString &address)
 
 void SessionTracker::applyRules(bool topLevel, const QString &address, bool loaded)
 {
-    if (address.contains(texts::app::LoginPageMarker)) {
-        m_statusBar.setStatusText(texts::app::StatusLogin.toString());
-        m_pictures.setImage1Visible(true);
-        m_pictures.setImage1ToolTip(texts::app::LogoutToolTip.toString());
-        m_pictures.setImage2Visible(false);
+    // The single-page service's own pages are only ever top-level documents.
+    std::optional<QUrl> singlePageUrl;
+    if (topLevel && m_inService) {
+        if (QUrl url(address); m_inService(url))
+            singlePageUrl = std::move(url);
+    }
+    // Its login page's address lacks the first rule's marker; it is the login
+    // page all the same.
+    if (address.contains(texts::app::LoginPageMarker)
+        || (singlePageUrl && singlePageUrl->path() == texts::app::SinglePageLoginPath)) {
+        showLoggedOut();
         setLoggedIn(false);
     }
     if (address.contains(texts::app::MailFrameMarker)) {
@@ -68,14 +82,9 @@ void SessionTracker::applyRules(bool topLevel, const QString &address, bool load
         m_pictures.setImage2Visible(true);
         m_pictures.setImage2ToolTip(texts::app::LogoutToolTip.toString());
     }
-    // The single-page service's mail page is its mail frame; it is only ever
-    // a top-level document.
-    std::optional<QString> singlePageSid;
-    if (topLevel && m_inService) {
-        const QUrl url(address);
-        if (m_inService(url))
-            singlePageSid = CaptureSinglePageSessionId(url);
-    }
+    // The single-page service's mail page is its mail frame.
+    const std::optional<QString> singlePageSid =
+            singlePageUrl ? CaptureSinglePageSessionId(*singlePageUrl) : std::nullopt;
     if (singlePageSid) {
         setLoggedIn(true);
         m_statusBar.setStatusText(texts::app::StatusLoggedIn.toString());
@@ -133,10 +142,7 @@ void SessionTracker::logout()
     m_singlePage = false;
     setLoggedIn(false);
     m_browser.navigate(m_mailHomeUrl);
-    m_statusBar.setStatusText(texts::app::StatusLogin.toString());
-    m_pictures.setImage1Visible(true);
-    m_pictures.setImage1ToolTip(texts::app::LogoutToolTip.toString());
-    m_pictures.setImage2Visible(false);
+    showLoggedOut();
 }
 
 } // namespace qqf

@@ -80,6 +80,8 @@ public:
     }
 
 private:
+    // The login page's status and the grey picture.
+    void showLoggedOut();
     void applyRules(bool topLevel, const QString &address, bool loaded);
     void setLoggedIn(bool loggedIn);
 

@@ -22,6 +22,8 @@
     // Cells beside the name that may carry a word of it in their class.
     var OTHER_WORDS = { group: 1, mail: 1, email: 1, addr: 1, address: 1, phone: 1, tel: 1,
                         mobile: 1 };
+    // A list's title drawn in an element of no heading kind.
+    var TITLE_WORDS = { title: 1, heading: 1 };
     var OPEN_WORDS = { on: 1, cur: 1, current: 1, active: 1, selected: 1, select: 1, sel: 1,
                        checked: 1, focus: 1, focused: 1 };
 
@@ -280,11 +282,17 @@
     // The heading nearest before the list: an element of the list's own panel
     // that comes before the list, or before an element that holds it (a few
     // levels up). Headings inside other parts of the page (a top bar, the
-    // group panel) are theirs, not the list's.
-    function headingOf(container) {
+    // group panel) are theirs, not the list's. Beside a group panel, an
+    // element whose class calls it a title heads the list too; elsewhere
+    // such a title (a mail folder's, say) names no group.
+    function headingOf(container, besidePanel) {
+        var isHeading = function (h) {
+            return h.matches('h1,h2,h3,h4,h5,h6,caption,[role=heading]')
+                || (besidePanel && hasWord(h, TITLE_WORDS));
+        };
         for (var a = container, up = 0; a && up < 5; a = a.parentElement, ++up) {
             for (var h = a.previousElementSibling; h; h = h.previousElementSibling) {
-                if (!h.matches('h1,h2,h3,h4,h5,h6,caption,[role=heading]') || !drawn(h))
+                if (!isHeading(h) || !drawn(h))
                     continue;
                 var text = shownText(h).replace(/\s*\n\s*/g, ' ');
                 if (text)
@@ -425,7 +433,7 @@
             var panel = groupPanelOf(doc, found.container);
             this.result = {
                 rows: plainRows(found),
-                heading: headingOf(found.container),
+                heading: headingOf(found.container, panel.seen),
                 openGroup: panel.open,
                 title: clean(doc.title) || clean(document.title),
                 groupPanel: panel.seen,

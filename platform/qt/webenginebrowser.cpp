@@ -164,9 +164,10 @@ constexpr auto ClearStorageSource = uR"((function () {
 
 void WebEngineBrowser::deleteSessionData()
 {
-    QWebEngineProfile *profile = m_session->profile();
-    profile->cookieStore()->deleteAllCookies();
-    profile->clearHttpCache();
+    // Not the HTTP cache: clearing it (Qt WebEngine 6.4) can leave the load
+    // that follows a logout waiting for ever, and the off-the-record cache
+    // holds nothing that logs anyone in.
+    m_session->profile()->cookieStore()->deleteAllCookies();
     // The stores are cleared before the page may go elsewhere.
     auto answered = std::make_shared<bool>(false);
     QEventLoop loop;

@@ -108,6 +108,14 @@ void TestSessionTracker::rules_data()
     QTest::newRow("single page, another path: nothing")
             << u"https://wx.mail.example/home/indexes?sid=AbC"_s << true << u""_s << 0.0f << 0
             << none;
+    // Its login page is the login page, though its address lacks the marker.
+    QTest::newRow("single page's login page") << u"https://wx.mail.example/login/login?s=index"_s
+                                              << true << u"请登录！"_s << 0.0f << 1 << none;
+    QTest::newRow("single page's login page in a frame: nothing")
+            << u"https://wx.mail.example/login/login?s=index"_s << false << u""_s << 0.0f << 0
+            << none;
+    QTest::newRow("a login page outside the service: nothing")
+            << u"https://mail.example.net/login/login"_s << true << u""_s << 0.0f << 0 << none;
     // A route of the page that names contacts is the address book, as before.
     QTest::newRow("single page, contacts route")
             << u"https://wx.mail.example/home/index?sid=S1#/contacts"_s << true << u"调出好友"_s

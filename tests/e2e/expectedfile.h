@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -31,9 +32,17 @@ QString expectedFriendLine(const StubFriend &f);
 std::optional<QByteArray> expectedFriendListFile(const StubGroup &group);
 
 // What the file of a group read from the page's structure must hold: one line
-// a friend, the nickname without spaces at either end, a TAB, the number and
-// "@qq.com", each ended by CR LF, in GB18030.
-std::optional<QByteArray> expectedRowsFile(const StubGroup &group);
+// a friend, the name without spaces at either end, a TAB, the number and
+// "@qq.com", each ended by CR LF, in GB18030. The name is the nickname; the
+// 2018 layout adds "(QQ nickname)" where that differs. A friend whose address
+// is not the QQ number's has no line.
+std::optional<QByteArray> expectedRowsFile(const StubGroup &group, Generation generation);
+
+// Whether the friend's address is the QQ number's; not when it is one of its
+// own, such as an English alias.
+bool hasQqAddress(const StubFriend &f);
+// The friends that file leaves out, by their names.
+QStringList friendsWithoutQqAddress(const StubGroup &group);
 
 // GB18030 bytes from a table of the characters the stand-in's data uses,
 // kept apart from the program's encoder so that a wrong encoding shows.

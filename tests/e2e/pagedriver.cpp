@@ -14,9 +14,10 @@ namespace qqf::test {
 
 namespace {
 
-// [left, top, width, height] of the element, the frame's offset included,
-// or null. Same-origin frames let the top document reach into them.
-const QString RectScript = uR"((function (frameId, elementId) {
+// [left, top, width, height] of the first element the CSS selector finds,
+// the frame's offset included, or null. Same-origin frames let the top
+// document reach into them.
+const QString RectScript = uR"((function (frameId, selector) {
     var doc = document, dx = 0, dy = 0;
     if (frameId) {
         var frame = document.getElementById(frameId);
@@ -25,11 +26,11 @@ const QString RectScript = uR"((function (frameId, elementId) {
         var f = frame.getBoundingClientRect();
         dx = f.left + frame.clientLeft;
         dy = f.top + frame.clientTop;
-        if (!elementId)
+        if (!selector)
             return [dx, dy, frame.clientWidth, frame.clientHeight];
         doc = frame.contentDocument;
     }
-    var element = doc.getElementById(elementId);
+    var element = doc.querySelector(selector);
     if (!element)
         return null;
     var r = element.getBoundingClientRect();
@@ -38,7 +39,7 @@ const QString RectScript = uR"((function (frameId, elementId) {
 
 QString jsString(const QString &text)
 {
-    // Ids are plain words; quotes are all that needs care.
+    // Ids and selectors are the test's own; quotes are all that needs care.
     QString quoted = text;
     quoted.replace(u"\\"_s, u"\\\\"_s).replace(u"'"_s, u"\\'"_s);
     return u"'"_s + quoted + u"'"_s;
@@ -68,7 +69,12 @@ QVariant PageDriver::evaluate(const QString &script) const
 std::optional<QRectF> PageDriver::elementRect(const QString &frameId,
                                               const QString &elementId) const
 {
-    return toRect(evaluate(RectScript.arg(jsString(frameId), jsString(elementId))));
+    return rectOf(frameId, u'#' + elementId);
+}
+
+std::optional<QRectF> PageDriver::rectOf(const QString &frameId, const QString &selector) const
+{
+    return toRect(evaluate(RectScript.arg(jsString(frameId), jsString(selector))));
 }
 
 std::optional<QRectF> PageDriver::frameRect(const QString &frameId) const
@@ -78,9 +84,14 @@ std::optional<QRectF> PageDriver::frameRect(const QString &frameId) const
 
 bool PageDriver::waitForElement(const QString &frameId, const QString &elementId) const
 {
+    return waitFor(frameId, u'#' + elementId);
+}
+
+bool PageDriver::waitFor(const QString &frameId, const QString &selector) const
+{
     return QTest::qWaitFor(
             [&] {
-                const auto rect = elementRect(frameId, elementId);
+                const auto rect = rectOf(frameId, selector);
                 return rect && !rect->isEmpty();
             },
             TimeoutMs);
@@ -115,7 +126,12 @@ void PageDriver::clickAt(QPoint point) const
 
 bool PageDriver::click(const QString &frameId, const QString &elementId) const
 {
-    const auto rect = elementRect(frameId, elementId);
+    return clickOn(frameId, u'#' + elementId);
+}
+
+bool PageDriver::clickOn(const QString &frameId, const QString &selector) const
+{
+    const auto rect = rectOf(frameId, selector);
     if (!rect || rect->isEmpty())
         return false;
     clickAt(rect->center().toPoint());

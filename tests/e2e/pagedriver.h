@@ -30,10 +30,13 @@ public:
     // empty `frameId` means the top-level document; otherwise the element is
     // looked up in that iframe's document and the frame's own place is added.
     std::optional<QRectF> elementRect(const QString &frameId, const QString &elementId) const;
+    // The same for the first element a CSS selector finds.
+    std::optional<QRectF> rectOf(const QString &frameId, const QString &selector) const;
     // Where the iframe's content area is drawn, in the view's coordinates.
     std::optional<QRectF> frameRect(const QString &frameId) const;
     // Waits until the element is there and has a size.
     bool waitForElement(const QString &frameId, const QString &elementId) const;
+    bool waitFor(const QString &frameId, const QString &selector) const;
     // The address of the iframe's document, or of the top-level one.
     QString location(const QString &frameId = {}) const;
     // The value of an input field of the top-level document.
@@ -44,6 +47,7 @@ public:
     void clickAt(QPoint point) const;
     // Clicks the middle of the element; false when it is not there.
     bool click(const QString &frameId, const QString &elementId) const;
+    bool clickOn(const QString &frameId, const QString &selector) const;
     // Key presses and releases, one character after the other, to whatever
     // has the keyboard focus.
     void type(const QString &text) const;

@@ -12,6 +12,7 @@
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
 #include "tests/e2e/expectedfile.h"
+#include "tests/e2e/openpyxlworkbook.h"
 #include "tests/e2e/pagedriver.h"
 #include "tests/e2e/screenshots.h"
 #include "tests/mailstub/framed2018pages.h"
@@ -46,8 +47,10 @@
 using namespace Qt::StringLiterals;
 using qqf::test::MailStub;
 using qqf::test::PageDriver;
+using qqf::test::readWorkbook;
 using qqf::test::RealInput;
 using qqf::test::Screenshots;
+using qqf::test::Sheet;
 using CloseBy = qqf::test::MessageBoxCloser::CloseBy;
 
 namespace {
@@ -58,56 +61,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot open>");
-}
-
-// A sheet as openpyxl reads it: its name and its rows, every cell as text
-// ("" for an empty one).
-struct Sheet
-{
-    QString name;
-    QList<QStringList> rows;
-
-    friend bool operator==(const Sheet &, const Sheet &) = default;
-};
-
-char *toString(const Sheet &sheet)
-{
-    QString text = sheet.name + u": "_s + QString::number(sheet.rows.size()) + u" rows"_s;
-    for (qsizetype i = 0; i < std::min<qsizetype>(sheet.rows.size(), 4); ++i)
-        text += u" ["_s + sheet.rows[i].join(u'|') + u']';
-    return qstrdup(text.toUtf8().constData());
-}
-
-// The workbook through openpyxl, Debian's python3-openpyxl.
-QList<Sheet> readWorkbook(const QString &path, QString *problem)
-{
-    static const QString Script = uR"(
-import json, sys, openpyxl
-book = openpyxl.load_workbook(sys.argv[1], read_only=True)
-print(json.dumps([{"name": ws.title,
-                   "rows": [["" if c is None else str(c) for c in row]
-                            for row in ws.iter_rows(values_only=True)]}
-                  for ws in book.worksheets]))
-)"_s;
-    QProcess python;
-    python.start(u"/usr/bin/python3"_s, { u"-c"_s, Script, path });
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        *problem = QString::fromUtf8(python.readAllStandardError());
-        return {};
-    }
-    QList<Sheet> sheets;
-    const QJsonArray all = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-    for (const QJsonValue &value : all) {
-        Sheet sheet { value[u"name"_s].toString(), {} };
-        for (const QJsonValue &row : value[u"rows"_s].toArray()) {
-            QStringList cells;
-            for (const QJsonValue &cell : row.toArray())
-                cells.append(cell.toString());
-            sheet.rows.append(cells);
-        }
-        sheets.append(sheet);
-    }
-    return sheets;
 }
 
 // What a group's sheet must hold, from the stand-in's data alone: the header,
@@ -482,7 +435,7 @@ void TstAllGroups::groupThatNeverLoads()
     for (const auto &[id, file] :
          { std::pair { 1001, u"我的好友.xls"_s }, std::pair { 1002, u"同事_朋友.xls"_s },
            std::pair { 1003, u"五千好友.xls"_s } }) {
-        const auto expected = qqf::test::expectedRowsFile(m_stub.group(id));
+        const auto expected = qqf::test::expectedRowsFile(m_stub.group(id), m_stub.generation());
         QVERIFY(expected);
         QVERIFY2(readFile(QDir(friendsFolder()).filePath(file)) == *expected, qPrintable(file));
     }
@@ -566,7 +519,7 @@ void TstAllGroups::singlePageVersion()
     for (const auto &[id, file] :
          { std::pair { 1001, u"我的好友.xls"_s }, std::pair { 1002, u"同事_朋友.xls"_s },
            std::pair { 1003, u"五千好友.xls"_s } }) {
-        const auto expected = qqf::test::expectedRowsFile(m_stub.group(id));
+        const auto expected = qqf::test::expectedRowsFile(m_stub.group(id), m_stub.generation());
         QVERIFY(expected);
         QVERIFY2(readFile(QDir(friendsFolder()).filePath(file)) == *expected, qPrintable(file));
     }

@@ -22,14 +22,10 @@
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
 #include "tests/e2e/expectedfile.h"
-#include "tests/e2e/pagedriver.h"
-#include "tests/e2e/screenshots.h"
-#include "tests/mailstub/mailstub.h"
+#include "tests/e2e/messagetexts.h"
+#include "tests/e2e/windowtest.h"
 #include "tests/support/inputboxanswerer.h"
-#include "tests/support/messageboxcloser.h"
-#include "tests/support/quietdesktop.h"
 #include "tests/support/realinput.h"
-#include "tests/support/testwindow.h"
 #include "tests/support/virtualdesktop.h"
 
 #include <QApplication>
@@ -54,82 +50,17 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using qqf::test::MailStub;
+using namespace qqf::test::shown;
+using qqf::test::firstDifference;
+using qqf::test::Message;
 using qqf::test::PageDriver;
+using qqf::test::Picture;
+using qqf::test::readFile;
 using qqf::test::RealInput;
-using CloseBy = qqf::test::MessageBoxCloser::CloseBy;
 using qqf::test::Screenshots;
+using qqf::test::WindowState;
 
-namespace {
-
-constexpr int TimeoutMs = PageDriver::TimeoutMs;
-
-// Which logout picture the window shows.
-enum class Picture { None, Grey, Green, Both };
-
-// What the window shows of its state.
-struct WindowState
-{
-    QString statusText;
-    float progressValue = 0;
-    Picture picture = Picture::None;
-    QString sessionId;
-
-    friend bool operator==(const WindowState &, const WindowState &) = default;
-};
-
-char *toString(const WindowState &state)
-{
-    static const char *const pictures[] = { "no picture", "grey picture", "green picture",
-                                            "both pictures" };
-    const QByteArray text = "status \"" + state.statusText.toUtf8() + "\", progress "
-            + QByteArray::number(state.progressValue) + ", " + pictures[int(state.picture)]
-            + ", sid \"" + state.sessionId.toUtf8() + "\"";
-    return qstrdup(text.constData());
-}
-
-// One message box as the test saw it before closing it.
-struct Message
-{
-    QString title;
-    QString text; // as shown: a CR of the program's text is a line break here
-    QMessageBox::StandardButtons buttons;
-    WindowState behind; // the window at the time
-
-    friend bool operator==(const Message &, const Message &) = default;
-};
-
-char *toString(const Message &message)
-{
-    const QByteArray text = "[" + message.title.toUtf8() + "] \"" + message.text.toUtf8()
-            + "\" buttons " + QByteArray::number(int(message.buttons))
-            + ", behind: " + QByteArray(std::unique_ptr<char[]>(toString(message.behind)).get());
-    return qstrdup(text.constData());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot open>");
-}
-
-// Where two byte strings part, for a readable failure on files of 5,000 lines.
-QByteArray firstDifference(const QByteArray &actual, const QByteArray &expected)
-{
-    qsizetype i = 0;
-    while (i < actual.size() && i < expected.size() && actual.at(i) == expected.at(i))
-        ++i;
-    const auto around = [i](const QByteArray &b) {
-        return b.mid(qMax<qsizetype>(0, i - 24), 64).toHex(' ');
-    };
-    return "files part at byte " + QByteArray::number(i) + " of "
-            + QByteArray::number(actual.size()) + "/" + QByteArray::number(expected.size())
-            + ": actual " + around(actual) + " expected " + around(expected);
-}
-
-} // namespace
-
-class TstEndToEnd : public QObject
+class TstEndToEnd : public qqf::test::WindowTest
 {
     Q_OBJECT
 
@@ -151,23 +82,8 @@ private Q_SLOTS:
     void extractingAgainReplacesTheFile();
 
 private:
-    WindowState state() const;
-    QString friendsFolder() const;
-    QString mailFolderMessage(const QString &groupName) const;
-    // Runs `input`, then lets the program handle it, looking at and closing
-    // every message box it shows, until `expected` boxes were closed and the
-    // program is idle again (or a while has passed when none is expected).
-    QList<Message> pressAndCloseMessages(const std::function<void()> &input, int expected,
-                                         CloseBy closeBy = CloseBy::OkClick,
-                                         const QString &screenshot = {});
-    QList<Message> clickAndCloseMessages(QWidget *button, int expected = 1,
-                                         CloseBy closeBy = CloseBy::OkClick,
-                                         const QString &screenshot = {});
     void logIn(const QString &uin, const QString &password);
     void openGroup(int groupId);
-    bool nothingLoadsWithin(int ms);
-    QString focusedFrame() const;
-    QStringList friendListFiles() const;
     void checkGroupFile(int groupId, const QString &fileGroupName);
     // The file of a group read from the page's structure.
     void checkRowsFile(int groupId, const QString &fileGroupName);
@@ -178,175 +94,30 @@ private:
     void openAndCloseMenu(QMenu *menu);
     // Help > About by clicks; the About window once it has the keyboard.
     QPointer<qqf::frmAbout> openAbout();
-
-    MailStub m_stub;
-    qqf::test::QuietDesktop m_desktop;
-    std::unique_ptr<qqf::test::TestWindow> m_window;
-    qqf::Form1 *m_form = nullptr;
-    std::unique_ptr<PageDriver> m_page;
-    Screenshots m_shots;
-    bool m_screenshotSaved = true;
-    bool m_boxLeftOpen = false;
-    qsizetype m_requestsAtLastMessage = 0;
-    QPushButton *m_command4 = nullptr;
-    QPushButton *m_command6 = nullptr;
-    QLabel *m_image1 = nullptr;
-    QLabel *m_image2 = nullptr;
 };
-
-// The literal texts of the program's messages, written out here on purpose:
-// a typo in the program must not be copied into the expectation.
-namespace {
-
-const QString ApplicationTitle = u"苇航QQ好友提取器"_s;
-const QString NotLoggedIn =
-        u"本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！"
-        u"在本窗口点击“快速登录”，或填写QQ号码和密码登录。"_s;
-// The lines are joined by CR in the program; the box shows each CR as a line break.
-const QString Guide = u"请按照下面步骤调出你的QQ好友：\n"
-                      u"首先，点击左侧导航栏中的“通讯录”。点击后右侧会出现一个新的导航栏。\n"
-                      u"然后，在右侧出现的导航栏中找到“QQ好友”，点击其下方你要提取的好友所在分组，"
-                      u"如“我的好友”。\n"
-                      u"完成以上操作后，点击软件工具栏“第二步：提取好友”。"_s;
-const QString FocusHint =
-        u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！"_s;
-const QString GroupHint =
-        u"请先点击“QQ好友”下面的分组名称调出好友列表，然后再次点击“第二步：提取好友”按钮！"_s;
-const QString AskGroupName =
-        u"没有在页面上找到好友分组的名称。请输入分组名称，好友将保存到以它命名的文件中："_s;
-
-} // namespace
 
 void TstEndToEnd::initTestCase()
 {
     QVERIFY(m_stub.start());
-    m_window = std::make_unique<qqf::test::TestWindow>(m_stub.baseUrl(), nullptr, &m_desktop);
-    QVERIFY(m_window->isValid());
-    m_form = &m_window->form();
-    m_page = std::make_unique<PageDriver>(m_form->browser());
-    m_command4 = m_form->findChild<QPushButton *>(u"Command4"_s);
-    m_command6 = m_form->findChild<QPushButton *>(u"Command6"_s);
-    m_image1 = m_form->findChild<QLabel *>(u"Image1"_s);
-    m_image2 = m_form->findChild<QLabel *>(u"Image2"_s);
-    QVERIFY(m_command4 && m_command6 && m_image1 && m_image2);
-
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    // The window manager gives a new window the keyboard, as on a desktop.
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
-    // Qt's idea of the window's place and the X server's agree, so places
-    // read from the controls are where the pointer lands.
-    QTRY_COMPARE_WITH_TIMEOUT(RealInput::windowOrigin(m_form), m_form->mapToGlobal(QPoint(0, 0)),
-                              TimeoutMs);
+    openWindow(m_stub.baseUrl());
 }
 
 void TstEndToEnd::cleanupTestCase()
 {
-    m_page.reset();
-    m_form = nullptr;
-    m_window.reset();
+    closeWindow();
     m_stub.stop();
-    QVERIFY2(m_screenshotSaved, "a screenshot could not be saved");
-    QVERIFY2(!m_boxLeftOpen, "a message box was not closed by the test's input");
-}
-
-WindowState TstEndToEnd::state() const
-{
-    const bool grey = !m_image1->isHidden();
-    const bool green = !m_image2->isHidden();
-    const Picture picture = grey ? (green ? Picture::Both : Picture::Grey)
-                                 : (green ? Picture::Green : Picture::None);
-    return { m_form->statusText(), m_form->progressValue(), picture, m_form->sessionId() };
-}
-
-QString TstEndToEnd::friendsFolder() const
-{
-    return QDir(m_window->folder()).filePath(u"QQ好友"_s);
-}
-
-QString TstEndToEnd::mailFolderMessage(const QString &groupName) const
-{
-    return u"提取完毕！以好友分组名称“"_s + groupName + u"”保存到了“"_s
-            + QDir::toNativeSeparators(friendsFolder())
-            + u"”目录下。可点击菜单“文件”-“打开提取的好友”查看。\n"
-              u"如果你要提取其他分组中的好友，请点击右侧“QQ好友”下面的分组名称调出好友列表，"
-              u"然后直接点击“第二步：提取好友”按钮！"_s;
-}
-
-QList<Message> TstEndToEnd::pressAndCloseMessages(const std::function<void()> &input, int expected,
-                                                  CloseBy closeBy, const QString &screenshot)
-{
-    QList<Message> shown;
-    qqf::test::MessageBoxCloser closer(
-            closeBy,
-            [&](QMessageBox &box) {
-                shown.append({ box.windowTitle(), box.text(), box.standardButtons(), state() });
-                m_requestsAtLastMessage = m_stub.requests().size();
-                if (!screenshot.isEmpty() && m_shots.enabled())
-                    m_screenshotSaved &= m_shots.save(Screenshots::grabSettled(m_form), screenshot);
-            },
-            std::chrono::seconds(60));
-    input();
-    // The input reaches the program through the X server; its handler runs,
-    // message boxes and all, inside these waits, and has ended when they
-    // see no box open.
-    if (expected > 0) {
-        (void)QTest::qWaitFor(
-                [&] { return closer.closed() >= expected && !QApplication::activeModalWidget(); },
-                TimeoutMs * 3);
-    }
-    // Time for a box that should not come, or one more than expected.
-    QTest::qWait(expected > 0 ? 300 : 1500);
-    (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, TimeoutMs);
-    closer.stop();
-    m_boxLeftOpen |= closer.timedOut();
-    return shown;
-}
-
-QList<Message> TstEndToEnd::clickAndCloseMessages(QWidget *button, int expected, CloseBy closeBy,
-                                                  const QString &screenshot)
-{
-    return pressAndCloseMessages([button] { RealInput::click(RealInput::centreOf(button)); },
-                                 expected, closeBy, screenshot);
-}
-
-// Waits a little for a load that must not come; true when none came.
-bool TstEndToEnd::nothingLoadsWithin(int ms)
-{
-    QSignalSpy started(m_form->browser(), &QWebEngineView::loadStarted);
-    return !started.wait(ms) && m_stub.requests().isEmpty();
-}
-
-// The id of the iframe that holds the page's focus, or "" for the top document.
-QString TstEndToEnd::focusedFrame() const
-{
-    return m_page
-            ->evaluate(u"(function(){var e=document.activeElement;"
-                       "return e && e.tagName==='IFRAME' ? e.id : ''})()"_s)
-            .toString();
-}
-
-QStringList TstEndToEnd::friendListFiles() const
-{
-    return QDir(friendsFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    checkNothingLeftOver();
 }
 
 void TstEndToEnd::checkGroupFile(int groupId, const QString &fileGroupName)
 {
-    const auto expected = qqf::test::expectedFriendListFile(m_stub.group(groupId));
-    QVERIFY2(expected, "a nickname holds a character the test's table lacks");
-    const QString path = QDir(friendsFolder()).filePath(fileGroupName + u".xls"_s);
-    const QByteArray actual = readFile(path);
-    QVERIFY2(actual == *expected, firstDifference(actual, *expected).constData());
+    checkFile(fileGroupName + u".xls"_s, qqf::test::expectedFriendListFile(m_stub.group(groupId)));
 }
 
 void TstEndToEnd::checkRowsFile(int groupId, const QString &fileGroupName)
 {
-    const auto expected = qqf::test::expectedRowsFile(m_stub.group(groupId));
-    QVERIFY2(expected, "a nickname holds a character the test's table lacks");
-    const QString path = QDir(friendsFolder()).filePath(fileGroupName + u".xls"_s);
-    const QByteArray actual = readFile(path);
-    QVERIFY2(actual == *expected, firstDifference(actual, *expected).constData());
+    checkFile(fileGroupName + u".xls"_s,
+              qqf::test::expectedRowsFile(m_stub.group(groupId), qqf::test::Generation::Original));
 }
 
 bool TstEndToEnd::tabTo(QWidget *widget)
@@ -400,37 +171,9 @@ QPointer<qqf::frmAbout> TstEndToEnd::openAbout()
 // Clicks into the login form and types, then sends it, and waits for the mail page.
 void TstEndToEnd::logIn(const QString &uin, const QString &password)
 {
-    QVERIFY(m_page->waitForElement({}, u"uin"_s));
-    QVERIFY(m_page->click({}, u"uin"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(u"document.activeElement.id"_s).toString(), u"uin"_s,
-                              TimeoutMs);
-    m_page->type(uin);
-    QTRY_COMPARE_WITH_TIMEOUT(m_page->fieldValue(u"uin"_s), uin, TimeoutMs);
-    QVERIFY(m_page->click({}, u"pwd"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(u"document.activeElement.id"_s).toString(), u"pwd"_s,
-                              TimeoutMs);
-    m_page->type(password);
-    QTRY_COMPARE_WITH_TIMEOUT(m_page->fieldValue(u"pwd"_s), password, TimeoutMs);
-
-    const QString previousSid = m_form->sessionId();
-    m_stub.clearRequests();
-    QVERIFY(m_page->click({}, u"login"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_stub.sessionId().isEmpty(), TimeoutMs);
-    QTRY_COMPARE_WITH_TIMEOUT(
-            state(), (WindowState { u"请调出好友！"_s, 0, Picture::Green, m_stub.sessionId() }),
-            TimeoutMs);
-    QVERIFY(m_form->sessionId() != previousSid);
-
-    // The stand-in got what was typed.
-    const QList<qqf::test::StubRequest> requests = m_stub.requests();
-    const auto post =
-            std::find_if(requests.cbegin(), requests.cend(),
-                         [](const qqf::test::StubRequest &r) { return r.method == u"POST"_s; });
-    QVERIFY(post != requests.cend());
-    QCOMPARE(post->path, u"/cgi-bin/login"_s);
-    const QList<std::pair<QString, QString>> fields { { u"uin"_s, uin }, { u"pwd"_s, password } };
-    QCOMPARE(post->formFields, fields);
-    QCOMPARE(m_stub.loggedInUin(), uin);
+    WindowTest::logIn(uin, password, u"/cgi-bin/login"_s);
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(m_page->waitForElement(u"leftFrame"_s, u"contacts"_s));
 }
 
@@ -483,7 +226,10 @@ void TstEndToEnd::stepOneBeforeLoginSendsHome()
                                  QMessageBox::Ok,
                                  { u"调出好友"_s, 0, Picture::Grey, QString() } } }));
     // No request went out while the message was open...
-    QCOMPARE(m_requestsAtLastMessage, 0);
+    QStringList asked;
+    for (const qqf::test::StubRequest &request : m_stub.requests())
+        asked.append(request.path);
+    QVERIFY2(m_requestsAtLastMessage == 0, qPrintable(u"asked: "_s + asked.join(u", "_s)));
     // ...and closing it sent the browser to the mail home, which leads to the
     // login page again.
     QTRY_VERIFY_WITH_TIMEOUT(!m_stub.requests().isEmpty(), TimeoutMs);
@@ -612,7 +358,7 @@ void TstEndToEnd::hintsAndTheListInAnotherFrame()
             });
     QCOMPARE(clickAndCloseMessages(m_command6),
              (QList<Message> { { u"提示"_s,
-                                 mailFolderMessage(u"我的好友"_s),
+                                 completionMessage(u"我的好友"_s),
                                  QMessageBox::Ok,
                                  { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(answerer.asked(),
@@ -651,7 +397,7 @@ void TstEndToEnd::tickedCheckboxStillSaves()
         qqf::test::InputBoxAnswerer answerer;
         QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::EnterKey),
                  (QList<Message> { { u"提示"_s,
-                                     mailFolderMessage(u"我的好友"_s),
+                                     completionMessage(u"我的好友"_s),
                                      QMessageBox::Ok,
                                      { u"提取完成"_s, 100, Picture::Grey, sid } } }));
         QCOMPARE(answerer.asked().size(), 1);
@@ -662,7 +408,7 @@ void TstEndToEnd::tickedCheckboxStillSaves()
     QTRY_COMPARE_WITH_TIMEOUT(m_page->evaluate(checked).toBool(), false, TimeoutMs);
     QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::EnterKey),
              (QList<Message> { { u"提示"_s,
-                                 mailFolderMessage(u"我的好友"_s),
+                                 completionMessage(u"我的好友"_s),
                                  QMessageBox::Ok,
                                  { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
@@ -704,7 +450,7 @@ void TstEndToEnd::extractGroup()
     QCOMPARE(clickAndCloseMessages(m_command6, 1, closeBy,
                                    takePictures ? u"completion"_s : QString()),
              (QList<Message> { { u"提示"_s,
-                                 mailFolderMessage(fileGroupName),
+                                 completionMessage(fileGroupName),
                                  QMessageBox::Ok,
                                  { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
@@ -724,7 +470,7 @@ void TstEndToEnd::stepTwoByKeyboard()
     if (QTest::currentTestFailed())
         return;
     const QList<Message> saved { { u"提示"_s,
-                                   mailFolderMessage(u"同事_朋友"_s),
+                                   completionMessage(u"同事_朋友"_s),
                                    QMessageBox::Ok,
                                    { u"提取完成"_s, 100, Picture::Grey, sid } } };
 
@@ -783,7 +529,7 @@ void TstEndToEnd::otherCommandsLeaveThePageFocus()
 
     QCOMPARE(clickAndCloseMessages(m_command6),
              (QList<Message> { { u"提示"_s,
-                                 mailFolderMessage(u"黑名单"_s),
+                                 completionMessage(u"黑名单"_s),
                                  QMessageBox::Ok,
                                  { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     checkGroupFile(1004, u"黑名单"_s);
@@ -821,7 +567,7 @@ void TstEndToEnd::extractingAgainReplacesTheFile()
         return;
     QCOMPARE(clickAndCloseMessages(m_command6),
              (QList<Message> { { u"提示"_s,
-                                 mailFolderMessage(u"我的好友"_s),
+                                 completionMessage(u"我的好友"_s),
                                  QMessageBox::Ok,
                                  { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));

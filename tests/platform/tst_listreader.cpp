@@ -195,6 +195,22 @@ void TestListReader::readsRows_data()
 <div class="r"><div class="info"><span>吴十</span><span>99@qq.com</span></div><div>13700000000</div></div></div>)"_s
             << QStringList { u"周九|88@qq.com"_s, u"吴十|99@qq.com"_s } << QString() << QString()
             << false;
+    // The new version's kind of page: plain divs, the list's title a div
+    // that its class calls one, the group panel's entries unmarked.
+    QTest::newRow("a title by its class beside a group panel")
+            << uR"(<div class="groups"><div class="group-title">QQ好友</div>
+<a class="group-item" href="#">亲戚(2)</a><a class="group-item" href="#">同学(5)</a></div>
+<div class="list"><div class="list-title">亲戚</div><div class="list-header"><span>好友</span><span>邮箱</span></div>
+<div class="rows"><div class="item"><span class="nick">大舅</span><span class="email">61@qq.com</span></div>
+<div class="item"><span class="nick">小姨</span><span class="email">62@qq.com</span></div></div></div>)"_s
+            << QStringList { u"大舅|61@qq.com"_s, u"小姨|62@qq.com"_s } << u"亲戚"_s << QString()
+            << true;
+    QTest::newRow("a title by its class without a group panel names nothing")
+            << uR"(<div class="folder"><div class="folder-title">收件箱（共 2 封）</div>
+<div class="mail"><span class="sender">张三</span><span>71@qq.com</span><span>周末聚会</span></div>
+<div class="mail"><span class="sender">李四</span><span>72@qq.com</span><span>照片</span></div></div>)"_s
+            << QStringList { u"张三|71@qq.com"_s, u"李四|72@qq.com"_s } << QString() << QString()
+            << false;
     QTest::newRow("a row with two addresses is one row")
             << uR"(<ul><li><span>郑一</span><span>101@qq.com</span><span>zheng@163.com</span></li>
 <li><span>王二</span><span>102@qq.com</span></li></ul>)"_s

@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <cstdlib>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace qqf::test {
@@ -177,6 +179,15 @@ bool RealInput::click(QPoint screen)
 {
     return run({ u"mousemove"_s, QString::number(screen.x()), QString::number(screen.y()),
                  u"sleep"_s, u"0.1"_s, u"click"_s, u"1"_s });
+}
+
+bool RealInput::wheel(QPoint screen, int notches)
+{
+    // X reports the wheel as buttons 4 (up) and 5 (down), one click a notch.
+    return run({ u"mousemove"_s, QString::number(screen.x()), QString::number(screen.y()),
+                 u"sleep"_s, u"0.1"_s, u"click"_s, u"--repeat"_s,
+                 QString::number(std::abs(notches)), u"--delay"_s, u"50"_s,
+                 notches < 0 ? u"4"_s : u"5"_s });
 }
 
 } // namespace qqf::test

@@ -56,6 +56,9 @@ public:
     // A click at a place on the screen; the pointer rests a moment before the
     // button goes down, as a hand's does.
     static bool click(QPoint screen);
+    // Turns the mouse wheel over a place on the screen by `notches`: down
+    // (toward the end of a list) when positive, up when negative.
+    static bool wheel(QPoint screen, int notches);
 
 private:
     // Runs the program to its end; its standard output goes to `output`.
