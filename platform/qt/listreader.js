@@ -101,6 +101,10 @@
                 continue;
             if (!ADDRESS.test(el.textContent.trim()) || !drawn(el))
                 continue;
+            // The sender of a mail in a mail list (the single-page version
+            // marks each mail with its id) is no friend of a group.
+            if (el.closest('[data-mailid]'))
+                continue;
             found.push(el);
             last = el;
         }

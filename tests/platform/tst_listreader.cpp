@@ -211,6 +211,14 @@ void TestListReader::readsRows_data()
 <div class="mail"><span class="sender">李四</span><span>72@qq.com</span><span>照片</span></div></div>)"_s
             << QStringList { u"张三|71@qq.com"_s, u"李四|72@qq.com"_s } << QString() << QString()
             << false;
+    // The single-page version's mail list: each mail marked with its id, the
+    // sender shown as a person is shown everywhere.
+    QTest::newRow("a mail list's senders are no list")
+            << uR"(<div class="mail-list"><div class="mail-list-page-item" data-mailid="m1">
+<div class="xmail-cmp-account"><span class="cmp-account-nick">张三</span><span class="cmp-account-email">71@qq.com</span></div><span>周末聚会</span></div>
+<div class="mail-list-page-item" data-mailid="m2">
+<div class="xmail-cmp-account"><span class="cmp-account-nick">李四</span><span class="cmp-account-email">72@qq.com</span></div><span>照片</span></div></div>)"_s
+            << QStringList() << QString() << QString() << false;
     QTest::newRow("a row with two addresses is one row")
             << uR"(<ul><li><span>郑一</span><span>101@qq.com</span><span>zheng@163.com</span></li>
 <li><span>王二</span><span>102@qq.com</span></li></ul>)"_s
