@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 
 namespace qqf {
@@ -45,6 +46,26 @@ struct Workbook
 QString describe(lxw_error error)
 {
     return QString::fromUtf8(lxw_strerror(error));
+}
+
+// The sheet's name as the filter's range (a formula) refers to it.
+// libxlsxwriter quotes it only where it holds other than ASCII letters,
+// digits, "_" and "."; Excel's formulas need the quotes also around a name
+// that begins with a digit or reads as a cell reference ("2023", "A1",
+// "R1C1"), and take them around any name. So always quoted, apostrophes
+// doubled.
+bool quoteSheetName(lxw_worksheet *sheet, const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(u'\'', u"''"_s);
+    char *copy = lxw_strdup((u'\'' + quoted + u'\'').toUtf8().constData());
+    if (!copy)
+        return false;
+    // The worksheet's own copy, made by the library with malloc and freed by
+    // it with free.
+    std::free(sheet->quoted_name);
+    sheet->quoted_name = copy;
+    return true;
 }
 
 class WorkbookJob
@@ -112,6 +133,8 @@ private:
         lxw_worksheet *sheet = workbook_add_worksheet(workbook.book, sheetName.constData());
         if (!sheet)
             return describe(LXW_ERROR_CREATING_TMPFILE);
+        if (!quoteSheetName(sheet, m_sheetName))
+            return describe(LXW_ERROR_MEMORY_MALLOC_FAILED);
 
         // Every cell text, even where the user later types a number into one.
         lxw_format *text = workbook_add_format(workbook.book);
