@@ -61,7 +61,12 @@ for target in "${targets[@]}"; do
     LLVM_PROFILE_FILE="$build/$target.%p.profraw" "$build/$target" -runs=0 -max_len=262144 \
         "${existing[@]}" >"$build/replay-$target.log" 2>&1
     echo "$target: $(grep -o 'INITED.*' "$build/replay-$target.log" | head -1)"
-    objects+=(-object "$build/$target")
+    # llvm-cov takes the first program as such, the others after -object.
+    ((${#objects[@]})) && objects+=(-object)
+    objects+=("$build/$target")
 done
 "$profdata" merge -sparse "$build"/*.profraw -o "$build/fuzz.profdata"
-"$cov" report "${objects[@]}" -instr-profile="$build/fuzz.profdata" "$PWD/extract/" 2>/dev/null
+# The files of extract/. Ninja names the sources from the build folder
+# ("build-fuzz-cov/../extract/..."): read as the tree's own paths.
+"$cov" report "${objects[@]}" -instr-profile="$build/fuzz.profdata" \
+    -path-equivalence="$(cd "$build" && pwd)/..,$PWD" "$PWD/extract/" 2>/dev/null
