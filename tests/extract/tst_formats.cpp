@@ -196,6 +196,13 @@ void TestFormats::vcardBytes_data()
             << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:ab\tc\xF0\x9F\x98\x80\x64\r\n"
                           "N:ab\tc\xF0\x9F\x98\x80\x64;;;;\r\nEMAIL;TYPE=INTERNET:5@qq.com\r\n"
                           "CATEGORIES:g\r\nEND:VCARD\r\n");
+    QTest::newRow("lone surrogates as U+FFFD, also around a control character left out")
+            << u"a"_s + QChar(0xD83D) + u"\u0001"_s + QChar(0xDE00) + u"b"_s + QChar(0xDC00)
+                    + u"5@qq.com"_s
+            << u"g"_s
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:a\xEF\xBF\xBD\xEF\xBF\xBD\x62"
+                          "\xEF\xBF\xBD\r\nN:a\xEF\xBF\xBD\xEF\xBF\xBD\x62\xEF\xBF\xBD;;;;\r\n"
+                          "EMAIL;TYPE=INTERNET:5@qq.com\r\nCATEGORIES:g\r\nEND:VCARD\r\n");
     QTest::newRow("nickname of control characters only: the number names the card")
             << u"\u0001\u0002\u007F5@qq.com"_s << u"g"_s
             << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:5\r\nN:5;;;;\r\n"
