@@ -87,10 +87,19 @@ public:
             default:
                 if (isDropped(c))
                     break;
-                m_text += c;
-                // A surrogate pair goes to the encoder whole.
-                if (c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate())
+                if (c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate()) {
+                    // A surrogate pair goes to the encoder whole.
+                    m_text += c;
                     m_text += value[++i];
+                } else if (c.isSurrogate()) {
+                    // UTF-8 can't hold a lone surrogate. Replaced here, not by
+                    // the encoder: the halves of a pair with a left-out control
+                    // character between them would meet there and make a
+                    // character the page does not hold.
+                    m_text += QChar(QChar::ReplacementCharacter);
+                } else {
+                    m_text += c;
+                }
                 break;
             }
             if (m_text.size() >= TextPiece)

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <future>
 
 namespace qqf {
@@ -53,6 +54,26 @@ struct Sheet
     const std::vector<Friend> *friends;
     QString name;
 };
+
+// The sheet's name as the filter's range (a formula) refers to it.
+// libxlsxwriter quotes it only where it holds other than ASCII letters,
+// digits, "_" and "."; Excel's formulas need the quotes also around a name
+// that begins with a digit or reads as a cell reference ("2023", "A1",
+// "R1C1"), and take them around any name. So always quoted, apostrophes
+// doubled.
+bool quoteSheetName(lxw_worksheet *sheet, const QString &name)
+{
+    QString quoted = name;
+    quoted.replace(u'\'', u"''"_s);
+    char *copy = lxw_strdup((u'\'' + quoted + u'\'').toUtf8().constData());
+    if (!copy)
+        return false;
+    // The worksheet's own copy, made by the library with malloc and freed by
+    // it with free.
+    std::free(sheet->quoted_name);
+    sheet->quoted_name = copy;
+    return true;
+}
 
 class WorkbookJob
 {
@@ -142,6 +163,8 @@ private:
         lxw_worksheet *worksheet = workbook_add_worksheet(book, sheetName.constData());
         if (!worksheet)
             return describe(LXW_ERROR_CREATING_TMPFILE);
+        if (!quoteSheetName(worksheet, sheet.name))
+            return describe(LXW_ERROR_MEMORY_MALLOC_FAILED);
 
         static const QString Headers[] = { u"昵称"_s, u"QQ号码"_s, u"邮箱"_s };
         const std::vector<Friend> &friends = *sheet.friends;

@@ -1,32 +1,47 @@
-// Step two at speed: the same decoding, parser, file name and file passes as
-// friendlist_fuzzer, with the file's bytes going into memory instead of a
-// folder, so that no input waits for the disk. Checks, for every input: the
-// records rebuild the list text and numbers are ASCII digits; the file name
-// made of the group name stays inside its folder and holds nothing that a
-// file name can't hold; the bytes are what a plain, unhurried writer makes of
-// the records; and a device that refuses a write part of the way through is
-// reported as a failure, never as a file written.
+// Step two at speed: the same decoding, parser, file name and writers as
+// friendlist_fuzzer, with the files going into memory or a folder in RAM
+// instead of onto a disk, so that no input waits for one. Checks, for every
+// input: the records rebuild the list text and numbers are ASCII digits; the
+// file name made of the group name stays inside its folder and holds nothing
+// that a file name can't hold; the text file's bytes are what a plain,
+// unhurried writer makes of the records; the workbook and the cards, where the
+// first byte asks for them, read back by the rules of their formats
+// (fuzz/workbookcheck.h, fuzz/vcardcheck.h) as the friends the records hold,
+// and the workbook writer leaves nothing in the temporary folder; and a device
+// that refuses a write part of the way through is reported as a failure by
+// every writer, never as a file written.
 //
 // How an input becomes a page text: see fuzzinput.h, but for one thing: the
 // text is never repeated to a great length; instead, when bit 2 of the first
-// byte is set, the passes cut it into pieces and blocks of a few code units
-// and bytes (sizes from the last two bytes), so that every input reaches the
-// seams that only long texts reach at the program's sizes. What only a file system
-// shows (the temporary file, the rename, what lands in the folder) stays with
+// byte is set, the text file's passes cut it into pieces and blocks of a few
+// code units and bytes (sizes from the last two bytes), so that every input
+// reaches the seams that only long texts reach at the program's sizes. Bit 4
+// writes the workbook as well (bit 6: onto the failing device too), bit 5 the
+// cards. What only a file system shows
+// (the temporary file, the rename, what lands in the folder) stays with
 // friendlist_fuzzer.
 
+#include "extract/friendcontacts.h"
 #include "extract/friendlistfile.h"
 #include "extract/friendlistparser.h"
 #include "extract/safefilename.h"
 #include "extract/saveformat.h"
 #include "extract/texts.h"
+#include "extract/vcardfile.h"
+#include "extract/writeprogress.h"
+#include "extract/xlsxfile.h"
 #include "fuzz/fuzzinput.h"
+#include "fuzz/pagefriends.h"
+#include "fuzz/vcardcheck.h"
+#include "fuzz/workbookcheck.h"
 #include "tests/support/faildevice.h"
 #include "tests/support/fakeeventpump.h"
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -71,7 +86,110 @@ void checkFileName(const QString &groupName)
     check(info.fileName() == fileName, "file named otherwise", path);
 }
 
+// Where the workbooks go, and the temporary folder (TMPDIR) the workbook
+// writer builds them in: in RAM (/dev/shm) where the system has it, so that
+// no input waits for a disk. Removed when the fuzzer ends.
+struct Folders
+{
+    QString out;
+    QString temp;
+};
+
+const Folders &folders()
+{
+    static const QString ram = u"/dev/shm"_s;
+    static QTemporaryDir dir(
+            (QFileInfo(ram).isDir() && QFileInfo(ram).isWritable() ? ram : QDir::tempPath())
+            + u"/qqfriends-fuzz-XXXXXX"_s);
+    static const Folders made = [] {
+        fuzzing::check(dir.isValid() && QDir(dir.path()).mkdir(u"tmp"_s),
+                       "no folder for the workbooks");
+        qputenv("TMPDIR", QFile::encodeName(dir.filePath(u"tmp"_s)));
+        return Folders { dir.path(), dir.filePath(u"tmp"_s) };
+    }();
+    return made;
+}
+
+void checkTemporaryFolderEmpty()
+{
+    const QStringList left = QDir(folders().temp)
+                                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                | QDir::NoDotAndDotDot);
+    check(left.isEmpty(), "left in the temporary folder", left.join(u'|'));
+}
+
+// The workbook written as the program writes it, read back by Excel's rules;
+// then, where `failing` asks for it (building a workbook takes most of the
+// time of an input), onto a device that fills up at `failAt` 256ths of its
+// size.
+void checkWorkbook(const std::vector<qqf::Friend> &friends,
+                   const std::vector<fuzzing::PageFriend> &expected, const QString &groupName,
+                   bool failing, uint8_t failAt)
+{
+    const QString path = folders().out + u"/list.xlsx"_s;
+    {
+        QFile file(path);
+        check(file.open(QIODevice::WriteOnly | QIODevice::Truncate), "workbook file",
+              file.errorString());
+        qqf::test::FakeEventPump events;
+        qqf::WriteProgress progress(events);
+        QString reason;
+        check(qqf::WriteXlsxTo(friends, groupName, file, progress, reason),
+              "writing the workbook failed", reason);
+        check(file.flush(), "workbook file", file.errorString());
+    }
+    checkTemporaryFolderEmpty();
+    const QString problem = fuzzing::workbookProblem(path, expected, groupName);
+    check(problem.isEmpty(), "workbook:", problem);
+    if (!failing)
+        return;
+
+    const qint64 size = QFileInfo(path).size();
+    qqf::test::FailDevice full(size * failAt / 256);
+    qqf::test::FakeEventPump events;
+    qqf::WriteProgress progress(events);
+    QString reason;
+    check(!qqf::WriteXlsxTo(friends, groupName, full, progress, reason),
+          "a refused write of the workbook was not reported");
+    checkTemporaryFolderEmpty();
+}
+
+// The cards written into memory, read back by the rules of vCard; then onto
+// a device that fills up at `failAt` 256ths of their size.
+void checkCards(const std::vector<qqf::Friend> &friends,
+                const std::vector<fuzzing::PageFriend> &expected, const QString &groupName,
+                uint8_t failAt)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        qqf::test::FakeEventPump events;
+        qqf::WriteProgress progress(events);
+        check(qqf::WriteVCardsTo(friends, groupName, buffer, progress),
+              "writing the cards into memory failed");
+    }
+    const QString problem = fuzzing::vcardProblem(bytes, expected, groupName);
+    check(problem.isEmpty(), "cards:", problem);
+
+    if (!bytes.isEmpty()) {
+        qqf::test::FailDevice full(bytes.size() * failAt / 256);
+        qqf::test::FakeEventPump events;
+        qqf::WriteProgress progress(events);
+        check(!qqf::WriteVCardsTo(friends, groupName, full, progress),
+              "a refused write of the cards was not reported");
+    }
+}
+
 } // namespace
+
+// Before the first input: the temporary folder in RAM, before anything asks
+// for it.
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    folders();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -116,6 +234,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         qqf::test::FakeEventPump events;
         check(!qqf::WriteFriendListTo(list, full, qqf::systemAnsiCodec(), events, chunks),
               "a refused write was not reported");
+    }
+
+    // The friends as the command hands them to the workbook and the cards,
+    // checked against the friends worked out from the records alone.
+    if (data[0] & 0x30) {
+        const std::vector<qqf::Friend> friends = qqf::FriendsOf(list);
+        const std::vector<fuzzing::PageFriend> onPage = fuzzing::pageFriends(list);
+        if (data[0] & 0x10)
+            checkWorkbook(friends, onPage, *list.groupName, data[0] & 0x40, data[size - 1]);
+        if (data[0] & 0x20)
+            checkCards(friends, onPage, *list.groupName, data[size - 1]);
     }
     return 0;
 }

@@ -2,9 +2,11 @@
 # Builds the libFuzzer targets of step two with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and fuzzes one of them for a bounded time.
 #   scripts/fuzz.sh [seconds] [memory|disk]
-# Default: 60 s of the in-memory target (friendlist_memory_fuzzer, thousands of
-# inputs a second); "disk" runs friendlist_fuzzer, which writes every file into
-# a temporary folder. scripts/fuzz.sh 3600 for a long run.
+# Default: 60 s of the in-memory target (friendlist_memory_fuzzer: the text
+# file into memory for every input, the workbook and the cards into a folder
+# in RAM where the first byte asks for them); "disk" runs friendlist_fuzzer,
+# which saves every file into a temporary folder through the real save.
+# scripts/fuzz.sh 3600 for a long run.
 # The seeds in fuzz/corpus are read, never written; what the fuzzer finds goes
 # to build-fuzz/corpus-memory (or build-fuzz/corpus for the disk target), and a
 # crashing input to build-fuzz/artifacts/.

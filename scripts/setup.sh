@@ -22,6 +22,10 @@ qqfriends_win32_packages=(
     cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 locales xvfb xauth
 )
 
+# Line coverage of the fuzzing corpus (scripts/fuzz-coverage.sh): clang's
+# source-based coverage and llvm-profdata, llvm-cov.
+qqfriends_coverage_packages=(clang-14 libclang-rt-14-dev llvm-14)
+
 # Drawing the committed icons from the SVG (scripts/icons.sh).
 qqfriends_icon_packages=(librsvg2-bin icoutils)
 

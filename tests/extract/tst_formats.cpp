@@ -103,6 +103,8 @@ private Q_SLOTS:
     void tooManyFriendsForASheet();
     void workbookTexts_data();
     void workbookTexts();
+    void filterRangeNamesTheSheet_data();
+    void filterRangeNamesTheSheet();
     void workbookCheck_data();
     void workbookCheck();
     void missingFolderIsReported_data();
@@ -196,6 +198,13 @@ void TestFormats::vcardBytes_data()
             << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:ab\tc\xF0\x9F\x98\x80\x64\r\n"
                           "N:ab\tc\xF0\x9F\x98\x80\x64;;;;\r\nEMAIL;TYPE=INTERNET:5@qq.com\r\n"
                           "CATEGORIES:g\r\nEND:VCARD\r\n");
+    QTest::newRow("lone surrogates as U+FFFD, also around a control character left out")
+            << u"a"_s + QChar(0xD83D) + u"\u0001"_s + QChar(0xDE00) + u"b"_s + QChar(0xDC00)
+                    + u"5@qq.com"_s
+            << u"g"_s
+            << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:a\xEF\xBF\xBD\xEF\xBF\xBD\x62"
+                          "\xEF\xBF\xBD\r\nN:a\xEF\xBF\xBD\xEF\xBF\xBD\x62\xEF\xBF\xBD;;;;\r\n"
+                          "EMAIL;TYPE=INTERNET:5@qq.com\r\nCATEGORIES:g\r\nEND:VCARD\r\n");
     QTest::newRow("nickname of control characters only: the number names the card")
             << u"\u0001\u0002\u007F5@qq.com"_s << u"g"_s
             << QByteArray("BEGIN:VCARD\r\nVERSION:3.0\r\nFN:5\r\nN:5;;;;\r\n"
@@ -455,6 +464,38 @@ void TestFormats::workbookTexts()
     QCOMPARE(qqf::test::ElementTexts(parts["docProps/app.xml"], u"lpstr"),
              (QStringList { u"Worksheets"_s, sheet }));
     QCOMPARE(qqf::test::ElementTexts(parts["docProps/core.xml"], u"title"), QStringList { title });
+}
+
+void TestFormats::filterRangeNamesTheSheet_data()
+{
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("range"); // the filter's defined name in xl/workbook.xml
+
+    QTest::newRow("ordinary") << u"Friends"_s << u"'Friends'!$A$1:$C$3"_s;
+    QTest::newRow("Chinese") << u"同学"_s << u"'同学'!$A$1:$C$3"_s;
+    // Unquoted, these read as a number or as a cell reference.
+    QTest::newRow("digits") << u"2023"_s << u"'2023'!$A$1:$C$3"_s;
+    QTest::newRow("digit first") << u"1班"_s << u"'1班'!$A$1:$C$3"_s;
+    QTest::newRow("A1 reference") << u"QQ1"_s << u"'QQ1'!$A$1:$C$3"_s;
+    QTest::newRow("R1C1 reference") << u"R1C1"_s << u"'R1C1'!$A$1:$C$3"_s;
+    QTest::newRow("apostrophe inside") << u"Tom's"_s << u"'Tom''s'!$A$1:$C$3"_s;
+}
+
+// The filter's range is a formula: Excel reads the sheet's name in it only in
+// quotes where it begins with a digit or looks like a cell.
+void TestFormats::filterRangeNamesTheSheet()
+{
+    QFETCH(QString, group);
+    QFETCH(QString, range);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"组.xlsx"_s);
+    const qqf::FriendList parsed = parse(Head + u"Tom111@qq.com\r\nAmy222@qq.com\r\n"_s);
+    const qqf::WriteResult result = save(qqf::SaveFormat::Xlsx, parsed, group, path);
+    QVERIFY2(result.saved, qPrintable(result.reason));
+    const QMap<QByteArray, QByteArray> parts = qqf::test::ZipMembers(path);
+    QCOMPARE(qqf::test::ElementTexts(parts["xl/workbook.xml"], u"definedName"),
+             QStringList { range });
 }
 
 void TestFormats::workbookCheck_data()

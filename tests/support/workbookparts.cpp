@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 #include <unzip.h>
 #include <zip.h>
 
@@ -73,17 +75,19 @@ QStringList ElementTexts(const QByteArray &xml, QStringView element)
 
 QString ExcelText(QStringView written)
 {
+    auto hexDigit = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+    };
     QString text;
     for (qsizetype i = 0; i < written.size(); ++i) {
-        bool ok = false;
+        // Four hexadecimal digits exactly: QString::toUInt would also take
+        // "0x1F" or " 1F", which Excel reads as text.
         if (written[i] == u'_' && i + 7 <= written.size() && written[i + 1] == u'x'
-            && written[i + 6] == u'_') {
-            const uint code = written.sliced(i + 2, 4).toUInt(&ok, 16);
-            if (ok) {
-                text += QChar(char16_t(code));
-                i += 6;
-                continue;
-            }
+            && written[i + 6] == u'_'
+            && std::all_of(written.begin() + i + 2, written.begin() + i + 6, hexDigit)) {
+            text += QChar(char16_t(written.sliced(i + 2, 4).toUInt(nullptr, 16)));
+            i += 6;
+            continue;
         }
         text += written[i];
     }

@@ -20,7 +20,8 @@ QString XmlProblem(const QByteArray &xml);
 // The text of every element named `element` in `xml`, in document order.
 QStringList ElementTexts(const QByteArray &xml, QStringView element);
 
-// What Excel reads in a cell's written text: "_xHHHH_" is the character HHHH.
+// What Excel reads in a cell's written text: "_xHHHH_", four hexadecimal
+// digits, is the character HHHH.
 QString ExcelText(QStringView written);
 
 } // namespace qqf::test
