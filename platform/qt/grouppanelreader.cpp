@@ -3,7 +3,6 @@
 #include "platform/qt/pagescript.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -22,10 +21,7 @@ constexpr std::chrono::milliseconds AnswerBound { 10000 };
 
 const QString &panelSource()
 {
-    static const QString source = [] {
-        QFile file(u":/qqfriends/grouppanel.js"_s);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }();
+    static const QString source = ScriptResource(u":/qqfriends/grouppanel.js"_s);
     return source;
 }
 

@@ -3,7 +3,6 @@
 #include "platform/qt/pagescript.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWebEnginePage>
@@ -22,10 +21,7 @@ constexpr std::chrono::milliseconds AnswerGrace { 15000 };
 
 const QString &readerSource()
 {
-    static const QString source = [] {
-        QFile file(u":/qqfriends/listreader.js"_s);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    }();
+    static const QString source = ScriptResource(u":/qqfriends/listreader.js"_s);
     return source;
 }
 

@@ -1,6 +1,7 @@
 #include "pagescript.h"
 
 #include <QEventLoop>
+#include <QFile>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -34,6 +35,12 @@ std::optional<QVariant> AskPage(const QPointer<QWebEnginePage> &page, const QStr
         loop.exec();
     }
     return answer->value;
+}
+
+QString ScriptResource(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 void PauseHandlingEvents(int ms)

@@ -18,6 +18,10 @@ namespace qqf {
 std::optional<QVariant> AskPage(const QPointer<QWebEnginePage> &page, const QString &script,
                                 const QDeadlineTimer &deadline);
 
+// The text of one of the program's scripts, built into it as a resource
+// (":/qqfriends/…"); empty where it is missing.
+QString ScriptResource(const QString &path);
+
 // Lets the window handle its events for `ms` milliseconds.
 void PauseHandlingEvents(int ms);
 

@@ -24,6 +24,7 @@
 #include "tests/mailstub/mailstub.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/realinput.h"
+#include "tests/support/standinhosts.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testwindow.h"
 
@@ -43,7 +44,6 @@
 
 #include <memory>
 #include <optional>
-#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qqf::test;
@@ -559,17 +559,9 @@ int main(int argc, char **argv)
     for (const char *name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
         qputenv(name, QFile::encodeName(g_home + u"/."_s + QString::fromLatin1(name).toLower()));
     qqf::prepareWebEngineEnvironment();
-    // Qt WebEngine takes Chromium's switches from the application's arguments
-    // after --webEngineArgs (its environment variable splits them at spaces);
-    // the test's own arguments go to the test alone.
-    std::vector<char *> arguments(argv, argv + argc);
-    char marker[] = "--webEngineArgs";
-    char rules[] = "--host-resolver-rules=MAP * 127.0.0.1";
-    arguments.push_back(marker);
-    arguments.push_back(rules);
-    int appArgc = int(arguments.size());
-    arguments.push_back(nullptr);
-    QApplication app(appArgc, arguments.data());
+    // Every host name leads to the stand-in.
+    qqf::test::StandInHostArguments arguments(argc, argv);
+    QApplication app(arguments.count(), arguments.values());
     app.setQuitOnLastWindowClosed(false);
     TestForm1Pages test;
     return QTest::qExec(&test, argc, argv);

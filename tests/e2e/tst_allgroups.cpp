@@ -20,6 +20,7 @@
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/quietdesktop.h"
 #include "tests/support/realinput.h"
+#include "tests/support/standinhosts.h"
 #include "tests/support/testwindow.h"
 #include "tests/support/virtualdesktop.h"
 
@@ -42,7 +43,6 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 using qqf::test::MailStub;
@@ -582,16 +582,9 @@ int main(int argc, char *argv[])
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
     qqf::prepareWebEngineEnvironment();
-    // The new version's hosts (mail.qq.com, wx.mail.qq.com) are the stand-in:
-    // Chromium's switches go after --webEngineArgs, the test's own before.
-    std::vector<char *> arguments(argv, argv + argc);
-    char marker[] = "--webEngineArgs";
-    char rules[] = "--host-resolver-rules=MAP * 127.0.0.1";
-    arguments.push_back(marker);
-    arguments.push_back(rules);
-    int appArgc = int(arguments.size());
-    arguments.push_back(nullptr);
-    QApplication app(appArgc, arguments.data());
+    // Every host name leads to the stand-in.
+    qqf::test::StandInHostArguments arguments(argc, argv);
+    QApplication app(arguments.count(), arguments.values());
     app.setQuitOnLastWindowClosed(false);
     TstAllGroups test;
     return QTest::qExec(&test, argc, argv);

@@ -20,6 +20,7 @@
 #include "tests/e2e/windowtest.h"
 #include "tests/mailstub/framed2018pages.h"
 #include "tests/support/realinput.h"
+#include "tests/support/standinhosts.h"
 #include "tests/support/virtualdesktop.h"
 
 #include <QAction>
@@ -457,16 +458,9 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     qputenv("QT_QPA_PLATFORM", "xcb");
     qqf::prepareWebEngineEnvironment();
-    // Every host name leads to the stand-in (Chromium's switches follow
-    // --webEngineArgs; the test's own arguments go to the test alone).
-    std::vector<char *> arguments(argv, argv + argc);
-    char marker[] = "--webEngineArgs";
-    char rules[] = "--host-resolver-rules=MAP * 127.0.0.1";
-    arguments.push_back(marker);
-    arguments.push_back(rules);
-    int appArgc = int(arguments.size());
-    arguments.push_back(nullptr);
-    QApplication app(appArgc, arguments.data());
+    // Every host name leads to the stand-in.
+    qqf::test::StandInHostArguments arguments(argc, argv);
+    QApplication app(arguments.count(), arguments.values());
     app.setQuitOnLastWindowClosed(false);
     TstLaterGenerations test;
     return QTest::qExec(&test, argc, argv);
