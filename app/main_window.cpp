@@ -199,7 +199,10 @@ void Form1::createControls()
             [](const QString &suggested) { return DownloadFileName(suggested); });
 
     // They show what the session tracker and the extraction keep; empty at
-    // start, as the values are.
+    // start, as the values are. The heading box too, not holding its own name
+    // as a new text box does: a first extraction that cuts no heading removes
+    // the box's text from the page text, and a name there would take "Text6"
+    // out of a friend's nickname.
     Text1 = makeHiddenBox(central, "Text1");
     Text5 = makeHiddenBox(central, "Text5");
     Text6 = makeHiddenBox(central, "Text6");
@@ -234,9 +237,9 @@ void Form1::createControls()
             *m_groupProgress);
     m_allGroups->setClipboardTimeout(std::chrono::seconds(8));
 
-    connect(Command4, &QPushButton::clicked, this, &Form1::onCommand4);
-    connect(Command6, &QPushButton::clicked, this, &Form1::onCommand6);
-    connect(Image2, &ClickableLabel::clicked, this, &Form1::onImage2);
+    connect(Command4, &QPushButton::clicked, this, &Form1::showHowToOpenGroup);
+    connect(Command6, &QPushButton::clicked, this, &Form1::extractShownGroup);
+    connect(Image2, &ClickableLabel::clicked, this, &Form1::logOut);
 }
 
 void Form1::createMenus()
@@ -365,12 +368,12 @@ void Form1::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-void Form1::onCommand4()
+void Form1::showHowToOpenGroup()
 {
     RunStepOne(*m_statusPanel, *WebBrowser1, *m_messages, m_mailHomeUrl);
 }
 
-void Form1::onCommand6()
+void Form1::extractShownGroup()
 {
     if (m_stepTwoRunning)
         return;
@@ -419,7 +422,7 @@ void Form1::setGroupLoadTimeout(std::chrono::milliseconds timeout)
     m_allGroups->setGroupTimeout(timeout);
 }
 
-void Form1::onImage2()
+void Form1::logOut()
 {
     if (!m_stepTwoRunning)
         m_tracker->logout();

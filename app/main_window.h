@@ -72,10 +72,10 @@ private:
     void load();
     void fitHeightToScreen();
 
-    void onCommand4();
-    void onCommand6();
+    void showHowToOpenGroup();
+    void extractShownGroup();
     void onAllGroups();
-    void onImage2();
+    void logOut();
     void onAbout();
     void holdCommandsBack(bool held);
 

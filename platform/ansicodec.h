@@ -30,7 +30,6 @@ public:
     virtual ~AnsiCodec() = default;
     virtual std::unique_ptr<AnsiEncoder> encoder() const = 0;
     virtual QString decode(QByteArrayView bytes) const = 0;
-    virtual QString name() const = 0;
 
     QByteArray encode(QStringView text) const { return encoder()->encode(text); }
 };

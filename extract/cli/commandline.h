@@ -1,6 +1,7 @@
 #pragma once
 
 #include "extract/saveformat.h"
+#include "platform/programarguments.h"
 
 #include <QByteArray>
 #include <QList>
@@ -18,14 +19,8 @@ inline constexpr QStringView ProgramName = u"qqfriends-extract";
 // With several inputs the worst of them counts: BadInput over NotWritten.
 enum ExitStatus { Written = 0, NotWritten = 1, BadInput = 2 };
 
-// One argument as the program got it: the text, and on systems that pass
-// bytes, the bytes themselves (a file name need not be UTF-8).
-struct Argument
-{
-    QString text;
-    QByteArray bytes;
-    bool decodes = true; // the bytes are valid UTF-8
-};
+// One argument as the program got it (see platform/programarguments.h).
+using Argument = ProgramArgument;
 
 struct CommandLine
 {

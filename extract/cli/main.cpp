@@ -15,17 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qqf::cli;
@@ -68,29 +62,6 @@ int badUsage(const QString &error)
     return BadInput;
 }
 
-QList<Argument> programArguments(int argc, char *argv[])
-{
-    QList<Argument> arguments;
-#ifdef Q_OS_UNIX
-    // The bytes as given: a name that is not UTF-8 still opens.
-    for (int i = 1; i < argc; ++i) {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        Argument argument;
-        argument.bytes = QByteArray(argv[i]);
-        argument.text = utf8.decode(argument.bytes);
-        argument.decodes = !utf8.hasError();
-        arguments.append(argument);
-    }
-#else
-    Q_UNUSED(argc);
-    Q_UNUSED(argv);
-    const QStringList texts = QCoreApplication::arguments();
-    for (qsizetype i = 1; i < texts.size(); ++i)
-        arguments.append({ texts[i], {}, true });
-#endif
-    return arguments;
-}
-
 // Opens the input named on the command line; gives an error text when it
 // can't be read.
 QString openInput(QFile &input, const Argument &name, bool stdinClosed)
@@ -105,23 +76,8 @@ QString openInput(QFile &input, const Argument &name, bool stdinClosed)
             return u"无法读取标准输入："_s % input.errorString();
         return {};
     }
-#ifdef Q_OS_UNIX
-    if (!name.decodes) {
-        const int fd = ::open(name.bytes.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            return u"无法读取输入文件“"_s % name.text % u"”："_s
-                    % QString::fromLocal8Bit(std::strerror(errno));
-        if (!input.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
-                        QFileDevice::AutoCloseHandle)) {
-            ::close(fd);
-            return u"无法读取输入文件“"_s % name.text % u"”："_s % input.errorString();
-        }
-        return {};
-    }
-#endif
-    input.setFileName(name.text);
-    if (!input.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return u"无法读取输入文件“"_s % name.text % u"”："_s % input.errorString();
+    if (const QString failure = qqf::OpenArgumentFile(input, name); !failure.isEmpty())
+        return u"无法读取输入文件“"_s % name.text % u"”："_s % failure;
     return {};
 }
 
@@ -168,16 +124,12 @@ int writeOneFile(const std::vector<qqf::HeadlessGroup> &read, const QString &pat
 
 int main(int argc, char *argv[])
 {
-#ifdef Q_OS_UNIX
-    // Before anything opens a file, which would then take descriptor 0.
-    const bool stdinClosed = ::fcntl(0, F_GETFD) < 0 && errno == EBADF;
-#else
-    const bool stdinClosed = false;
-#endif
+    // Before anything opens a file, which would then take standard input's place.
+    const bool stdinClosed = qqf::StandardInputClosed();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(ProgramName.toString());
 
-    const CommandLine line = ParseCommandLine(programArguments(argc, argv));
+    const CommandLine line = ParseCommandLine(qqf::ProgramArguments(argc, argv));
     if (!line.error.isEmpty())
         return badUsage(line.error);
     if (line.action == CommandLine::Action::Help)

@@ -33,7 +33,6 @@ public:
         QStringDecoder decoder(CodecName);
         return decoder.decode(bytes);
     }
-    QString name() const override { return QStringLiteral("GB18030"); }
 };
 
 } // namespace

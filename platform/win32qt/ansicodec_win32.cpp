@@ -44,12 +44,6 @@ public:
                 m_converter.decode(std::string_view(bytes.data(), std::size_t(bytes.size())));
         return QString::fromUtf16(text.data(), qsizetype(text.size()));
     }
-    QString name() const override
-    {
-        if (m_converter.codePage() == win32::Gb18030CodePage)
-            return QStringLiteral("GB18030");
-        return QStringLiteral("CP%1").arg(m_converter.codePage());
-    }
 
 private:
     win32::AnsiConverter m_converter = win32::AnsiConverter::system();

@@ -21,6 +21,7 @@
 #include "tests/support/quietdesktop.h"
 #include "tests/support/realinput.h"
 #include "tests/support/standinhosts.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/testwindow.h"
 #include "tests/support/virtualdesktop.h"
 
@@ -47,6 +48,7 @@
 using namespace Qt::StringLiterals;
 using qqf::test::MailStub;
 using qqf::test::PageDriver;
+using qqf::test::readAll;
 using qqf::test::readWorkbook;
 using qqf::test::RealInput;
 using qqf::test::Screenshots;
@@ -56,12 +58,6 @@ using CloseBy = qqf::test::MessageBoxCloser::CloseBy;
 namespace {
 
 constexpr int TimeoutMs = PageDriver::TimeoutMs;
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot open>");
-}
 
 // What a group's sheet must hold, from the stand-in's data alone: the header,
 // then a row a friend whose address is a QQ number's, with the name as the
@@ -332,7 +328,7 @@ void TstAllGroups::everyGroupOfTheFirstGeneration()
            std::pair { 1003, u"五千好友.xls"_s } }) {
         const auto expected = qqf::test::expectedFriendListFile(m_stub.group(id));
         QVERIFY(expected);
-        QVERIFY2(readFile(QDir(friendsFolder()).filePath(file)) == *expected, qPrintable(file));
+        QVERIFY2(readAll(QDir(friendsFolder()).filePath(file)) == *expected, qPrintable(file));
     }
     // The dialog named each group as it was read (those it showed long enough).
     QVERIFY2(!labels.isEmpty(), "no progress dialog was seen");
@@ -437,7 +433,7 @@ void TstAllGroups::groupThatNeverLoads()
            std::pair { 1003, u"五千好友.xls"_s } }) {
         const auto expected = qqf::test::expectedRowsFile(m_stub.group(id), m_stub.generation());
         QVERIFY(expected);
-        QVERIFY2(readFile(QDir(friendsFolder()).filePath(file)) == *expected, qPrintable(file));
+        QVERIFY2(readAll(QDir(friendsFolder()).filePath(file)) == *expected, qPrintable(file));
     }
 }
 
@@ -521,7 +517,7 @@ void TstAllGroups::singlePageVersion()
            std::pair { 1003, u"五千好友.xls"_s } }) {
         const auto expected = qqf::test::expectedRowsFile(m_stub.group(id), m_stub.generation());
         QVERIFY(expected);
-        QVERIFY2(readFile(QDir(friendsFolder()).filePath(file)) == *expected, qPrintable(file));
+        QVERIFY2(readAll(QDir(friendsFolder()).filePath(file)) == *expected, qPrintable(file));
     }
 }
 

@@ -26,6 +26,7 @@
 #include "tests/e2e/windowtest.h"
 #include "tests/support/inputboxanswerer.h"
 #include "tests/support/realinput.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/virtualdesktop.h"
 
 #include <QApplication>
@@ -55,7 +56,7 @@ using qqf::test::firstDifference;
 using qqf::test::Message;
 using qqf::test::PageDriver;
 using qqf::test::Picture;
-using qqf::test::readFile;
+using qqf::test::readAll;
 using qqf::test::RealInput;
 using qqf::test::Screenshots;
 using qqf::test::WindowState;
@@ -548,7 +549,7 @@ void TstEndToEnd::extractingAgainReplacesTheFile()
     QMap<QString, QByteArray> others;
     for (const QString &name : friendListFiles()) {
         if (name != u"我的好友.xls"_s)
-            others.insert(name, readFile(QDir(friendsFolder()).filePath(name)));
+            others.insert(name, readAll(QDir(friendsFolder()).filePath(name)));
     }
     QVERIFY(!others.isEmpty());
 
@@ -581,12 +582,12 @@ void TstEndToEnd::extractingAgainReplacesTheFile()
             "\t777@qq.com\r\n"
             "\t\r\n";
     QCOMPARE(qqf::test::expectedFriendListFile(changed[0]).value_or(QByteArray()), expected);
-    const QByteArray actual = readFile(path);
+    const QByteArray actual = readAll(path);
     QVERIFY2(actual == expected, firstDifference(actual, expected).constData());
 
     // Nothing else in the folder changed, nothing was added.
     for (auto it = others.cbegin(); it != others.cend(); ++it)
-        QCOMPARE(readFile(QDir(friendsFolder()).filePath(it.key())), it.value());
+        QCOMPARE(readAll(QDir(friendsFolder()).filePath(it.key())), it.value());
     QCOMPARE(friendListFiles().size(), others.size() + 1);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/qt/webenginebrowser.h"
 #include "tests/e2e/messagetexts.h"
 #include "tests/support/realinput.h"
+#include "tests/support/testfiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,12 +36,6 @@ char *toString(const Message &message)
             + "\" buttons " + QByteArray::number(int(message.buttons))
             + ", behind: " + QByteArray(std::unique_ptr<char[]>(toString(message.behind)).get());
     return qstrdup(text.constData());
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<cannot open>");
 }
 
 QByteArray firstDifference(const QByteArray &actual, const QByteArray &expected)
@@ -206,7 +201,7 @@ void WindowTest::logIn(const QString &uin, const QString &password, const QStrin
 void WindowTest::checkFile(const QString &fileName, const std::optional<QByteArray> &expected)
 {
     QVERIFY2(expected, "a nickname holds a character the test's table lacks");
-    const QByteArray actual = readFile(QDir(friendsFolder()).filePath(fileName));
+    const QByteArray actual = qqf::test::readAll(QDir(friendsFolder()).filePath(fileName));
     QVERIFY2(actual == *expected, firstDifference(actual, *expected).constData());
 }
 

@@ -56,7 +56,6 @@ struct Message
 
 char *toString(const Message &message);
 
-QByteArray readFile(const QString &path);
 // Where two byte strings part, for a readable failure on files of 5,000 lines.
 QByteArray firstDifference(const QByteArray &actual, const QByteArray &expected);
 

@@ -30,17 +30,8 @@ QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
     return encoder.encode(text);
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using qqf::test::readAll;
+using qqf::test::writeFile;
 
 // Every error message starts with the program's name.
 const QString ErrorStart = u"qqfriends-extract: "_s;
@@ -284,7 +275,7 @@ void TestExtractCli::writeFailure()
     QTemporaryDir dir;
     const QString outPath = dir.filePath(out);
     if (out.endsWith(u".txt"_s))
-        QVERIFY(writeBytes(outPath, "not a folder"));
+        QVERIFY(writeFile(outPath, "not a folder"));
     const Run run = extract({ u"--out"_s, outPath, u"-"_s }, Page.toUtf8());
     QCOMPARE(run.exitCode, 1);
     const QString err = QString::fromUtf8(run.err);
@@ -299,7 +290,7 @@ void TestExtractCli::pathOnFullStandardOutput()
 {
     QTemporaryDir dir;
     const QString pagePath = dir.filePath(u"page.txt"_s);
-    QVERIFY(writeBytes(pagePath, Page.toUtf8()));
+    QVERIFY(writeFile(pagePath, Page.toUtf8()));
     const Run run = runShell(u"\"$1\" --out \"$2\" \"$3\" > /dev/full"_s,
                              { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path(), pagePath });
     // The file is there, but a script that reads the path would get nothing.
@@ -363,7 +354,7 @@ QStringList writePages(const QString &folder, const QStringList &pages)
     QStringList names;
     for (const QString &page : pages) {
         names.append(QString::number(names.size() + 1) + u".txt"_s);
-        if (!writeBytes(QDir(folder).filePath(names.last()), page.toUtf8()))
+        if (!writeFile(QDir(folder).filePath(names.last()), page.toUtf8()))
             return {};
     }
     return names;
@@ -532,7 +523,7 @@ void TestExtractCli::badUsage()
     QFETCH(bool, usage);
 
     QTemporaryDir dir;
-    QVERIFY(writeBytes(dir.filePath(u"page.txt"_s), Page.toUtf8()));
+    QVERIFY(writeFile(dir.filePath(u"page.txt"_s), Page.toUtf8()));
     QProcess process;
     process.setWorkingDirectory(dir.path());
     process.start(QStringLiteral(QQFRIENDS_EXTRACT_BIN), arguments);
@@ -576,8 +567,8 @@ void TestExtractCli::helpAndManPage()
     const Run run = extract({ u"--help"_s });
     QCOMPARE(run.exitCode, 0);
     QStringList help = qqf::test::HelpOptions(QString::fromUtf8(run.out));
-    QStringList manPage = qqf::test::ManPageOptions(QString::fromUtf8(
-            qqf::test::readAll(QStringLiteral(QQFRIENDS_MAN_DIR "/qqfriends-extract.1"))));
+    QStringList manPage = qqf::test::ManPageOptions(
+            QString::fromUtf8(readAll(QStringLiteral(QQFRIENDS_MAN_DIR "/qqfriends-extract.1"))));
     QVERIFY(!help.isEmpty());
     help.sort();
     manPage.sort();

@@ -101,7 +101,6 @@ public:
         return std::make_unique<Latin1Encoder>();
     }
     QString decode(QByteArrayView bytes) const override { return QString::fromLatin1(bytes); }
-    QString name() const override { return u"ISO-8859-1"_s; }
 };
 
 } // namespace
