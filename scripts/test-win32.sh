@@ -7,12 +7,13 @@
 #   scripts/test-win32.sh [build-folder]      (default: build-mingw)
 #
 # Installs what is missing with apt-get (as root). Needs no display: the tests
-# that create windows run inside xvfb-run. Ends with "N passed, N failed" and
-# a non-zero status when anything failed.
+# that create windows run inside xvfb-run. Ends with "N passed, N failed" (test
+# programs and Qt glue files) and a non-zero status when anything failed.
 set -euo pipefail
 
-# Runs inside xvfb-run: boots the prefix, runs every test program, writes
-# their counts. Wine's own server goes down with the display at the end.
+# Runs inside xvfb-run: boots the prefix, runs every test program through
+# CTest, writes how many passed and failed. Wine's own server goes down with
+# the display at the end.
 run_tests() {
     local build_dir=$1 wine_dir=$1/wine
     wineboot --init >"$wine_dir/logs/wineboot.log" 2>&1
@@ -21,27 +22,20 @@ run_tests() {
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >>"$wine_dir/logs/wineboot.log" 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >>"$wine_dir/logs/wineboot.log" 2>&1
     wineserver --wait
-    local passed=0 failed=0
-    for program in "$build_dir"/tests/*_tests.exe; do
-        local name log status=0
-        name=$(basename "$program" .exe)
-        log=$wine_dir/logs/$name.log
-        wine "$program" --gtest_color=no >"$log" 2>&1 || status=$?
-        local ok bad
-        ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\..*/\1/p' "$log" | tail -1)
-        bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\?, listed below:.*/\1/p' "$log" | tail -1)
-        ok=${ok:-0}
-        bad=${bad:-0}
-        if [[ $status != 0 && $bad == 0 ]]; then
-            bad=1 # ended without its summary: count the program as a failure
-        fi
-        echo "$name: $ok passed, $bad failed (exit $status)"
-        if [[ $bad != 0 ]]; then
-            grep -E '^\[  FAILED  \]|Failure|Expected|Which is|actual' "$log" | head -60 || true
-        fi
-        passed=$((passed + ok))
-        failed=$((failed + bad))
-    done
+    # CTest runs each test program through Wine, the toolchain file's
+    # emulator; a program that fails shows its whole output.
+    local log=$wine_dir/logs/ctest.log status=0
+    ctest --test-dir "$build_dir" --output-on-failure --timeout 900 >"$log" 2>&1 || status=$?
+    cat "$log"
+    local total failed
+    total=$(sed -n 's/.* tests\? failed out of \([0-9]*\)$/\1/p' "$log" | tail -1)
+    failed=$(sed -n 's/.*tests passed, \([0-9]*\) tests\? failed out of.*/\1/p' "$log" | tail -1)
+    total=${total:-0}
+    failed=${failed:-0}
+    if [[ $status != 0 && $failed == 0 ]]; then
+        failed=1 # CTest itself failed, or no test ran
+    fi
+    local passed=$((total - failed))
     wineserver --kill || true
     echo "$passed $failed" >"$wine_dir/logs/counts"
 }
