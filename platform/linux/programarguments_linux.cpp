@@ -30,15 +30,14 @@ QString OpenArgumentFile(QFile &file, const ProgramArgument &name)
     if (name.decodes) {
         file.setFileName(name.text);
         return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? QString()
-                                                                       : file.errorString();
+                                                                      : file.errorString();
     }
     // QFile would encode the text, in which the bytes that are no UTF-8 became
     // U+FFFD: another name.
     const int fd = ::open(name.bytes.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return QString::fromLocal8Bit(std::strerror(errno));
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
-                   QFileDevice::AutoCloseHandle)) {
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return file.errorString();
     }
