@@ -327,16 +327,19 @@ void TstLaterGenerations::singlePageExtract()
     }
     QVERIFY(m_page->clickOn({}, u".contacts-list-title"_s));
 
-    // While step two runs, the window and the list are looked at now and then.
+    // While step two runs, the window and the list are looked at now and then:
+    // the bar as the window shows it at that moment, the list's place once the
+    // page answers, which on a busy machine may be much later, never earlier.
     // An answer may come after this function has returned.
     const auto samples = std::make_shared<std::vector<Sample>>();
     QTimer sampler;
     const QString scrollTop = listScript(u"s.scrollTop"_s);
     QObject::connect(&sampler, &QTimer::timeout, this, [&] {
-        m_form->browser()->page()->runJavaScript(scrollTop, [samples, this](const QVariant &top) {
-            if (m_form)
-                samples->push_back({ m_form->progressValue(), top.toInt() });
-        });
+        const float progress = m_form->progressValue();
+        m_form->browser()->page()->runJavaScript(scrollTop,
+                                                 [samples, progress](const QVariant &top) {
+                                                     samples->push_back({ progress, top.toInt() });
+                                                 });
     });
     sampler.start(50);
     const QList<Message> messages =
