@@ -71,6 +71,8 @@ inline constexpr QStringView NoGroupPanel =
         u"然后再点击菜单“文件”-“提取全部分组”！";
 inline constexpr QStringView AllGroupsTitle = u"提取全部分组";
 inline constexpr QStringView AllGroupsFileName = u"全部分组";
+// The one file of a walk called off before its end.
+inline constexpr QStringView AllGroupsUnfinishedFileName = u"全部分组（未完成）";
 // "提取完毕！共 N 个分组，保存了 M 个文件，在“<folder>”目录下。…"
 inline constexpr QStringView SummaryDoneHead = u"提取完毕！共 ";
 inline constexpr QStringView SummaryFilesMiddle = u" 个分组，保存了 ";
@@ -90,6 +92,9 @@ inline constexpr QStringView SummaryCancelledInFileHead = u" 个分组已保存�
 inline constexpr QStringView SummaryCancelledInFileTail = u"”中，其余 ";
 inline constexpr QStringView SummaryCancelledTail = u" 个分组没有读取。";
 inline constexpr QStringView SummaryCancelledFolderHead = u"文件在“";
+// "原有的“全部分组.xlsx”没有改动。"
+inline constexpr QStringView SummaryCompleteKeptHead = u"原有的“";
+inline constexpr QStringView SummaryCompleteKeptTail = u"”没有改动。";
 inline constexpr QStringView SummaryNothingSaved = u"没有保存任何文件。";
 // "全部分组没有保存到“<path>”。\r原因：…"
 inline constexpr QStringView SummaryOneFileFailedHead = u"全部分组没有保存到“";
@@ -120,6 +125,8 @@ inline constexpr QStringView GroupNoQqAddress = u" 位好友都没有QQ号码的
 inline constexpr QStringView GroupTimedOutHead = u"好友列表在 ";
 inline constexpr QStringView GroupTimedOutTail = u" 秒内没有打开，未保存。";
 inline constexpr QStringView GroupGone = u"分组已不在页面上，未读取。";
+inline constexpr QStringView GroupSkipped =
+        u"名称含有“@”或长于 80 个字，不像分组，已跳过，未读取。";
 inline constexpr QStringView GroupNotRead = u"已取消，未读取。";
 
 // Output.
