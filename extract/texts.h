@@ -42,6 +42,17 @@ inline constexpr QStringView NoGroupName =
 inline constexpr QStringView ReplacedCharactersHead = u"\r注意：有 ";
 inline constexpr QStringView ReplacedCharactersTail =
         u" 个字符无法用本机的 ANSI 编码写入文件，已替换为“?”。";
+// What to open for a list: step one's guide, and step two's words on a page
+// that shows no list (the inbox), before the guide.
+inline constexpr QStringView OpenGroupGuide =
+        u"请按照下面步骤调出你的QQ好友：\r"
+        u"首先，点击左侧导航栏中的“通讯录”。点击后右侧会出现一个新的导航栏。\r"
+        u"然后，在右侧出现的导航栏中找到“QQ好友”，点击其下方你要提取的好友所在分组，如“我的好友”。\r"
+        u"完成以上操作后，点击软件工具栏“第二步：提取好友”。";
+inline constexpr QStringView NoListHead = u"没有在页面上找到好友列表。\r";
+// "分组“黑名单”没有好友，未保存。"
+inline constexpr QStringView EmptyGroupHead = u"分组“";
+inline constexpr QStringView EmptyGroupTail = u"”没有好友，未保存。";
 // A list read from the page itself.
 inline constexpr QStringView GroupPanelHint =
         u"请先点击“QQ好友”下面的分组名称调出好友列表，然后再次点击“第二步：提取好友”按钮！";

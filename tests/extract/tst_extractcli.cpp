@@ -154,6 +154,9 @@ void TestExtractCli::inputs_data()
     QTest::newRow("no marker") << u"hello"_s.toUtf8() << 1 << QByteArray() << QString();
     QTest::newRow("no group name")
             << u"工具新建组通讯录姓名↓邮箱↓a1@qq.com"_s.toUtf8() << 1 << QByteArray() << QString();
+    // A group without friends gets no file, as in the window.
+    QTest::newRow("empty group") << u"工具新建组通讯录QQ网友(0)黑名单姓名↓邮箱↓"_s.toUtf8() << 1
+                                 << QByteArray() << u"分组“黑名单”没有好友，未保存。\n"_s;
 }
 
 void TestExtractCli::inputs()
