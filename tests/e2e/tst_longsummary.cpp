@@ -81,9 +81,11 @@ void TstLongSummary::thousandGroupsFitTheScreen()
     qqf::WidgetMessageBox(u"苇航QQ好友提取器"_s, &owner).show(summary, u"提取全部分组"_s);
     QVERIFY(looked);
     QVERIFY(closedByClick);
-    QVERIFY2(available.contains(frame), qPrintable(u"%1,%2 %3×%4"_s.arg(frame.x()).arg(frame.y())
-                                                           .arg(frame.width())
-                                                           .arg(frame.height())));
+    QVERIFY2(available.contains(frame),
+             qPrintable(u"%1,%2 %3×%4"_s.arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())));
 }
 
 int main(int argc, char *argv[])
