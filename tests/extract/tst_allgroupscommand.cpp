@@ -241,6 +241,7 @@ void TestAllGroupsCommand::walksEveryGroup()
                             u"exec copy"_s,
                             u"exec Unselect"_s,
                             u"wait"_s,
+                            u"read list"_s,
                             u"reading 2/2 同学"_s,
                             u"open group 同学 within 3000 ms"_s,
                             u"clear"_s,

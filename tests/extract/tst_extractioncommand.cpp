@@ -138,6 +138,8 @@ private Q_SLOTS:
     void readListInOtherFormats();
     void nothingReadLeavesHints_data();
     void nothingReadLeavesHints();
+    void drawnRowsTellNameFromNumber_data();
+    void drawnRowsTellNameFromNumber();
     void emptyGroupWritesNothing_data();
     void emptyGroupWritesNothing();
 
@@ -189,7 +191,8 @@ void TestExtractionCommand::savesListInOrder()
     QCOMPARE(run(), ExtractionOutcome::Saved);
     QCOMPARE(m_log.lines,
              (QStringList { u"status 提取好友"_s, u"clear"_s, u"exec SelectAll"_s, u"exec copy"_s,
-                            u"exec Unselect"_s, u"wait"_s, u"progress 100"_s, u"status 提取完成"_s,
+                            u"exec Unselect"_s, u"wait"_s, u"read list"_s, u"progress 100"_s,
+                            u"status 提取完成"_s,
                             u"message [提示] "_s + completion(u"我的好友"_s, m_folder), u"stop"_s,
                             u"status 准备提取"_s, u"progress 0"_s }));
     QCOMPARE(readAll(m_folder + u"/我的好友.xls"_s),
@@ -563,6 +566,44 @@ void TestExtractionCommand::nothingReadLeavesHints()
     // The bar is back where it was.
     QCOMPARE(m_progress->value(), 39.0f);
     QVERIFY(QDir(m_folder).isEmpty());
+}
+
+// The copied text runs a nickname that ends in digits into its number; where
+// the page draws the rows, they tell the two apart. The text's other lines,
+// and every record no row speaks for, stay as the text gives them.
+void TestExtractionCommand::drawnRowsTellNameFromNumber_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("file");
+
+    const QString text = u"\n小明2008\t87654321@qq.com\r\n\n老王\t88888888@qq.com\r\n"
+                         u"\n2008\t123456@qq.com\r\n\n小明2008\t87654321@qq.com\r\n\n\t\r\n"_s;
+    QTest::newRow("rows drawn") << QStringList { u"小明2008|87654321@qq.com"_s,
+                                                 u"老王|88888888@qq.com"_s, u"2008|123456@qq.com"_s,
+                                                 u"小明2008|87654321@qq.com"_s }
+                                << text;
+    QTest::newRow("no rows drawn: the text alone")
+            << QStringList()
+            << u"\n小明\t200887654321@qq.com\r\n\n老王\t88888888@qq.com\r\n"
+               u"\n\t2008123456@qq.com\r\n\n小明\t200887654321@qq.com\r\n\n\t\r\n"_s;
+    // Two rows that the text runs together alike go to its records in the
+    // order drawn; a row the text does not hold changes nothing.
+    QTest::newRow("rows alike in the text, and one not in it")
+            << QStringList { u"小明200|887654321@qq.com"_s, u"小红2009|11111111@qq.com"_s,
+                             u"2008|123456@qq.com"_s, u"小明2008|87654321@qq.com"_s }
+            << u"\n小明200\t887654321@qq.com\r\n\n老王\t88888888@qq.com\r\n"
+               u"\n2008\t123456@qq.com\r\n\n小明2008\t87654321@qq.com\r\n\n\t\r\n"_s;
+}
+
+void TestExtractionCommand::drawnRowsTellNameFromNumber()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, file);
+    m_browser->pageText = u"工具新建组通讯录QQ网友(4)同学姓名↓邮箱↓\n小明200887654321@qq.com"
+                          u"\n老王88888888@qq.com\n2008123456@qq.com\n小明200887654321@qq.com\n"_s;
+    m_browser->pageList = pageList(rows);
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    QCOMPARE(qqf::systemAnsiCodec().decode(readAll(m_folder + u"/同学.xls"_s)), file);
 }
 
 // A group without friends, in every format: said so, nothing written, and an
