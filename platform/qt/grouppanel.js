@@ -268,8 +268,8 @@
     // What the lists on the page draw: their rows with an address, in order.
     // Nothing else of the page counts, so that a banner redrawn every frame
     // does not keep a group from loading.
-    function listSignature(doc) {
-        return addressesIn(doc).filter(drawn).map(function (a) {
+    function listSignature(addresses) {
+        return addresses.map(function (a) {
             return (a.parentElement || a).textContent;
         }).join('\n');
     }
@@ -303,7 +303,8 @@
         if (!el || found.skipped || ENTRY.exec(clean(el.textContent))[1] !== item.name)
             return 'gone';
         var opening = { kind: 'click', win: win, item: item, since: Date.now(),
-                        before: new Set(addressesIn(doc)), rows: listSignature(doc) };
+                        before: new Set(addressesIn(doc)),
+                        rows: listSignature(addressesIn(doc).filter(drawn)) };
         // With no friends to wait for, the page's text must have come to rest
         // (a "loading" line gone); styles that change, as an animation's do,
         // are no part of that.
@@ -336,7 +337,8 @@
         var found = panelIn(doc)[opening.item.index];
         if (!found || !isOpen(found.el))
             return 'opening';
-        var rows = listSignature(doc);
+        var shown = addressesIn(doc).filter(drawn);
+        var rows = listSignature(shown);
         if (rows !== opening.rows) {
             opening.rows = rows;
             opening.since = Date.now();
@@ -344,9 +346,7 @@
         var still = Date.now() - opening.since;
         if (opening.item.count === 0)
             return still >= EMPTY_QUIET_MS ? finish(opening) : 'opening';
-        var fresh = addressesIn(doc).some(function (a) {
-            return !opening.before.has(a) && drawn(a);
-        });
+        var fresh = shown.some(function (a) { return !opening.before.has(a); });
         return fresh && still >= QUIET_MS ? finish(opening) : 'opening';
     }
 
