@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extract/texts.h"
+
 #include <QStringView>
 
 // The main window's own texts: captions, status texts, address markers, messages.
@@ -50,11 +52,8 @@ inline constexpr QStringView AllGroupsWriting = u"正在保存“%1”…";
 inline constexpr QStringView AllGroupsCancel = u"取消";
 
 // Step one.
-inline constexpr QStringView StepOneGuide =
-        u"请按照下面步骤调出你的QQ好友：\r"
-        u"首先，点击左侧导航栏中的“通讯录”。点击后右侧会出现一个新的导航栏。\r"
-        u"然后，在右侧出现的导航栏中找到“QQ好友”，点击其下方你要提取的好友所在分组，如“我的好友”。\r"
-        u"完成以上操作后，点击软件工具栏“第二步：提取好友”。";
+// The guide's words are step two's too, on a page without a list.
+inline constexpr QStringView StepOneGuide = texts::extract::OpenGroupGuide;
 inline constexpr QStringView StepOneNotLoggedIn =
         u"本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！"
         u"在本窗口点击“快速登录”，或填写QQ号码和密码登录。";

@@ -12,6 +12,7 @@
 #include "platform/statusbar.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QScopedValueRollback>
 
 #include <optional>
@@ -45,7 +46,8 @@ AllGroupsResult AllGroupsCommand::run()
     }
     const QScopedValueRollback running(m_running, true);
     m_finishQuietly = false;
-    m_filesWritten.clear();
+    m_fileNames = DistinctNames(CutFileNameFor);
+    m_oneFileName = oneFileName(true);
 
     m_host.statusBar.setStatusText(texts::extract::StatusExtracting.toString());
     const QList<GroupPanelEntry> entries = m_host.browser.readGroupPanel();
@@ -91,6 +93,11 @@ void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResu
         report.panelCount = entry.count;
         report.name = entry.name;
         if (stopping()) {
+            result.groups.append(report);
+            continue;
+        }
+        if (entry.skipped) {
+            report.outcome = GroupOutcome::Skipped;
             result.groups.append(report);
             continue;
         }
@@ -150,12 +157,23 @@ void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResu
         result.groups.append(report);
     }
 
-    if (count(result.groups, GroupOutcome::NotRead) > 0)
+    const bool finished = count(result.groups, GroupOutcome::NotRead) == 0;
+    if (!finished)
         result.outcome = AllGroupsResult::Outcome::Cancelled;
+    m_oneFileName = oneFileName(finished);
     if (kept.empty())
         return;
+    // A closing window leaves the one file as it was: a walk cut short would
+    // replace a complete earlier one, and nobody would be told.
+    if (!finished && m_finishQuietly) {
+        for (qsizetype at : keptReports) {
+            result.groups[at].outcome = GroupOutcome::NotRead;
+            result.groups[at].fileName.clear();
+        }
+        return;
+    }
 
-    const QString fileName = oneFileName();
+    const QString fileName = m_oneFileName;
     m_watcher.writingFile(fileName);
     std::vector<FriendGroup> groups;
     QStringList names;
@@ -178,21 +196,20 @@ void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResu
 
 GroupFile AllGroupsCommand::distinctFile(const QString &groupName)
 {
-    GroupFile file = GroupFileIn(m_friendsFolder, groupName, m_format);
-    // File names are told apart without regard to case, as Windows does.
-    const auto taken = [this](const QString &name) {
-        return m_filesWritten.contains(name, Qt::CaseInsensitive);
-    };
-    for (int n = 2; taken(file.fileName); ++n)
-        file = GroupFileIn(m_friendsFolder,
-                           QString(groupName % u" ("_s % QString::number(n) % u')'), m_format);
-    m_filesWritten.append(file.fileName);
+    GroupFile file;
+    file.safeName = m_fileNames.take(SafeFileName(groupName));
+    file.fileName = file.safeName % FormatExtension(m_format);
+    file.path = QDir(m_friendsFolder).filePath(file.fileName);
     return file;
 }
 
-QString AllGroupsCommand::oneFileName() const
+QString AllGroupsCommand::oneFileName(bool finished) const
 {
-    return texts::extract::AllGroupsFileName % FormatExtension(m_format);
+    // The groups read before a Cancel go into a file of their own, so that a
+    // complete earlier file of every group stays as it is.
+    return (finished ? texts::extract::AllGroupsFileName
+                     : texts::extract::AllGroupsUnfinishedFileName)
+            % FormatExtension(m_format);
 }
 
 WriteResult AllGroupsCommand::saveOneFile(const std::vector<FriendGroup> &groups,
@@ -222,7 +239,7 @@ QString AllGroupsCommand::summaryText(const AllGroupsResult &result) const
     QString text;
     if (oneFileFailed) {
         text = t::SummaryOneFileFailedHead
-                % QDir::toNativeSeparators(QDir(m_friendsFolder).filePath(oneFileName()))
+                % QDir::toNativeSeparators(QDir(m_friendsFolder).filePath(m_oneFileName))
                 % t::NotSavedMiddle;
         const auto failed = std::find_if(
                 result.groups.cbegin(), result.groups.cend(),
@@ -231,17 +248,20 @@ QString AllGroupsCommand::summaryText(const AllGroupsResult &result) const
     } else if (result.outcome == AllGroupsResult::Outcome::Cancelled) {
         text = t::SummaryCancelledHead % QString::number(saved);
         text += oneFile && saved > 0
-                ? t::SummaryCancelledInFileHead % oneFileName() % t::SummaryCancelledInFileTail
+                ? t::SummaryCancelledInFileHead % m_oneFileName % t::SummaryCancelledInFileTail
                 : t::SummaryCancelledMiddle.toString();
         text += QString::number(notRead) % t::SummaryCancelledTail;
         if (saved > 0)
             text += t::SummaryCancelledFolderHead % QDir::toNativeSeparators(m_friendsFolder)
                     % t::SummaryFolderTail;
+        const QString complete = oneFileName(true);
+        if (oneFile && saved > 0 && QFileInfo::exists(QDir(m_friendsFolder).filePath(complete)))
+            text += t::SummaryCompleteKeptHead % complete % t::SummaryCompleteKeptTail;
     } else if (saved == 0) {
         text = t::SummaryNothingSaved.toString();
     } else if (oneFile) {
         text = t::SummaryDoneHead % QString::number(groups) % t::SummaryOneFileMiddle
-                % QString::number(saved) % t::SummaryOneFileHead % oneFileName()
+                % QString::number(saved) % t::SummaryOneFileHead % m_oneFileName
                 % t::SummaryOneFileTail % folder;
     } else {
         text = t::SummaryDoneHead % QString::number(groups) % t::SummaryFilesMiddle
@@ -282,6 +302,8 @@ QString AllGroupsCommand::groupLine(const GroupReport &report) const
     }
     case GroupOutcome::Gone:
         return t::GroupGone.toString();
+    case GroupOutcome::Skipped:
+        return t::GroupSkipped.toString();
     case GroupOutcome::NotRead:
         return t::GroupNotRead.toString();
     }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "extract/distinctnames.h"
 #include "extract/extractioncommand.h"
 #include "extract/friendcontacts.h"
+#include "extract/safefilename.h"
 #include "extract/saveformat.h"
 #include "platform/grouppanel.h"
 
@@ -39,6 +41,7 @@ enum class GroupOutcome {
     NoQqAddress, // rows, but none with a QQ number's address
     TimedOut,    // its list did not load in time
     Gone,        // its entry was no longer there to be opened
+    Skipped,     // its entry is not opened: it may be a row of a list
     NotRead,     // the walk was called off before it was read to its end
 };
 
@@ -73,9 +76,10 @@ struct AllGroupsResult
 // group is read. A summary says what became of each group.
 //
 // Called off by the watcher, the walk stops at once: the group being read is
-// left out (one being written is finished), and the one file, if any, holds
-// the groups read before. finishQuietly() lets the group being read finish
-// first, and says nothing at the end.
+// left out (one being written is finished), and the groups read before go
+// into "全部分组（未完成）.xlsx" (or .vcf), never over a complete "全部分组"
+// file. finishQuietly() (the window closes) lets the group being read finish
+// first, writes no one file, and says nothing at the end.
 class AllGroupsCommand
 {
 public:
@@ -108,7 +112,7 @@ private:
     // The file of a group, told apart from the files this walk wrote before.
     GroupFile distinctFile(const QString &groupName);
     WriteResult saveOneFile(const std::vector<FriendGroup> &groups, const QString &filePath);
-    QString oneFileName() const;
+    QString oneFileName(bool finished) const;
     QString groupLine(const GroupReport &report) const;
 
     ExtractionHost m_host;
@@ -117,7 +121,10 @@ private:
     SaveFormat m_format = SaveFormat::Xls;
     std::chrono::milliseconds m_clipboardTimeout { 2000 };
     std::chrono::milliseconds m_groupTimeout = DefaultGroupTimeout;
-    QStringList m_filesWritten;
+    // The file names this walk gave, told apart without regard to case, as
+    // Windows does.
+    DistinctNames m_fileNames { CutFileNameFor };
+    QString m_oneFileName; // the one file of the last walk
     bool m_running = false;
     bool m_finishQuietly = false;
 };

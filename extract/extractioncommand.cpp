@@ -53,7 +53,10 @@ ExtractionResult NoListResult(const ListOnPage &found)
         return { ExtractionOutcome::FocusHint, {}, texts::extract::FocusHint.toString() };
     if (found.pageText.contains(texts::extract::CheckboxHintMarker))
         return { ExtractionOutcome::CheckboxHint, {}, texts::extract::CheckboxHint.toString() };
-    return {};
+    // A page without a list, such as the inbox: what to open.
+    return { ExtractionOutcome::NoList,
+             {},
+             texts::extract::NoListHead % texts::extract::OpenGroupGuide };
 }
 
 ExtractionResult ExtractionCommand::extractList(const GroupFriends &list)
@@ -65,6 +68,14 @@ ExtractionResult ExtractionCommand::extractList(const GroupFriends &list)
     if (!list.nameOnPage()) {
         result.outcome = ExtractionOutcome::NoGroupName;
         show(result, texts::extract::NoGroupName.toString());
+        return result;
+    }
+
+    // A group without friends gets no file, as in 提取全部分组: an empty file
+    // would read as a list saved.
+    if (list.friendCount() == 0) {
+        result.outcome = ExtractionOutcome::EmptyGroup;
+        show(result, texts::extract::EmptyGroupHead % m_groupName % texts::extract::EmptyGroupTail);
         return result;
     }
 

@@ -44,6 +44,7 @@ enum class ExtractionOutcome {
     NoList,       // nothing that looks like a friend list: nothing said
     NoGroupName,  // a list without a group name: nothing written
     NoQqAddress,  // a list without a QQ number's address: nothing written
+    EmptyGroup,   // a group's list without friends: nothing written
     NotSaved,     // the file could not be written
     Busy,         // an extraction was already running
 };

@@ -336,7 +336,13 @@ QStringView FriendRecords::piece(size_t index) const
 
 FriendRecord FriendRecords::operator[](size_t index) const
 {
-    return MakeFriendRecord(piece(index));
+    const QStringView text = piece(index);
+    if (!m_numberLengths.isEmpty()) {
+        const auto told = m_numberLengths.constFind(index);
+        if (told != m_numberLengths.cend() && *told > 0 && *told <= text.size())
+            return { text.first(text.size() - *told), text.last(*told) };
+    }
+    return MakeFriendRecord(text);
 }
 
 FriendList ParseFriendList(QString pageText, QStringView earlierHeading)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -72,11 +73,17 @@ public:
     const_iterator begin() const { return { this, 0 }; }
     const_iterator end() const { return { this, size() }; }
 
+    // The number of record `index` is the last `digits` digits of its piece
+    // and the rest its nickname, where the page's drawn row tells so (a
+    // nickname that ends in digits, "小明2008").
+    void setNumberLength(size_t index, qsizetype digits) { m_numberLengths[index] = digits; }
+
 private:
     friend FriendList ParseFriendList(QString pageText, QStringView earlierHeading);
 
     QStringView m_text;
     std::vector<qsizetype> m_starts;
+    QHash<size_t, qsizetype> m_numberLengths;
 };
 
 // What one page text gives: the records of one friend group, in page order,

@@ -86,6 +86,13 @@ HeadlessGroup ReadHeadlessGroup(QString pageText)
         return read;
     }
     read.name = *found.group->nameOnPage();
+    if (found.group->friendCount() == 0) {
+        read.result = { ExtractionOutcome::EmptyGroup,
+                        {},
+                        texts::extract::EmptyGroupHead % read.name
+                                % texts::extract::EmptyGroupTail };
+        return read;
+    }
     read.group = std::move(found.group);
     read.result.outcome = ExtractionOutcome::Saved;
     return read;

@@ -1,6 +1,7 @@
 #include "listonpage.h"
 
 #include "extract/extractioncommand.h"
+#include "extract/rowboundaries.h"
 #include "extract/texts.h"
 #include "platform/browser.h"
 #include "platform/clipboard.h"
@@ -21,7 +22,13 @@ ListOnPage ReadListOnPage(const ExtractionHost &host, std::chrono::milliseconds 
 
     ListOnPage found;
     if (pageText.contains(texts::extract::ListToolbarMarker)) {
-        found.group.emplace(ParseFriendList(std::move(pageText), earlierHeading));
+        FriendList list = ParseFriendList(std::move(pageText), earlierHeading);
+        // Where the page draws the list's rows, they tell where a nickname
+        // that ends in digits ends and its number begins.
+        if (!list.records.empty())
+            TakeNumbersFromRows(list.records, host.browser.readList([](int) {}).rows,
+                                texts::extract::MailSuffix);
+        found.group.emplace(std::move(list));
         return found;
     }
 

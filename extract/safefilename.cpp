@@ -17,14 +17,7 @@ bool isForbidden(char16_t c)
     // Control characters: C0, DEL and C1.
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
         return true;
-    // Invisible characters that make a name look like another one or turn
-    // the text around it (a name whose ".xls" reads as "slx."): zero-width
-    // spaces, direction marks, embeddings, overrides and isolates, the line
-    // and paragraph separators. The zero-width joiner and non-joiner stay:
-    // emoji sequences ("👨‍👩") and some scripts need them.
-    if (c == 0x200B || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E)
-        || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0x061C
-        || c == 0x180E || c == 0xFEFF)
+    if (IsInvisibleMark(c))
         return true;
     switch (c) {
     case u'\\':
@@ -78,6 +71,17 @@ qsizetype utf8Length(char16_t c, bool surrogatePair)
 
 } // namespace
 
+bool IsInvisibleMark(char32_t c)
+{
+    // Invisible characters that make a name look like another one or turn
+    // the text around it (a name whose ".xls" reads as "slx."). The
+    // zero-width joiner and non-joiner stay: emoji sequences ("👨‍👩") and
+    // some scripts need them.
+    return c == 0x200B || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E)
+            || (c >= 0x2060 && c <= 0x2064) || (c >= 0x2066 && c <= 0x2069) || c == 0x061C
+            || c == 0x180E || c == 0xFEFF;
+}
+
 QString SafeFileName(QStringView groupName)
 {
     QString name;
@@ -103,9 +107,32 @@ QString SafeFileName(QStringView groupName)
     }
     // Trailing dots and spaces stay: the extension always follows them, and
     // "abc..xls" or "abc .xls" is a name every system keeps as it is.
+    // "../x" would be the hidden file ".._x".
+    if (name.startsWith(u'.'))
+        name.front() = u'_';
     if (isDeviceName(name))
         name.prepend(u'_');
     return name;
+}
+
+QString CutFileNameFor(QStringView safeName, QStringView suffix)
+{
+    const qsizetype maxUnits = MaxNameUnits - suffix.size();
+    const qsizetype maxBytes = MaxNameUtf8Bytes - suffix.size();
+    qsizetype utf8 = 0;
+    qsizetype i = 0;
+    while (i < safeName.size()) {
+        const char16_t c = safeName[i].unicode();
+        const bool pair = QChar::isHighSurrogate(c) && i + 1 < safeName.size()
+                && QChar::isLowSurrogate(safeName[i + 1].unicode());
+        const qsizetype units = pair ? 2 : 1;
+        const qsizetype bytes = utf8Length(c, pair);
+        if (i + units > maxUnits || utf8 + bytes > maxBytes)
+            break;
+        utf8 += bytes;
+        i += units;
+    }
+    return safeName.first(i).toString();
 }
 
 } // namespace qqf

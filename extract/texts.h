@@ -42,6 +42,17 @@ inline constexpr QStringView NoGroupName =
 inline constexpr QStringView ReplacedCharactersHead = u"\r注意：有 ";
 inline constexpr QStringView ReplacedCharactersTail =
         u" 个字符无法用本机的 ANSI 编码写入文件，已替换为“?”。";
+// What to open for a list: step one's guide, and step two's words on a page
+// that shows no list (the inbox), before the guide.
+inline constexpr QStringView OpenGroupGuide =
+        u"请按照下面步骤调出你的QQ好友：\r"
+        u"首先，点击左侧导航栏中的“通讯录”。点击后右侧会出现一个新的导航栏。\r"
+        u"然后，在右侧出现的导航栏中找到“QQ好友”，点击其下方你要提取的好友所在分组，如“我的好友”。\r"
+        u"完成以上操作后，点击软件工具栏“第二步：提取好友”。";
+inline constexpr QStringView NoListHead = u"没有在页面上找到好友列表。\r";
+// "分组“黑名单”没有好友，未保存。"
+inline constexpr QStringView EmptyGroupHead = u"分组“";
+inline constexpr QStringView EmptyGroupTail = u"”没有好友，未保存。";
 // A list read from the page itself.
 inline constexpr QStringView GroupPanelHint =
         u"请先点击“QQ好友”下面的分组名称调出好友列表，然后再次点击“第二步：提取好友”按钮！";
@@ -71,6 +82,8 @@ inline constexpr QStringView NoGroupPanel =
         u"然后再点击菜单“文件”-“提取全部分组”！";
 inline constexpr QStringView AllGroupsTitle = u"提取全部分组";
 inline constexpr QStringView AllGroupsFileName = u"全部分组";
+// The one file of a walk called off before its end.
+inline constexpr QStringView AllGroupsUnfinishedFileName = u"全部分组（未完成）";
 // "提取完毕！共 N 个分组，保存了 M 个文件，在“<folder>”目录下。…"
 inline constexpr QStringView SummaryDoneHead = u"提取完毕！共 ";
 inline constexpr QStringView SummaryFilesMiddle = u" 个分组，保存了 ";
@@ -90,6 +103,9 @@ inline constexpr QStringView SummaryCancelledInFileHead = u" 个分组已保存�
 inline constexpr QStringView SummaryCancelledInFileTail = u"”中，其余 ";
 inline constexpr QStringView SummaryCancelledTail = u" 个分组没有读取。";
 inline constexpr QStringView SummaryCancelledFolderHead = u"文件在“";
+// "原有的“全部分组.xlsx”没有改动。"
+inline constexpr QStringView SummaryCompleteKeptHead = u"原有的“";
+inline constexpr QStringView SummaryCompleteKeptTail = u"”没有改动。";
 inline constexpr QStringView SummaryNothingSaved = u"没有保存任何文件。";
 // "全部分组没有保存到“<path>”。\r原因：…"
 inline constexpr QStringView SummaryOneFileFailedHead = u"全部分组没有保存到“";
@@ -120,6 +136,8 @@ inline constexpr QStringView GroupNoQqAddress = u" 位好友都没有QQ号码的
 inline constexpr QStringView GroupTimedOutHead = u"好友列表在 ";
 inline constexpr QStringView GroupTimedOutTail = u" 秒内没有打开，未保存。";
 inline constexpr QStringView GroupGone = u"分组已不在页面上，未读取。";
+inline constexpr QStringView GroupSkipped =
+        u"名称含有“@”或长于 80 个字，不像分组，已跳过，未读取。";
 inline constexpr QStringView GroupNotRead = u"已取消，未读取。";
 
 // Output.

@@ -1,5 +1,8 @@
 #include "workbooktext.h"
 
+#include "extract/distinctnames.h"
+#include "extract/safefilename.h"
+
 #include <algorithm>
 
 namespace qqf {
@@ -142,6 +145,7 @@ QString SheetNameFor(QStringView groupName)
     for (qsizetype i = 0; i < groupName.size();) {
         const Character c = characterAt(groupName, i);
         const bool forbidden = isControl(c.code) || c.code == 0x7F || isNoCharacter(c)
+                || IsInvisibleMark(c.code)
                 || (c.units == 1 && QStringView(u"[]:*?/\\").contains(QChar(char16_t(c.code))));
         const qsizetype units = forbidden ? 1 : c.units;
         if (name.size() + units > MaxSheetNameUnits)
@@ -165,25 +169,16 @@ QString SheetNameFor(QStringView groupName)
 
 QStringList SheetNamesFor(const QStringList &groupNames)
 {
+    DistinctNames distinct([](QStringView name, QStringView suffix) {
+        qsizetype keep = std::min(name.size(), MaxSheetNameUnits - suffix.size());
+        if (keep > 0 && keep < name.size() && name[keep].isLowSurrogate())
+            --keep;
+        return name.first(keep).toString();
+    });
     QStringList names;
     names.reserve(groupNames.size());
-    const auto taken = [&names](const QString &name) {
-        return std::any_of(names.cbegin(), names.cend(), [&name](const QString &other) {
-            return other.compare(name, Qt::CaseInsensitive) == 0;
-        });
-    };
-    for (const QString &group : groupNames) {
-        const QString name = SheetNameFor(group);
-        QString distinct = name;
-        for (int n = 2; taken(distinct); ++n) {
-            const QString suffix = u" ("_s % QString::number(n) % u')';
-            qsizetype keep = std::min(name.size(), MaxSheetNameUnits - suffix.size());
-            if (keep > 0 && keep < name.size() && name[keep].isLowSurrogate())
-                --keep;
-            distinct = name.first(keep) % suffix;
-        }
-        names.append(distinct);
-    }
+    for (const QString &group : groupNames)
+        names.append(distinct.take(SheetNameFor(group)));
     return names;
 }
 

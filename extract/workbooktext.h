@@ -28,8 +28,9 @@ QString WorkbookCellText(QStringView text);
 QString WorkbookPropertyText(QStringView text);
 
 // The worksheet's name for a group: Excel allows at most 31 characters and
-// none of []:*?/\ (nor, here, control characters, lone surrogates and
-// non-characters), which become "_"; an apostrophe at either end becomes "_"
+// none of []:*?/\ (nor, here, control characters, lone surrogates,
+// non-characters and the invisible marks that file names leave out), which
+// become "_"; an apostrophe at either end becomes "_"
 // too, an empty name is "QQ好友", and "History", which Excel keeps for itself,
 // gets a "_".
 QString SheetNameFor(QStringView groupName);

@@ -21,6 +21,9 @@ struct GroupPanelEntry
     // frame it loads into; without, the frame the panel is in.
     QString frame;
     int index = 0; // the entry's place in the panel, from 0
+    // Drawn as an entry but never opened: its text holds "@" or runs past 80
+    // characters, as a row of a list may ("张三 1@qq.com (2)").
+    bool skipped = false;
 
     friend bool operator==(const GroupPanelEntry &, const GroupPanelEntry &) = default;
 };

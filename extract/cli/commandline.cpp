@@ -9,6 +9,15 @@
 namespace qqf::cli {
 namespace {
 
+// The longest name of a file that Linux (in UTF-8 bytes) and Windows (in
+// UTF-16 units) keep.
+constexpr qsizetype MaxFileNameLength = 255;
+
+bool fitsFileNameLimit(const QString &fileName)
+{
+    return fileName.size() <= MaxFileNameLength && fileName.toUtf8().size() <= MaxFileNameLength;
+}
+
 using namespace Qt::Literals::StringLiterals;
 
 // Sets what an option means; gives an error text, or an empty one.
@@ -59,6 +68,13 @@ const Option Options[] = {
               return u"文件名称不是有效的 UTF-8，无法使用：“"_s % value.text % u"”。"_s;
           if (value.text.contains(u'/') || value.text.contains(u'\\'))
               return u"选项“--one-file”的值 NAME 是文件夹中的文件名称，不能含有“/”或“\\”。"_s;
+          // The written path goes out one a line: a line break in it would
+          // read as two paths.
+          const bool control = std::any_of(value.text.cbegin(), value.text.cend(), [](QChar c) {
+              return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F);
+          });
+          if (control)
+              return u"选项“--one-file”的值 NAME 不能含有换行符或其他控制字符。"_s;
           line.oneFile = value;
           return QString();
       } },
@@ -257,6 +273,10 @@ CommandLine ParseCommandLine(const QList<Argument> &arguments)
             line.error = u"标准输入（-）只能读取一次。"_s;
         else if (line.oneFile && line.format == SaveFormat::Xls)
             line.error = u"选项“--one-file”只能与 --format xlsx 或 --format vcf 一起使用。"_s;
+        else if (line.oneFile && !fitsFileNameLimit(OneFileName(line.oneFile->text, line.format)))
+            line.error = u"选项“--one-file”的值 NAME 太长：文件名称（连同扩展名）最多 "_s
+                    % QString::number(MaxFileNameLength) % u" 个字节（UTF-8），在 Windows 上最多 "_s
+                    % QString::number(MaxFileNameLength) % u" 个字符。"_s;
         else
             line.inputs = files;
     }

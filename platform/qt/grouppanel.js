@@ -4,7 +4,8 @@
 // it nor change what it finds.
 //
 // COMMAND is one of
-//   'read'         the panel's entries: [{name, count, address, frame, index}]
+//   'read'         the panel's entries: [{name, count, address, frame, index,
+//                  skipped}]
 //   'open', entry  starts opening the entry; 'opening', or 'gone'
 //   'poll'         'loaded' once the group's list is there, else 'opening'
 //                  ('gone' when nothing is being opened)
@@ -112,19 +113,19 @@
     // The entry element a text belongs to: the nearest element around it
     // (up to three levels) whose whole text is a name and a count, and that
     // holds no such element of its own (the panel around several entries).
+    // An entry whose text holds "@" or runs past 80 characters may be a row
+    // of a list ("张三 1@qq.com (2)"): it is skipped, never opened.
     function entryOf(node) {
         for (var el = node.parentElement, up = 0; el && up < 3; el = el.parentElement, ++up) {
-            var text = el.textContent;
-            if (text.length > 80 || text.indexOf('@') >= 0)
-                return null;
-            if (!ENTRY.test(clean(text)))
+            var text = clean(el.textContent);
+            if (!ENTRY.test(text))
                 continue;
             var inner = el.getElementsByTagName('*');
             for (var i = 0; i < inner.length; ++i) {
                 if (ENTRY.test(clean(inner[i].textContent)))
                     return null;
             }
-            return el;
+            return { el: el, skipped: text.length > 80 || text.indexOf('@') >= 0 };
         }
         return null;
     }
@@ -150,10 +151,11 @@
                 heading = isHeading;
                 continue;
             }
-            var el = entryOf(node);
-            if (el) {
-                if (entries[entries.length - 1] !== el)
-                    entries.push(el);
+            var found = entryOf(node);
+            if (found) {
+                var last = entries[entries.length - 1];
+                if (!last || last.el !== found.el)
+                    entries.push(found);
                 continue;
             }
             if (entries.length)
@@ -191,9 +193,11 @@
         return own;
     }
 
-    function describe(el, index, doc, all) {
+    function describe(entry, index, doc, all) {
+        var el = entry.el;
         var match = ENTRY.exec(clean(el.textContent));
-        var item = { name: match[1], count: Number(match[2]), address: '', frame: '', index: index };
+        var item = { name: match[1], count: Number(match[2]), address: '', frame: '', index: index,
+                     skipped: entry.skipped };
         var link = linkOf(el);
         var url = null;
         try {
@@ -202,8 +206,15 @@
         }
         var target = link ? targetOf(link, all) : null;
         var here = viewOf(doc);
-        var samePage = url && target === here && url.hash
-            && url.href.split('#')[0] === String(doc.URL).split('#')[0];
+        // "#", "#/g/2" or the page's own address and a fragment: loading it
+        // loads nothing, the page's handler of the click opens the group.
+        var targetUrl = '';
+        try {
+            targetUrl = target ? String(target.document.URL) : '';
+        } catch (e) {
+        }
+        var samePage = url && url.href.indexOf('#') >= 0
+            && url.href.split('#')[0] === targetUrl.split('#')[0];
         var targetPath = target ? pathOf(target, all) : null;
         if (url && (url.protocol === 'http:' || url.protocol === 'https:') && !samePage
             && targetPath !== null) {
@@ -235,7 +246,7 @@
                 continue;
             var entries = panelIn(doc);
             if (entries.length)
-                return entries.map(function (el, index) { return describe(el, index, doc, all); });
+                return entries.map(function (e, index) { return describe(e, index, doc, all); });
         }
         return [];
     }
@@ -252,6 +263,15 @@
                 found.push(node.parentElement);
         }
         return found;
+    }
+
+    // What the lists on the page draw: their rows with an address, in order.
+    // Nothing else of the page counts, so that a banner redrawn every frame
+    // does not keep a group from loading.
+    function listSignature(addresses) {
+        return addresses.map(function (a) {
+            return (a.parentElement || a).textContent;
+        }).join('\n');
     }
 
     function finish(opening) {
@@ -278,14 +298,20 @@
             return 'opening';
         }
         var doc = win.document;
-        var el = panelIn(doc)[item.index];
-        if (!el || ENTRY.exec(clean(el.textContent))[1] !== item.name)
+        var found = panelIn(doc)[item.index];
+        var el = found && found.el;
+        if (!el || found.skipped || ENTRY.exec(clean(el.textContent))[1] !== item.name)
             return 'gone';
         var opening = { kind: 'click', win: win, item: item, since: Date.now(),
-                        before: new Set(addressesIn(doc)) };
-        opening.watch = new MutationObserver(function () { opening.since = Date.now(); });
-        opening.watch.observe(doc, { childList: true, subtree: true, characterData: true,
-                                     attributes: true });
+                        before: new Set(addressesIn(doc)),
+                        rows: listSignature(addressesIn(doc).filter(drawn)) };
+        // With no friends to wait for, the page's text must have come to rest
+        // (a "loading" line gone); styles that change, as an animation's do,
+        // are no part of that.
+        if (item.count === 0) {
+            opening.watch = new MutationObserver(function () { opening.since = Date.now(); });
+            opening.watch.observe(doc, { childList: true, subtree: true, characterData: true });
+        }
         window.__qqfGroupOpening = opening;
         (linkOf(el) || el).click();
         return 'opening';
@@ -308,15 +334,19 @@
         if (opening.kind === 'address')
             return doc && doc !== opening.old && doc.readyState === 'complete' ? finish(opening)
                                                                                 : 'opening';
-        var el = panelIn(doc)[opening.item.index];
-        if (!el || !isOpen(el))
+        var found = panelIn(doc)[opening.item.index];
+        if (!found || !isOpen(found.el))
             return 'opening';
+        var shown = addressesIn(doc).filter(drawn);
+        var rows = listSignature(shown);
+        if (rows !== opening.rows) {
+            opening.rows = rows;
+            opening.since = Date.now();
+        }
         var still = Date.now() - opening.since;
         if (opening.item.count === 0)
             return still >= EMPTY_QUIET_MS ? finish(opening) : 'opening';
-        var fresh = addressesIn(doc).some(function (a) {
-            return !opening.before.has(a) && drawn(a);
-        });
+        var fresh = shown.some(function (a) { return !opening.before.has(a); });
         return fresh && still >= QUIET_MS ? finish(opening) : 'opening';
     }
 

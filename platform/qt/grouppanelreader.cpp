@@ -61,7 +61,7 @@ QList<GroupPanelEntry> ReadGroupPanel(QWebEnginePage *page)
         const QVariantMap fields = item.toMap();
         entries.append({ fields.value(u"name"_s).toString(), fields.value(u"count"_s).toInt(),
                          fields.value(u"address"_s).toString(), fields.value(u"frame"_s).toString(),
-                         fields.value(u"index"_s).toInt() });
+                         fields.value(u"index"_s).toInt(), fields.value(u"skipped"_s).toBool() });
     }
     return entries;
 }

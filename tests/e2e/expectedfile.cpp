@@ -47,27 +47,11 @@ const QHash<char32_t, QByteArray> &gb18030Table()
     return table;
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
 } // namespace
 
 QString expectedFriendLine(const StubFriend &f)
 {
-    const QString shown = f.nickname + f.qqNumber;
-    qsizetype start = shown.size();
-    while (start > 0 && isAsciiDigit(shown.at(start - 1)))
-        --start;
-    QString nickname = shown.first(start);
-    QString number = shown.sliced(start);
-    const qsizetype half = number.size() / 2;
-    if (!number.isEmpty() && number.size() % 2 == 0 && number.first(half) == number.sliced(half)) {
-        nickname += number.first(half);
-        number = number.sliced(half);
-    }
-    QString line = nickname + u'\t' + number + u"@qq.com"_s;
+    QString line = f.nickname + u'\t' + f.qqNumber + u"@qq.com"_s;
     while (line.startsWith(u' '))
         line.remove(0, 1);
     while (line.endsWith(u' '))

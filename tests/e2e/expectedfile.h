@@ -20,11 +20,10 @@ namespace qqf::test {
 // empty line between each two, and a last line that holds only the TAB of the
 // empty piece after the last "@qq.com".
 //
-// A friend's line: the copy shows nickname and number side by side, so the
-// number is the run of ASCII digits at the end of both together (a nickname
-// ending in digits gives them to the number), unless that run is one number
-// written twice, whose first half goes back to the nickname. Then a TAB, the
-// number, "@qq.com"; spaces at either end of the line go.
+// A friend's line: the nickname, a TAB, the number, "@qq.com"; spaces at
+// either end of the line go. The copy runs nickname and number together, but
+// the page draws the rows, which tell where a nickname that ends in digits
+// ("小明2008") ends and the number begins.
 QString expectedFriendLine(const StubFriend &f);
 
 // The file's bytes: the lines above, each ended by CR LF, in GB18030. Nothing

@@ -20,6 +20,9 @@ inline const QString Guide =
         u"然后，在右侧出现的导航栏中找到“QQ好友”，点击其下方你要提取的好友所在分组，"
         u"如“我的好友”。\n"
         u"完成以上操作后，点击软件工具栏“第二步：提取好友”。"_s;
+// Step two on a page without a list (the inbox): what to open, in the
+// guide's words.
+inline const QString NoListGuide = u"没有在页面上找到好友列表。\n"_s + Guide;
 inline const QString FocusHint =
         u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！"_s;
 inline const QString GroupHint =

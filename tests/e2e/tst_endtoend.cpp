@@ -78,6 +78,7 @@ private Q_SLOTS:
     void tickedCheckboxStillSaves();
     void extractGroup_data();
     void extractGroup();
+    void emptyGroupWritesNothing();
     void stepTwoByKeyboard();
     void otherCommandsLeaveThePageFocus();
     void extractingAgainReplacesTheFile();
@@ -257,6 +258,13 @@ void TstEndToEnd::stepOneAfterLoginGuides()
     const QString sid = m_stub.sessionId();
     const QUrl before = m_form->browser()->url();
     m_stub.clearRequests();
+    // Step two on the inbox, before step one: what to open.
+    QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::EnterKey),
+             (QList<Message> { { ApplicationTitle,
+                                 NoListGuide,
+                                 QMessageBox::Ok,
+                                 { u"提取好友"_s, 0, Picture::Green, sid } } }));
+    QVERIFY(friendListFiles().isEmpty());
     QCOMPARE(clickAndCloseMessages(m_command4, 1, CloseBy::EnterKey),
              (QList<Message> { { ApplicationTitle,
                                  Guide,
@@ -431,7 +439,21 @@ void TstEndToEnd::extractGroup_data()
     QTest::newRow("slash in the group name")
             << 1002 << u"同事_朋友"_s << CloseBy::EnterKey << false;
     QTest::newRow("5000 friends") << 1003 << u"五千好友"_s << CloseBy::OkClick << false;
-    QTest::newRow("no friends") << 1004 << u"黑名单"_s << CloseBy::EnterKey << false;
+}
+
+// A group without friends: said so, and no file is written.
+void TstEndToEnd::emptyGroupWritesNothing()
+{
+    const QString sid = m_stub.sessionId();
+    openGroup(1004);
+    if (QTest::currentTestFailed())
+        return;
+    const WindowState read { u"提取好友"_s, 39, Picture::Grey, sid };
+    QCOMPARE(clickAndCloseMessages(m_command6, 1, CloseBy::EnterKey),
+             (QList<Message> { { ApplicationTitle, u"分组“黑名单”没有好友，未保存。"_s,
+                                 QMessageBox::Ok, read } }));
+    QCOMPARE(state(), read);
+    QVERIFY(!QFileInfo::exists(QDir(friendsFolder()).filePath(u"黑名单.xls"_s)));
 }
 
 void TstEndToEnd::extractGroup()
@@ -494,8 +516,6 @@ void TstEndToEnd::stepTwoByKeyboard()
 void TstEndToEnd::otherCommandsLeaveThePageFocus()
 {
     const QString sid = m_stub.sessionId();
-    const QString path = QDir(friendsFolder()).filePath(u"黑名单.xls"_s);
-    QVERIFY(QFile::remove(path));
     openGroup(1004);
     if (QTest::currentTestFailed())
         return;
@@ -528,12 +548,12 @@ void TstEndToEnd::otherCommandsLeaveThePageFocus()
         QCOMPARE(focusedFrame(), u"mainFrame"_s);
     }
 
+    // The list was read: its group is named, and has no friends.
     QCOMPARE(clickAndCloseMessages(m_command6),
-             (QList<Message> { { u"提示"_s,
-                                 completionMessage(u"黑名单"_s),
+             (QList<Message> { { ApplicationTitle,
+                                 u"分组“黑名单”没有好友，未保存。"_s,
                                  QMessageBox::Ok,
-                                 { u"提取完成"_s, 100, Picture::Grey, sid } } }));
-    checkGroupFile(1004, u"黑名单"_s);
+                                 { u"提取好友"_s, 39, Picture::Grey, sid } } }));
 }
 
 void TstEndToEnd::extractingAgainReplacesTheFile()

@@ -91,6 +91,7 @@ private Q_SLOTS:
     void singlePageLogOut();
 
 private:
+    void inboxGuides();
     // "文件" > "保存格式" > the item, by clicks.
     void chooseSaveFormat(const QString &itemName);
     // The new version's address book, then the group, by clicks in the page.
@@ -153,6 +154,19 @@ void TstLaterGenerations::framed2018LogInAndOut()
         return;
     QVERIFY(m_stub.sessionId() != sid);
     QVERIFY(m_page->waitForElement({}, u"contacts"_s));
+    // Step two on the inbox: what to open.
+    inboxGuides();
+}
+
+// Step two on a page without a list: the guide's words, nothing written.
+void TstLaterGenerations::inboxGuides()
+{
+    const WindowState guided { u"提取好友"_s, 0, Picture::Green, m_stub.sessionId() };
+    const QStringList files = friendListFiles();
+    QCOMPARE(clickAndCloseMessages(m_command6),
+             (QList<Message> { { ApplicationTitle, NoListGuide, QMessageBox::Ok, guided } }));
+    QCOMPARE(state(), guided);
+    QCOMPARE(friendListFiles(), files);
 }
 
 // The address book as "通讯录" opens it: the group panel, "全部" open, an
@@ -251,6 +265,7 @@ void TstLaterGenerations::singlePageLogIn()
     QCOMPARE(home.fragment(), u"/list/1/1"_s);
     QVERIFY(m_page->waitFor({}, u".mail-list-page-item"_s));
     QCOMPARE(state(), (WindowState { u"请调出好友！"_s, 0, Picture::Green, m_stub.sessionId() }));
+    inboxGuides();
 }
 
 // "通讯录" in the sidebar: the groups, none open, no list. The hint names the

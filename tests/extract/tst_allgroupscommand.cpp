@@ -44,6 +44,7 @@ struct Group
     QStringList rows {}; // "name|address"
     QString heading {};
     GroupOpening opening = GroupOpening::Loaded;
+    bool skipped = false; // the panel's entry is not to be opened
 };
 
 // The copied text of a group's list on the first generation's pages.
@@ -117,6 +118,9 @@ private Q_SLOTS:
     void cancel_data();
     void cancel();
     void closingWindowFinishesTheGroup();
+    void unfinishedWalkKeepsCompleteFile_data();
+    void unfinishedWalkKeepsCompleteFile();
+    void namesAlikeBeforeTheCut();
     void noGroupPanel();
     void oneFileNotSaved();
 
@@ -176,8 +180,8 @@ void TestAllGroupsCommand::setGroups(const QList<Group> &groups)
     m_browser->groupPanel.clear();
     for (qsizetype i = 0; i < groups.size(); ++i)
         m_browser->groupPanel.append({ groups[i].name, groups[i].count,
-                                       u"https://mail.example/list?g=%1"_s.arg(i), u"1"_s,
-                                       int(i) });
+                                       u"https://mail.example/list?g=%1"_s.arg(i), u"1"_s, int(i),
+                                       groups[i].skipped });
     // Opening a group shows its page; a group that does not load leaves the
     // page as it was.
     m_browser->opening = [this](const qqf::GroupPanelEntry &entry, const std::function<bool()> &) {
@@ -237,6 +241,7 @@ void TestAllGroupsCommand::walksEveryGroup()
                             u"exec copy"_s,
                             u"exec Unselect"_s,
                             u"wait"_s,
+                            u"read list"_s,
                             u"reading 2/2 同学"_s,
                             u"open group 同学 within 3000 ms"_s,
                             u"clear"_s,
@@ -306,6 +311,18 @@ void TestAllGroupsCommand::summary_data()
                              u"a/b：1 位好友，已保存到“a_b.xls”。"_s,
                              u"a_b：1 位好友，已保存到“a_b (2).xls”。"_s }
             << QStringList { u"a_b (2).xls"_s, u"a_b.xls"_s, u"同学 (2).xls"_s, u"同学.xls"_s };
+
+    // An entry that may be a row of a list is named, and the panel goes on.
+    Group address = textGroup(u"a@b.cn"_s, { u"丙3"_s });
+    address.skipped = true;
+    QTest::newRow("skipped entry")
+            << QList<Group> { textGroup(u"家人"_s, { u"妈妈10"_s }), address,
+                              textGroup(u"同事"_s, { u"甲1"_s }) }
+            << u"提取完毕！共 3 个分组，保存了 2 个文件"_s + folder
+            << QStringList { u"家人：1 位好友，已保存到“家人.xls”。"_s,
+                             u"a@b.cn：名称含有“@”或长于 80 个字，不像分组，已跳过，未读取。"_s,
+                             u"同事：1 位好友，已保存到“同事.xls”。"_s }
+            << QStringList { u"同事.xls"_s, u"家人.xls"_s };
 
     QTest::newRow("nothing saved")
             << QList<Group> { textGroup(u"黑名单"_s, {}) } << u"没有保存任何文件。"_s
@@ -440,8 +457,8 @@ void TestAllGroupsCommand::cancel_data()
     QTest::newRow("text files, while reading")
             << SaveFormat::Xls << true << QStringList { u"一组.xls"_s, u"二组.xls"_s } << perGroup;
     QTest::newRow("workbook")
-            << SaveFormat::Xlsx << false << QStringList { u"全部分组.xlsx"_s }
-            << u"已取消。取消前读完的 2 个分组已保存到“全部分组.xlsx”中，其余 2 个分组没有读取。"
+            << SaveFormat::Xlsx << false << QStringList { u"全部分组（未完成）.xlsx"_s }
+            << u"已取消。取消前读完的 2 个分组已保存到“全部分组（未完成）.xlsx”中，其余 2 个分组没有读取。"
                u"文件在“%1”目录下。可点击菜单“文件”-“打开提取的好友”查看。"_s;
 }
 
@@ -472,6 +489,8 @@ void TestAllGroupsCommand::cancel()
     QCOMPARE(lines.first(), firstLine.arg(QDir::toNativeSeparators(m_folder)));
     QCOMPARE(lines.sliced(3),
              (QStringList { u"三组：已取消，未读取。"_s, u"四组：已取消，未读取。"_s }));
+    if (format == SaveFormat::Xlsx)
+        QCOMPARE(lines[1], u"一组：1 位好友，已保存到“全部分组（未完成）.xlsx”的工作表“一组”。"_s);
     if (format == SaveFormat::Xlsx) {
         const auto book = qqf::test::ZipMembers(QDir(m_folder).filePath(files.first()));
         QVERIFY(book.contains("xl/worksheets/sheet2.xml"));
@@ -499,6 +518,92 @@ void TestAllGroupsCommand::closingWindowFinishesTheGroup()
     QCOMPARE(files(), (QStringList { u"一组.xls"_s, u"二组.xls"_s }));
     QVERIFY(m_log.lines.filter(u"message"_s).isEmpty());
     QCOMPARE(result.summary.split(u'\r').last(), u"三组：已取消，未读取。"_s);
+}
+
+// A walk called off or cut short by the closing window never takes the place
+// of the complete file of an earlier walk: Cancel writes the groups read so
+// far into a file of their own and says so; closing writes no one file.
+void TestAllGroupsCommand::unfinishedWalkKeepsCompleteFile_data()
+{
+    QTest::addColumn<SaveFormat>("format");
+    QTest::addColumn<bool>("closing"); // else Cancel
+    QTest::addColumn<QStringList>("files");
+
+    QTest::newRow("workbook, Cancel")
+            << SaveFormat::Xlsx << false
+            << QStringList { u"全部分组.xlsx"_s, u"全部分组（未完成）.xlsx"_s };
+    QTest::newRow("contacts, Cancel")
+            << SaveFormat::Vcf << false
+            << QStringList { u"全部分组.vcf"_s, u"全部分组（未完成）.vcf"_s };
+    QTest::newRow("workbook, window closed")
+            << SaveFormat::Xlsx << true << QStringList { u"全部分组.xlsx"_s };
+    QTest::newRow("contacts, window closed")
+            << SaveFormat::Vcf << true << QStringList { u"全部分组.vcf"_s };
+}
+
+void TestAllGroupsCommand::unfinishedWalkKeepsCompleteFile()
+{
+    QFETCH(SaveFormat, format);
+    QFETCH(bool, closing);
+    QFETCH(QStringList, files);
+
+    const QList<Group> groups { textGroup(u"一组"_s, { u"甲1"_s }),
+                                textGroup(u"二组"_s, { u"乙2"_s }),
+                                textGroup(u"三组"_s, { u"丙3"_s }) };
+    setGroups(groups);
+    m_command->setSaveFormat(format);
+    QCOMPARE(run().outcome, qqf::AllGroupsResult::Outcome::Done);
+    const QString complete = files.first();
+    const QByteArray completeBytes = readAll(QDir(m_folder).filePath(complete));
+    QVERIFY(!completeBytes.isEmpty());
+
+    const auto open = m_browser->opening;
+    m_browser->opening = [&](const qqf::GroupPanelEntry &entry, const std::function<bool()> &stop) {
+        if (entry.index == 1) {
+            if (closing)
+                m_command->finishQuietly();
+            else
+                m_watcher->cancel = true;
+        }
+        return stop() ? GroupOpening::Stopped : open(entry, stop);
+    };
+    m_log = {};
+    const qqf::AllGroupsResult result = run();
+    QCOMPARE(result.outcome, qqf::AllGroupsResult::Outcome::Cancelled);
+    QCOMPARE(this->files(), files);
+    QCOMPARE(readAll(QDir(m_folder).filePath(complete)), completeBytes);
+    if (closing) {
+        QVERIFY(m_log.lines.filter(u"message"_s).isEmpty());
+        QVERIFY(m_log.lines.filter(u"writing"_s).isEmpty());
+        return;
+    }
+    const QString partial = files.last();
+    const QStringList lines = result.summary.split(u'\r');
+    QCOMPARE(lines.first(),
+             u"已取消。取消前读完的 1 个分组已保存到“"_s + partial
+                     + u"”中，其余 2 个分组没有读取。文件在“"_s + QDir::toNativeSeparators(m_folder)
+                     + u"”目录下。可点击菜单“文件”-“打开提取的好友”查看。原有的“"_s + complete
+                     + u"”没有改动。"_s);
+    QVERIFY2(lines[1].startsWith(u"一组：1 位好友，已保存到“"_s + partial + u'”'),
+             qPrintable(lines[1]));
+    if (format == SaveFormat::Xlsx) {
+        const auto book = qqf::test::ZipMembers(QDir(m_folder).filePath(partial));
+        QVERIFY(book.contains("xl/worksheets/sheet1.xml"));
+        QVERIFY(!book.contains("xl/worksheets/sheet2.xml"));
+    } else {
+        QCOMPARE(readAll(QDir(m_folder).filePath(partial)).count("BEGIN:VCARD"), 1);
+    }
+}
+
+// Two groups whose names agree as far as a file name holds them: the walk
+// ends, and the second file gets its number.
+void TestAllGroupsCommand::namesAlikeBeforeTheCut()
+{
+    const QString name(70, u'同');
+    setGroups({ textGroup(name, { u"甲1"_s }), textGroup(name + u"乙"_s, { u"乙2"_s }) });
+    QCOMPARE(run().outcome, qqf::AllGroupsResult::Outcome::Done);
+    QCOMPARE(files(),
+             (QStringList { QString(65, u'同') + u" (2).xls"_s, QString(66, u'同') + u".xls"_s }));
 }
 
 void TestAllGroupsCommand::noGroupPanel()

@@ -154,6 +154,9 @@ void TestExtractCli::inputs_data()
     QTest::newRow("no marker") << u"hello"_s.toUtf8() << 1 << QByteArray() << QString();
     QTest::newRow("no group name")
             << u"工具新建组通讯录姓名↓邮箱↓a1@qq.com"_s.toUtf8() << 1 << QByteArray() << QString();
+    // A group without friends gets no file, as in the window.
+    QTest::newRow("empty group") << u"工具新建组通讯录QQ网友(0)黑名单姓名↓邮箱↓"_s.toUtf8() << 1
+                                 << QByteArray() << u"分组“黑名单”没有好友，未保存。\n"_s;
 }
 
 void TestExtractCli::inputs()
@@ -512,6 +515,18 @@ void TestExtractCli::badUsage_data()
             << QStringList { page, u"--format"_s } << u"选项“--format”缺少值 FORMAT。"_s << true;
     QTest::newRow("missing input file")
             << QStringList { u"missing.txt"_s } << u"无法读取输入文件“missing.txt”："_s << false;
+    // The paths written go out one a line; the name must make one file name.
+    QTest::newRow("one file with a line break")
+            << QStringList { u"--format=vcf"_s, u"--one-file"_s, u"all\nx"_s, page }
+            << u"选项“--one-file”的值 NAME 不能含有换行符或其他控制字符。"_s << true;
+    QTest::newRow("one file with a control character")
+            << QStringList { u"--format=xlsx"_s, u"--one-file=a\u0001b"_s, page }
+            << u"选项“--one-file”的值 NAME 不能含有换行符或其他控制字符。"_s << true;
+    QTest::newRow("one file name too long")
+            << QStringList { u"--format=xlsx"_s, u"--one-file"_s, QString(100, u'长'), page }
+            << u"选项“--one-file”的值 NAME 太长：文件名称（连同扩展名）最多 255 个字节（UTF-8），"
+               u"在 Windows 上最多 255 个字符。"_s
+            << true;
     QTest::newRow("input is a folder")
             << QStringList { u"."_s } << u"无法读取输入文件“.”："_s << false;
 }

@@ -18,6 +18,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 using qqf::ExtractionOutcome;
+using qqf::SaveFormat;
 
 namespace {
 
@@ -44,6 +45,11 @@ QString completion(const QString &group, const QString &folder)
 
 const QString FocusHint =
         u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！"_s;
+const QString NoListGuide =
+        u"没有在页面上找到好友列表。\r请按照下面步骤调出你的QQ好友：\r"
+        u"首先，点击左侧导航栏中的“通讯录”。点击后右侧会出现一个新的导航栏。\r"
+        u"然后，在右侧出现的导航栏中找到“QQ好友”，点击其下方你要提取的好友所在分组，如“我的好友”。\r"
+        u"完成以上操作后，点击软件工具栏“第二步：提取好友”。"_s;
 const QString CheckboxHint = u"不要勾选复选框。请取消勾选后再次点击“提取好友”按钮！"_s;
 const QString GroupHint =
         u"请先点击“QQ好友”下面的分组名称调出好友列表，然后再次点击“第二步：提取好友”按钮！"_s;
@@ -132,6 +138,10 @@ private Q_SLOTS:
     void readListInOtherFormats();
     void nothingReadLeavesHints_data();
     void nothingReadLeavesHints();
+    void drawnRowsTellNameFromNumber_data();
+    void drawnRowsTellNameFromNumber();
+    void emptyGroupWritesNothing_data();
+    void emptyGroupWritesNothing();
 
 private:
     ExtractionOutcome run() { return m_command->run().outcome; }
@@ -181,7 +191,8 @@ void TestExtractionCommand::savesListInOrder()
     QCOMPARE(run(), ExtractionOutcome::Saved);
     QCOMPARE(m_log.lines,
              (QStringList { u"status 提取好友"_s, u"clear"_s, u"exec SelectAll"_s, u"exec copy"_s,
-                            u"exec Unselect"_s, u"wait"_s, u"progress 100"_s, u"status 提取完成"_s,
+                            u"exec Unselect"_s, u"wait"_s, u"read list"_s, u"progress 100"_s,
+                            u"status 提取完成"_s,
                             u"message [提示] "_s + completion(u"我的好友"_s, m_folder), u"stop"_s,
                             u"status 准备提取"_s, u"progress 0"_s }));
     QCOMPARE(readAll(m_folder + u"/我的好友.xls"_s),
@@ -204,9 +215,10 @@ void TestExtractionCommand::markers_data()
             << u"写信添加到通讯录 全部"_s << int(ExtractionOutcome::FocusHint) << FocusHint;
     QTest::newRow("checkbox hint") << u"写信添加到通讯录姓名↓邮箱↓"_s
                                    << int(ExtractionOutcome::CheckboxHint) << CheckboxHint;
-    QTest::newRow("no marker") << u"QQ邮箱首页"_s << int(ExtractionOutcome::NoList) << QString();
-    QTest::newRow("empty page") << u""_s << int(ExtractionOutcome::NoList) << QString();
-    QTest::newRow("nothing copied") << QString() << int(ExtractionOutcome::NoList) << QString();
+    // A page without a list, as the inbox: what to open, in step one's words.
+    QTest::newRow("no marker") << u"QQ邮箱首页"_s << int(ExtractionOutcome::NoList) << NoListGuide;
+    QTest::newRow("empty page") << u""_s << int(ExtractionOutcome::NoList) << NoListGuide;
+    QTest::newRow("nothing copied") << QString() << int(ExtractionOutcome::NoList) << NoListGuide;
 }
 
 void TestExtractionCommand::markers()
@@ -308,10 +320,10 @@ void TestExtractionCommand::hostileGroupNameStaysInFolder()
     m_browser->pageText = u"工具新建组通讯录QQ网友(1)../../x姓名↓邮箱↓a1@qq.com"_s;
     QCOMPARE(run(), ExtractionOutcome::Saved);
     QCOMPARE(QDir(m_folder).entryList(QDir::Files | QDir::Hidden),
-             QStringList { u".._.._x.xls"_s });
+             QStringList { u"_._.._x.xls"_s });
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList { u"QQ好友"_s });
-    QVERIFY(m_log.lines.contains(u"message [提示] "_s + completion(u".._.._x"_s, m_folder)));
+    QVERIFY(m_log.lines.contains(u"message [提示] "_s + completion(u"_._.._x"_s, m_folder)));
 }
 
 void TestExtractionCommand::mergingNamesAreToldApart()
@@ -346,9 +358,9 @@ void TestExtractionCommand::repeatedExtractionReplacesFile()
 {
     m_browser->pageText = ListPage;
     QCOMPARE(run(), ExtractionOutcome::Saved);
-    m_browser->pageText = u"工具新建组通讯录QQ网友(1)我的好友姓名↓邮箱↓a1"_s;
+    m_browser->pageText = u"工具新建组通讯录QQ网友(1)我的好友姓名↓邮箱↓a1@qq.com"_s;
     QCOMPARE(run(), ExtractionOutcome::Saved);
-    QCOMPARE(readAll(m_folder + u"/我的好友.xls"_s), QByteArray("a\t1\r\n"));
+    QCOMPARE(readAll(m_folder + u"/我的好友.xls"_s), QByteArray("a\t1@qq.com\r\n\t\r\n"));
 }
 
 void TestExtractionCommand::replacedCharactersAreReported()
@@ -415,7 +427,7 @@ void TestExtractionCommand::readListGroupName_data()
             << QString() << QString() << std::optional<QString>(u" 老同学 "_s) << u"老同学.xls"_s
             << true;
     QTest::newRow("asked, a name that leaves the folder")
-            << QString() << QString() << std::optional<QString>(u"../x"_s) << u".._x.xls"_s << true;
+            << QString() << QString() << std::optional<QString>(u"../x"_s) << u"_._x.xls"_s << true;
     QTest::newRow("asked, cancelled")
             << QString() << QString() << std::optional<QString>() << QString() << true;
     QTest::newRow("asked, left empty")
@@ -535,7 +547,7 @@ void TestExtractionCommand::nothingReadLeavesHints_data()
     QTest::newRow("group panel, nothing copied")
             << QString() << true << int(ExtractionOutcome::GroupHint) << GroupHint;
     QTest::newRow("nothing at all")
-            << u"QQ邮箱"_s << false << int(ExtractionOutcome::NoList) << QString();
+            << u"QQ邮箱"_s << false << int(ExtractionOutcome::NoList) << NoListGuide;
 }
 
 void TestExtractionCommand::nothingReadLeavesHints()
@@ -554,6 +566,66 @@ void TestExtractionCommand::nothingReadLeavesHints()
     // The bar is back where it was.
     QCOMPARE(m_progress->value(), 39.0f);
     QVERIFY(QDir(m_folder).isEmpty());
+}
+
+// The copied text runs a nickname that ends in digits into its number; where
+// the page draws the rows, they tell the two apart. The text's other lines,
+// and every record no row speaks for, stay as the text gives them.
+void TestExtractionCommand::drawnRowsTellNameFromNumber_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("file");
+
+    const QString text = u"\n小明2008\t87654321@qq.com\r\n\n老王\t88888888@qq.com\r\n"
+                         u"\n2008\t123456@qq.com\r\n\n小明2008\t87654321@qq.com\r\n\n\t\r\n"_s;
+    QTest::newRow("rows drawn") << QStringList { u"小明2008|87654321@qq.com"_s,
+                                                 u"老王|88888888@qq.com"_s, u"2008|123456@qq.com"_s,
+                                                 u"小明2008|87654321@qq.com"_s }
+                                << text;
+    QTest::newRow("no rows drawn: the text alone")
+            << QStringList()
+            << u"\n小明\t200887654321@qq.com\r\n\n老王\t88888888@qq.com\r\n"
+               u"\n\t2008123456@qq.com\r\n\n小明\t200887654321@qq.com\r\n\n\t\r\n"_s;
+    // Two rows that the text runs together alike go to its records in the
+    // order drawn; a row the text does not hold changes nothing.
+    QTest::newRow("rows alike in the text, and one not in it")
+            << QStringList { u"小明200|887654321@qq.com"_s, u"小红2009|11111111@qq.com"_s,
+                             u"2008|123456@qq.com"_s, u"小明2008|87654321@qq.com"_s }
+            << u"\n小明200\t887654321@qq.com\r\n\n老王\t88888888@qq.com\r\n"
+               u"\n2008\t123456@qq.com\r\n\n小明2008\t87654321@qq.com\r\n\n\t\r\n"_s;
+}
+
+void TestExtractionCommand::drawnRowsTellNameFromNumber()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, file);
+    m_browser->pageText = u"工具新建组通讯录QQ网友(4)同学姓名↓邮箱↓\n小明200887654321@qq.com"
+                          u"\n老王88888888@qq.com\n2008123456@qq.com\n小明200887654321@qq.com\n"_s;
+    m_browser->pageList = pageList(rows);
+    QCOMPARE(run(), ExtractionOutcome::Saved);
+    QCOMPARE(qqf::systemAnsiCodec().decode(readAll(m_folder + u"/同学.xls"_s)), file);
+}
+
+// A group without friends, in every format: said so, nothing written, and an
+// earlier file of that name left as it was.
+void TestExtractionCommand::emptyGroupWritesNothing_data()
+{
+    QTest::addColumn<SaveFormat>("format");
+    QTest::newRow("text file") << SaveFormat::Xls;
+    QTest::newRow("workbook") << SaveFormat::Xlsx;
+    QTest::newRow("contacts") << SaveFormat::Vcf;
+}
+
+void TestExtractionCommand::emptyGroupWritesNothing()
+{
+    QFETCH(SaveFormat, format);
+    m_command->setSaveFormat(format);
+    m_browser->pageText = u"工具新建组通讯录QQ网友(0)黑名单姓名↓邮箱↓"_s;
+    QCOMPARE(run(), ExtractionOutcome::EmptyGroup);
+    QCOMPARE(m_log.lines.filter(u"message"_s),
+             QStringList { u"message [] 分组“黑名单”没有好友，未保存。"_s });
+    QVERIFY(QDir(m_folder).isEmpty());
+    QVERIFY(!m_log.lines.contains(u"status 提取完成"_s));
 }
 
 QTEST_GUILESS_MAIN(TestExtractionCommand)

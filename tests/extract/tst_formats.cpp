@@ -21,6 +21,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -97,6 +98,7 @@ private Q_SLOTS:
     void sheetName();
     void sheetNamesToldApart_data();
     void sheetNamesToldApart();
+    void sheetNamesInLinearTime();
     void displayWidth();
     void writersReplaceEarlierFile_data();
     void writersReplaceEarlierFile();
@@ -286,6 +288,11 @@ void TestFormats::sheetName_data()
     QTest::newRow("empty") << QString() << u"QQ好友"_s;
     QTest::newRow("reserved") << u"history"_s << u"history_"_s;
     QTest::newRow("lone surrogate") << u"a"_s + QChar(0xD800) + u"b"_s << u"a_b"_s;
+    // As in file names: nothing that turns the text around or hides in it.
+    QTest::newRow("right-to-left override") << u"abc\u202Eslx"_s << u"abc_slx"_s;
+    QTest::newRow("marks, embeddings, isolates, zero widths")
+            << u"\u200Ea\u202Ab\u2066c\u200Bd\uFEFF"_s << u"_a_b_c_d_"_s;
+    QTest::newRow("joiners stay") << u"a\u200Cb\u200Dc"_s << u"a\u200Cb\u200Dc"_s;
     QTest::newRow("non-characters")
             << u"a\uFFFEb\uFFFF\uFDD0"_s + QString::fromUcs4(U"\U0001FFFE") << u"a_b___"_s;
 }
@@ -317,6 +324,11 @@ void TestFormats::sheetNamesToldApart_data()
     QTest::newRow("cut to make room")
             << QStringList { QString(40, u'好'), QString(40, u'好') }
             << QStringList { QString(31, u'好'), QString(27, u'好') + u" (2)"_s };
+    QTest::newRow("ten and more") << QStringList(10, u"同学"_s)
+                                  << QStringList { u"同学"_s,     u"同学 (2)"_s, u"同学 (3)"_s,
+                                                   u"同学 (4)"_s, u"同学 (5)"_s, u"同学 (6)"_s,
+                                                   u"同学 (7)"_s, u"同学 (8)"_s, u"同学 (9)"_s,
+                                                   u"同学 (10)"_s };
     QTest::newRow("never half a pair") << QStringList {
         QString(26, u'a') + u"\U0001F600xyz"_s, QString(26, u'a') + u"\U0001F600xyz"_s
     } << QStringList { QString(26, u'a') + u"\U0001F600xyz"_s, QString(26, u'a') + u" (2)"_s };
@@ -327,6 +339,30 @@ void TestFormats::sheetNamesToldApart()
     QFETCH(QStringList, groups);
     QFETCH(QStringList, sheets);
     QCOMPARE(qqf::SheetNamesFor(groups), sheets);
+}
+
+// 20,000 groups of one name, or alike in their first 31 characters, as one
+// workbook of a group's 2,000 pages or of a large panel names its sheets.
+void TestFormats::sheetNamesInLinearTime()
+{
+    QStringList alike;
+    for (int i = 0; i < 10000; ++i) {
+        const QString name = QString(40, u'同') + QString::number(i);
+        alike << name << name;
+    }
+    for (const QStringList &groups : { QStringList(20000, u"我的好友"_s), alike }) {
+        QElapsedTimer timer;
+        timer.start();
+        const QStringList sheets = qqf::SheetNamesFor(groups);
+        const qint64 elapsed = timer.elapsed();
+        QSet<QString> distinct;
+        for (const QString &sheet : sheets) {
+            QVERIFY(sheet.size() <= 31);
+            distinct.insert(sheet.toCaseFolded());
+        }
+        QCOMPARE(distinct.size(), groups.size());
+        QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    }
 }
 
 void TestFormats::displayWidth()

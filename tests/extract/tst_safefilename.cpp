@@ -1,7 +1,9 @@
+#include "extract/distinctnames.h"
 #include "extract/safefilename.h"
 #include "extract/saveformat.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,6 +20,10 @@ private Q_SLOTS:
     void hostileNamesLandInsideTheFolder_data() { names_data(); }
     void hostileNamesLandInsideTheFolder();
     void longNamesAreCut();
+    void distinctNames_data();
+    void distinctNames();
+    void distinctNamesInLinearTime_data();
+    void distinctNamesInLinearTime();
 };
 
 void TestSafeFileName::names_data()
@@ -31,14 +37,17 @@ void TestSafeFileName::names_data()
     QTest::newRow("emoji unchanged") << u"家人😀"_s << u"家人😀"_s;
     QTest::newRow("empty stays empty") << u""_s << u""_s;
     QTest::newRow("separators") << u"同事/朋友\\x"_s << u"同事_朋友_x"_s;
-    QTest::newRow("parent folders") << u"../../x"_s << u".._.._x"_s;
-    QTest::newRow("backslash parents") << u"..\\..\\x"_s << u".._.._x"_s;
+    // A dot at the start would hide the file.
+    QTest::newRow("parent folders") << u"../../x"_s << u"_._.._x"_s;
+    QTest::newRow("backslash parents") << u"..\\..\\x"_s << u"_._.._x"_s;
+    QTest::newRow("a system file's path") << u"../../etc/passwd"_s << u"_._.._etc_passwd"_s;
+    QTest::newRow("leading dot") << u".hidden"_s << u"_hidden"_s;
     QTest::newRow("drive") << u"C:\\x"_s << u"C__x"_s;
     QTest::newRow("reserved characters") << u"a*b?c\"d<e>f|g:h"_s << u"a_b_c_d_e_f_g_h"_s;
     QTest::newRow("control characters") << u"a\tb\r\nc\u0001"_s << u"a_b__c_"_s;
     // The extension follows them: "abc..xls" is a name every system keeps,
     // and "abc.", "abc " and "abc_" are three files.
-    QTest::newRow("dot dot") << u".."_s << u".."_s;
+    QTest::newRow("dot dot") << u".."_s << u"_."_s;
     QTest::newRow("trailing dot") << u"abc."_s << u"abc."_s;
     QTest::newRow("trailing space") << u"abc "_s << u"abc "_s;
     QTest::newRow("trailing dot and space") << u"abc. "_s << u"abc. "_s;
@@ -90,6 +99,8 @@ void TestSafeFileName::hostileNamesLandInsideTheFolder()
     QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
     file.close();
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    if (!group.isEmpty())
+        QVERIFY2(!QFileInfo(path).isHidden(), qPrintable(path));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList { u"QQ好友"_s });
 }
@@ -111,6 +122,87 @@ void TestSafeFileName::longNamesAreCut()
     QTemporaryDir dir;
     QFile file(qqf::GroupFileIn(dir.path(), chinese, qqf::SaveFormat::Xls).path);
     QVERIFY(file.open(QIODevice::WriteOnly));
+}
+
+// The files of one walk through the groups: a name given before gets a number,
+// which survives the cut to the name's limit.
+void TestSafeFileName::distinctNames_data()
+{
+    QTest::addColumn<QStringList>("groups");
+    QTest::addColumn<QStringList>("files");
+
+    const QString same70(70, u'同');
+    QTest::newRow("same name, and case aside")
+            << QStringList { u"同学"_s, u"同学"_s, u"Team"_s, u"TEAM"_s, u"同学"_s }
+            << QStringList { u"同学"_s, u"同学 (2)"_s, u"Team"_s, u"TEAM (2)"_s, u"同学 (3)"_s };
+    QTest::newRow("a number taken by a group's own name")
+            << QStringList { u"组 (2)"_s, u"组"_s, u"组"_s }
+            << QStringList { u"组 (2)"_s, u"组"_s, u"组 (3)"_s };
+    // 70 × "同" is 210 bytes: the file name keeps 66 (198 bytes), the
+    // numbered one 65 and its number.
+    QTest::newRow("alike in their first 200 bytes")
+            << QStringList { same70, same70 + u"甲"_s, same70 }
+            << QStringList { QString(66, u'同'), QString(65, u'同') + u" (2)"_s,
+                             QString(65, u'同') + u" (3)"_s };
+    QTest::newRow("ten and more") << QStringList(11, QString(200, u'a'))
+                                  << QStringList { QString(200, u'a'),
+                                                   QString(196, u'a') + u" (2)"_s,
+                                                   QString(196, u'a') + u" (3)"_s,
+                                                   QString(196, u'a') + u" (4)"_s,
+                                                   QString(196, u'a') + u" (5)"_s,
+                                                   QString(196, u'a') + u" (6)"_s,
+                                                   QString(196, u'a') + u" (7)"_s,
+                                                   QString(196, u'a') + u" (8)"_s,
+                                                   QString(196, u'a') + u" (9)"_s,
+                                                   QString(195, u'a') + u" (10)"_s,
+                                                   QString(195, u'a') + u" (11)"_s };
+    // 197 code units: the number leaves room for 196, which would end
+    // inside the pair.
+    QTest::newRow("never half a pair")
+            << QStringList { QString(195, u'a') + u"😀"_s, QString(195, u'a') + u"😀"_s }
+            << QStringList { QString(195, u'a') + u"😀"_s, QString(195, u'a') + u" (2)"_s };
+}
+
+void TestSafeFileName::distinctNames()
+{
+    QFETCH(QStringList, groups);
+    QFETCH(QStringList, files);
+    qqf::DistinctNames distinct(qqf::CutFileNameFor);
+    QStringList given;
+    for (const QString &group : groups) {
+        given.append(distinct.take(qqf::SafeFileName(group)));
+        QVERIFY(given.last().toUtf8().size() <= 200);
+    }
+    QCOMPARE(given, files);
+}
+
+// 20,000 names, the same or alike where the cut leaves them alike, are told
+// apart in well under a second.
+void TestSafeFileName::distinctNamesInLinearTime_data()
+{
+    QTest::addColumn<QStringList>("groups");
+
+    QTest::newRow("one name") << QStringList(20000, u"我的好友"_s);
+    QStringList alike;
+    for (int i = 0; i < 20000; ++i) {
+        const QString name = QString(70, u'同') + QString::number(i);
+        alike << name << name;
+    }
+    QTest::newRow("long names alike before the cut, each twice") << alike;
+}
+
+void TestSafeFileName::distinctNamesInLinearTime()
+{
+    QFETCH(QStringList, groups);
+    QElapsedTimer timer;
+    timer.start();
+    qqf::DistinctNames distinct(qqf::CutFileNameFor);
+    QSet<QString> given;
+    for (const QString &group : groups)
+        given.insert(distinct.take(qqf::SafeFileName(group)).toCaseFolded());
+    const qint64 elapsed = timer.elapsed();
+    QCOMPARE(given.size(), groups.size());
+    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
 }
 
 QTEST_APPLESS_MAIN(TestSafeFileName)

@@ -28,14 +28,16 @@ QString page(const QString &body)
             + body + u"</body></html>"_s;
 }
 
-// Entries as "name|count|address|frame|index".
+// Entries as "name|count|address|frame|index", and "|skipped" for one that is
+// not opened.
 QStringList entryTexts(const QList<qqf::GroupPanelEntry> &entries)
 {
     QStringList texts;
     for (const qqf::GroupPanelEntry &e : entries)
         texts.append(QStringList { e.name, QString::number(e.count), e.address, e.frame,
                                    QString::number(e.index) }
-                             .join(u'|'));
+                             .join(u'|')
+                     + (e.skipped ? u"|skipped"_s : QString()));
     return texts;
 }
 
@@ -69,6 +71,34 @@ items.forEach(function (item, i) {
 });
 </script>)"_s;
 
+// Entries written as "#" links whose click draws the list, on a page with a
+// banner restyled every 16 ms, as a script animation does.
+const QString AnimatedPage = uR"(
+<div id="banner" style="width:10px">广告</div>
+<div id="panel"><div>QQ好友</div>
+<a class="item" href="#">同学(2)</a>
+<a class="item" href="#">空组(0)</a>
+</div>
+<div id="list"></div>
+<script>
+var banner = document.getElementById('banner'), width = 10;
+setInterval(function () { width = width % 200 + 1; banner.style.width = width + 'px'; }, 16);
+var items = document.querySelectorAll('.item');
+items.forEach(function (item, i) {
+    item.addEventListener('click', function (event) {
+        event.preventDefault();
+        items.forEach(function (other) { other.className = 'item'; });
+        item.className = 'item active';
+        var list = document.getElementById('list');
+        list.innerHTML = '<p>正在加载…</p>';
+        setTimeout(function () {
+            list.innerHTML = i === 1 ? '' : '<div class="row"><span>甲</span> <span>1@qq.com</span></div>'
+                + '<div class="row"><span>乙</span> <span>2@qq.com</span></div>';
+        }, 300);
+    });
+});
+</script>)"_s;
+
 } // namespace
 
 class TestGroupPanel : public QObject
@@ -83,6 +113,7 @@ private Q_SLOTS:
     void opensByClick_data();
     void opensByClick();
     void stopEndsTheWait();
+    void opensWhileThePageAnimates();
 
 private:
     void load(const QString &html);
@@ -153,6 +184,25 @@ void TestGroupPanel::readsPanel_data()
             << u"<div>QQ好友</div><a href=\"javascript:;\">甲(1)</a><a href=\"#/g/2\">乙(2)</a>"
                "<span>丙(3)</span>"_s
             << QStringList { u"甲|1|||0"_s, u"乙|2|||1"_s, u"丙|3|||2"_s };
+    // "#" alone and the page's own address with a fragment load nothing either.
+    QTest::newRow("links to the page itself")
+            << u"<div>QQ好友</div><a href=\"#\">甲(1)</a>"
+               "<a href=\"https://mail.example/book#g2\">乙(2)</a>"
+               "<a href=\"/book?g=3#top\">丙(3)</a>"_s
+            << QStringList { u"甲|1|||0"_s, u"乙|2|||1"_s,
+                             u"丙|3|https://mail.example/book?g=3#top||2"_s };
+    // An entry that may be a list's row is skipped; the entries after it
+    // are the panel's still.
+    QTest::newRow("an address or a long name is skipped, not the end")
+            << u"<div>QQ好友</div><a href=\"/1\">一(1)</a><a href=\"/2\"><span>a@b.cn</span>(2)</a>"
+               "<a href=\"/3\"><span>"_s
+                    + QString(81, u'长')
+                    + u"</span>(<span>3</span>)</a><a href=\"/4\">四(4)</a>"
+                      "<h2>一</h2><ul><li>张三 1@qq.com</li></ul>"_s
+            << QStringList { u"一|1|https://mail.example/1||0"_s,
+                             u"a@b.cn|2|https://mail.example/2||1|skipped"_s,
+                             QString(81, u'长') + u"|3|https://mail.example/3||2|skipped"_s,
+                             u"四|4|https://mail.example/4||3"_s };
     QTest::newRow("a link into a frame by its name")
             << u"<div>QQ好友</div><a href=\"/g?id=7\" target=\"list\">同学(7)</a>"
                "<iframe name=\"other\" srcdoc=\"x\"></iframe><iframe name=\"list\" srcdoc=\"y\"></iframe>"_s
@@ -232,6 +282,28 @@ void TestGroupPanel::stopEndsTheWait()
     qqf::GroupPanelEntry renamed = entries[0];
     renamed.name = u"改名了"_s;
     QCOMPARE(m_browser->openGroup(renamed, std::chrono::seconds(5), {}), GroupOpening::Gone);
+}
+
+// The wait looks at the list, not at every change of the page: each group
+// loads, a "#" link opens by its click, and the skipped entry is never opened.
+void TestGroupPanel::opensWhileThePageAnimates()
+{
+    load(page(AnimatedPage));
+    const QList<qqf::GroupPanelEntry> entries = m_browser->readGroupPanel();
+    QCOMPARE(entryTexts(entries), (QStringList { u"同学|2|||0"_s, u"空组|0|||1"_s }));
+    for (const int rows : { 2, 0 }) {
+        const qqf::GroupPanelEntry &entry = entries[rows == 2 ? 0 : 1];
+        QElapsedTimer waited;
+        waited.start();
+        QCOMPARE(m_browser->openGroup(entry, std::chrono::seconds(5), {}), GroupOpening::Loaded);
+        QVERIFY2(waited.elapsed() >= 300, qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(evaluate(u"document.querySelectorAll('.row').length"_s).toInt(), rows);
+    }
+    qqf::GroupPanelEntry skipped = entries[0];
+    skipped.skipped = true;
+    load(page(u"<div>QQ好友</div><a href=\"#\">a@b.cn(1)</a>"_s));
+    skipped.name = u"a@b.cn"_s;
+    QCOMPARE(m_browser->openGroup(skipped, std::chrono::seconds(2), {}), GroupOpening::Gone);
 }
 
 int main(int argc, char *argv[])

@@ -116,7 +116,7 @@ VirtualDesktop::~VirtualDesktop()
     stop();
 }
 
-bool VirtualDesktop::start()
+bool VirtualDesktop::start(int width, int height)
 {
     const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
     const QString openbox = QStandardPaths::findExecutable(u"openbox"_s);
@@ -138,7 +138,7 @@ bool VirtualDesktop::start()
     // The display is a free one that Xvfb picks itself.
     m_xvfb = spawn(xvfb,
                    { u"-displayfd"_s, QString::number(pipeFds[1]), u"-screen"_s, u"0"_s,
-                     u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s },
+                     u"%1x%2x24"_s.arg(width).arg(height), u"-nolisten"_s, u"tcp"_s },
                    &actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);

@@ -20,7 +20,8 @@ public:
 
     // False, with the reason in error(), when a program is missing or the
     // display or the window manager did not come up.
-    bool start();
+    // The screen is `width` × `height` pixels.
+    bool start(int width = 1280, int height = 1024);
     void stop();
     QString error() const { return m_error; }
 
