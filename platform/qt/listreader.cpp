@@ -134,7 +134,9 @@ PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent
         return collected.result(false);
     // The reading's own bound, which grows with the count the page states.
     QDeadlineTimer deadline(std::chrono::milliseconds(collected.boundMs()) + AnswerGrace);
-    int shown = -1;
+    // The bar stays as it was until the reading has come some way: most
+    // lists are read at once.
+    int shown = 0;
     while (!collected.done()) {
         if (collected.progress() != shown && progress) {
             shown = collected.progress();

@@ -586,6 +586,20 @@
         return false;
     }
 
+    // Whether `el` is part of a pager: its class says so, or the few words
+    // around it are page numbers or a pager's words. A chevron or a number
+    // elsewhere (a menu's, a folder's count) is none.
+    function inPager(el) {
+        for (var e = el, up = 0; e && up < 4; e = e.parentElement, ++up) {
+            if (hasWord(e, PAGER_WORDS))
+                return true;
+            var text = e.textContent;
+            if (text.length < 200 && /\d\s*[›»>]|[‹«<]\s*\d|\d\s+\d|上一页|下一页|共\s*\d+\s*[人位页]/.test(text))
+                return true;
+        }
+        return false;
+    }
+
     // The deepest drawn element in `scope`, outside `outside`, whose short
     // text passes `test`.
     function controlIn(scope, outside, test) {
@@ -1131,20 +1145,24 @@
         var container = this.found.container;
         for (var a = container.parentElement, up = 0; a && up < 5; a = a.parentElement, ++up) {
             var control = controlIn(a, container, function (text, el) {
-                return pattern.test(text) && !disabled(el) && (!SYMBOL.test(text) || clickable(el))
-                    && !isOpen(el);
+                return pattern.test(text) && !disabled(el) && !isOpen(el)
+                    && (!SYMBOL.test(text) && !/^\d+$/.test(text) || (clickable(el) && inPager(el)));
             });
             if (control)
                 return control;
             if (pattern !== NEXT_PAGE)
                 continue;
             var current = controlIn(a, container, function (text, el) {
-                return /^\d+$/.test(text) && (isOpen(el) && clickable(el));
+                return /^\d+$/.test(text) && isOpen(el) && inPager(el);
             });
             if (current) {
                 var next = String(parseInt(current.textContent.trim(), 10) + 1);
-                control = controlIn(current.parentElement.parentElement || a, container,
-                                    function (text, el) { return text === next && !disabled(el); });
+                var numbers = current.parentElement;
+                if (numbers.parentElement && numbers.children.length < 2)
+                    numbers = numbers.parentElement;
+                control = controlIn(numbers, container, function (text, el) {
+                    return text === next && !disabled(el) && clickable(el);
+                });
                 if (control)
                     return control;
             }

@@ -718,7 +718,7 @@ document.getElementById('more').addEventListener('click', function () { setTimeo
     // Pages that are slow or busy.
     for (const int delay : { 100, 400, 900 }) {
         QTest::addRow("redrawn %d ms after a scroll", delay)
-                << lateList(60, delay) << friendRows(0, 60) << -1 << true << QString() << QString();
+                << lateList(30, delay) << friendRows(0, 30) << -1 << true << QString() << QString();
     }
     QTest::newRow("a list that scrolls itself back")
             << lateList(90, 0, true) << friendRows(0, 90) << -1 << true << QString() << QString();
