@@ -808,9 +808,11 @@
     };
 
     // Waits up to `ms`, or, with `target`, until a change there that
-    // `relevant` takes for one has been followed by 10 ms without changes.
-    // Tells whether such a change came. Cancel ends every wait at once.
-    Reading.prototype.pause = function (ms, target, relevant) {
+    // `relevant` takes for one has been followed by `quietMs` (10 unless
+    // given) without changes. Tells whether such a change came. Cancel ends
+    // every wait at once.
+    Reading.prototype.pause = function (ms, target, relevant, quietMs) {
+        var quietFor = quietMs === undefined ? 10 : quietMs;
         var self = this;
         ms = Math.max(0, Math.min(ms, this.deadline - Date.now() + 1));
         return new Promise(function (resolve) {
@@ -834,7 +836,10 @@
                     if (relevant && !records.some(relevant))
                         return;
                     clearTimeout(quiet);
-                    quiet = setTimeout(function () { finish(true); }, 10);
+                    if (quietFor > 0)
+                        quiet = setTimeout(function () { finish(true); }, quietFor);
+                    else
+                        finish(true);
                 });
                 watch.observe(target, { childList: true, subtree: true, characterData: true,
                                         attributes: true });
@@ -971,6 +976,9 @@
             this.check();
             var row = placed[i].row;
             var addresses = row.addresses.map(function (a) { return clean(a.textContent); });
+            // A row taken before is not read again.
+            if (addresses.length && this.seen.has(keyOf(addresses[0])))
+                continue;
             var name = row.nameEl ? shownText(row.nameEl) : rowName(row.el, row.addresses);
             var key;
             if (addresses.length) {
@@ -1032,7 +1040,7 @@
             pointTo(row.el, target);
             shown = fresh();
             while (!shown && Date.now() - started < HOVER_MS) {
-                await this.pause(HOVER_MS - (Date.now() - started), body);
+                await this.pause(HOVER_MS - (Date.now() - started), body, null, 0);
                 shown = fresh();
             }
         } finally {
@@ -1042,7 +1050,7 @@
             press(target);
             shown = fresh();
             while (!shown && Date.now() - started < REVEAL_MS) {
-                await this.pause(REVEAL_MS - (Date.now() - started), body);
+                await this.pause(REVEAL_MS - (Date.now() - started), body, null, 0);
                 shown = fresh();
             }
         }
