@@ -801,9 +801,9 @@
         return this.stated >= 0 && this.seen.size >= this.stated;
     };
 
-    Reading.prototype.moveProgress = function (fraction) {
+    Reading.prototype.moveProgress = function (fraction, coming) {
         if (this.stated > 0)
-            fraction = this.seen.size / this.stated;
+            fraction = (this.seen.size + (coming || 0)) / this.stated;
         this.progress = Math.max(this.progress, Math.min(99, Math.round(100 * fraction)));
     };
 
@@ -989,6 +989,9 @@
                     continue;
                 this.revealed.add(id);
                 var address = await this.reveal(row);
+                // Pointing at rows takes its time: the bar moves with them.
+                if (this.stated > 0 || !this.scroller)
+                    this.moveProgress((i + 1) / placed.length, 1);
                 if (address) {
                     addresses = [address];
                     key = keyOf(address);

@@ -671,6 +671,16 @@ void TestListReader::readsWholeGroup_data()
     QTest::newRow("a batch 600 ms after the end, nothing said")
             << lateList(60, 0, false, 30) << friendRows(0, 90) << -1 << true << QString()
             << QString();
+    // Slower than a redraw, no count: the page's own sign that it fetches
+    // is waited on.
+    QTest::newRow("aria-busy while fetching, 1.2 s a batch")
+            << growingList(20, 50, 1200, u"<h2>我的好友</h2>"_s,
+                           u"<div id=\"more\" aria-busy=\"true\"></div>"_s)
+            << friendRows(0, 50) << -1 << true << QString() << QString();
+    QTest::newRow("a spinner while fetching, 1.2 s a batch")
+            << growingList(20, 50, 1200, u"<h2>我的好友</h2>"_s,
+                           u"<div id=\"more\" class=\"list-spinner\" style=\"height:8px\"></div>"_s)
+            << friendRows(0, 50) << -1 << true << QString() << QString();
     QTest::newRow("fewer delivered than stated")
             << growingList(20, 30, 200, panel(u"我的好友(50)"_s) + u"<h2>我的好友</h2>"_s,
                            QString())
@@ -762,6 +772,9 @@ void TestListReader::readsWholeGroup()
     QCOMPARE(list.complete, complete);
     QVERIFY(!list.cancelled);
     QVERIFY(std::is_sorted(told.begin(), told.end()));
+    // The bar moves while rows are pointed at one by one.
+    if (QByteArray(QTest::currentDataTag()).startsWith("address in a card"))
+        QVERIFY2(told.size() >= 2, qPrintable(QString::number(told.size())));
     if (!after.isEmpty())
         QCOMPARE(evaluate(after).toString(), afterValue);
     qInfo("%lld ms", took);
