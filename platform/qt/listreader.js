@@ -249,6 +249,9 @@
         return null;
     }
 
+    var NOT_PEOPLE = '[data-mailid],nav,header,[role=navigation],[role=menu],[role=menubar],'
+        + '[role=tablist],[role=tree]';
+
     // The elements that show a person's name by their class, where the page
     // draws no address beside it.
     function nameElements(root) {
@@ -263,7 +266,12 @@
                 continue;
             if (found.length && found[found.length - 1].contains(el))
                 continue;
-            if (el.closest('[data-mailid]') || !drawn(el))
+            // Senders of mails, menus and a group panel's entries ("我的好友(3)")
+            // are no rows of a group.
+            if (el.closest(NOT_PEOPLE) || !drawn(el))
+                continue;
+            var around = el.parentElement ? clean(el.parentElement.textContent) : '';
+            if (around.length <= 80 && ENTRY.test(around))
                 continue;
             found.push(el);
         }
@@ -1049,7 +1057,9 @@
         } finally {
             pointAway(row.el, target);
         }
-        if (!shown) {
+        // A click opens a row's pane only in a group's list: where the page
+        // states no count, nothing is clicked.
+        if (!shown && this.stated >= 0) {
             press(target);
             shown = fresh();
             while (!shown && Date.now() - started < REVEAL_MS) {

@@ -721,6 +721,16 @@ document.getElementById('more').addEventListener('click', function () { setTimeo
     QTest::newRow("a card that never comes")
             << namesOnlyList(3, u"none"_s, panel(u"我的好友(3)"_s)) << friendRows(0, 3, true) << 3
             << true << QString() << QString();
+    // A panel's entries and a menu show names too: none is pointed at or
+    // clicked.
+    QTest::newRow("named panel entries and a menu are no rows") << page(
+            uR"(<nav><a href="#" class="user-name" onclick="window.clicked = 'menu'">小明</a>
+<a href="#" class="user-name" onclick="window.clicked = 'menu'">小红</a></nav>
+<div class="groups"><h3>QQ好友</h3><ul>
+<li><a href="#" onclick="window.clicked = 'group'"><span class="name">我的好友</span>(3)</a></li>
+<li><a href="#" onclick="window.clicked = 'group'"><span class="name">同事</span>(5)</a></li></ul></div>
+<h2>全部</h2>)"_s) << QStringList() << -1 << true << u"String(window.clicked)"_s
+                                                                << u"undefined"_s;
     QTest::newRow("names only, no card, no count: no list")
             << namesOnlyList(3, u"none"_s, QString()) << QStringList() << -1 << true << QString()
             << QString();
