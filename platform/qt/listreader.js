@@ -1301,6 +1301,10 @@
         return answer;
     };
 
+    // A reading the program gave up on (its page stopped answering) ends.
+    var earlier = window.__qqfListReading;
+    if (earlier && !earlier.done)
+        earlier.cancel();
     window.__qqfListReading = new Reading(LIMITS);
     return window.__qqfListReading.start();
 })()

@@ -341,6 +341,7 @@ private Q_SLOTS:
     void oneRowOfAnEarlierShape();
     void cancelReachesEveryWait_data();
     void cancelReachesEveryWait();
+    void pageThatStopsAnsweringKeepsRows();
 
 private:
     void load(const QString &html);
@@ -839,6 +840,40 @@ void TestListReader::cancelReachesEveryWait()
     QVERIFY2(list.rows.size() >= readBefore, qPrintable(QString::number(list.rows.size())));
     QVERIFY2(took < 500, qPrintable(QString::number(took)));
     // The reading in the page has ended too: nothing of it goes on.
+    auto done = std::make_shared<std::optional<QVariant>>();
+    m_browser->page()->runJavaScript(u"window.__qqfListReading.done"_s,
+                                     QWebEngineScript::ApplicationWorld,
+                                     [done](const QVariant &value) { *done = value; });
+    QTRY_VERIFY_WITH_TIMEOUT(done->has_value(), Timeout);
+    QCOMPARE(**done, QVariant(true));
+}
+
+void TestListReader::pageThatStopsAnsweringKeepsRows()
+{
+    // The page's script holds its thread for 3 s once the list is scrolled:
+    // the rows read before are kept, marked incomplete.
+    load(growingList(20, 20, 100, panel(u"我的好友(50)"_s) + u"<h2>我的好友</h2>"_s,
+                     uR"(<div>加载中</div><script>
+box.addEventListener('scroll', function () {
+    if (window.held)
+        return;
+    window.held = true;
+    var from = Date.now();
+    while (Date.now() - from < 3000)
+        ;
+});
+</script>)"_s));
+    qqf::ListReadingLimits limits;
+    limits.answerWait = std::chrono::milliseconds(1000);
+    QElapsedTimer clock;
+    clock.start();
+    const qqf::PageList list = qqf::ReadPageList(m_browser->page(), {}, {}, limits);
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(rowTexts(list), friendRows(0, 20));
+    QCOMPARE(list.statedCount, 50);
+    QVERIFY(!list.complete);
+    QVERIFY(!list.cancelled);
+    // Once the page answers again, the reading given up on has ended.
     auto done = std::make_shared<std::optional<QVariant>>();
     m_browser->page()->runJavaScript(u"window.__qqfListReading.done"_s,
                                      QWebEngineScript::ApplicationWorld,
