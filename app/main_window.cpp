@@ -198,11 +198,10 @@ void Form1::createControls()
     WebBrowser1->session()->setFileNameRule(
             [](const QString &suggested) { return DownloadFileName(suggested); });
 
-    // They show what the session tracker and the extraction keep; empty at
-    // start, as the values are. The heading box too, not holding its own name
-    // as a new text box does: a first extraction that cuts no heading removes
-    // the box's text from the page text, and a name there would take "Text6"
-    // out of a friend's nickname.
+    // They show what the session tracker and the extraction keep (the
+    // session id, the group's name and heading), empty at start as those are.
+    // The program never reads them back: the tracker and the extraction keep
+    // their own.
     Text1 = makeHiddenBox(central, "Text1");
     Text5 = makeHiddenBox(central, "Text5");
     Text6 = makeHiddenBox(central, "Text6");
