@@ -352,7 +352,7 @@ void Form1::closeEvent(QCloseEvent *event)
 {
     // A running extraction still needs the window; it closes when done. The
     // walk through all groups ends with the group it is reading.
-    if (m_stepTwoRunning) {
+    if (m_extractionRunning) {
         m_closeWhenDone = true;
         if (m_allGroups->isRunning())
             m_allGroups->finishQuietly();
@@ -374,11 +374,11 @@ void Form1::showHowToOpenGroup()
 
 void Form1::extractShownGroup()
 {
-    if (m_stepTwoRunning)
+    if (m_extractionRunning)
         return;
     {
         // Also while the page hands the focus back, before the extraction runs.
-        const QScopedValueRollback running(m_stepTwoRunning, true);
+        const QScopedValueRollback running(m_extractionRunning, true);
         // Pressed from the keyboard, the button holds the focus. Held back, it
         // would pass it on as Tab does, and the page, entered as if by Tab, may
         // focus its first link. The page takes it back first, as after a
@@ -404,10 +404,10 @@ void Form1::extractShownGroup()
 void Form1::onAllGroups()
 {
     // A shortcut may come while the menus are held back.
-    if (m_stepTwoRunning || !m_tracker->loggedIn())
+    if (m_extractionRunning || !m_tracker->loggedIn())
         return;
     {
-        const QScopedValueRollback running(m_stepTwoRunning, true);
+        const QScopedValueRollback running(m_extractionRunning, true);
         holdCommandsBack(true);
         m_allGroups->run();
         holdCommandsBack(false);
@@ -423,7 +423,7 @@ void Form1::setGroupLoadTimeout(std::chrono::milliseconds timeout)
 
 void Form1::logOut()
 {
-    if (!m_stepTwoRunning)
+    if (!m_extractionRunning)
         m_tracker->logout();
 }
 
