@@ -15,7 +15,11 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 # The code is in the committed format before anything is built.
 scripts/format.sh --check
-cmake --preset default -DQQFRIENDS_WERROR=ON
+# Configured once; the build itself configures again when a CMake file changed.
+if [[ ! -f build/build.ninja || CMakePresets.json -nt build/build.ninja ]] \
+    || ! grep -qx 'QQFRIENDS_WERROR:BOOL=ON' build/CMakeCache.txt; then
+    cmake --preset default -DQQFRIENDS_WERROR=ON
+fi
 cmake --build --preset default -j"$(nproc)"
 
 ctest_args=(--test-dir build --output-on-failure --timeout 1800)
