@@ -51,7 +51,10 @@ using namespace qqf::test;
 namespace {
 
 constexpr int Timeout = 30000;
-// A page that never gets a document of its own is dropped after ten seconds.
+// A page that never gets a document of its own is dropped after this wait
+// (ten seconds in the program): long enough for the page whose opener sends
+// it on after a second.
+constexpr auto NewWindowWait = std::chrono::seconds(4);
 constexpr int DropTimeout = 20000;
 
 QString g_home;
@@ -136,6 +139,7 @@ void TestForm1Pages::initTestCase()
     m_window = std::make_unique<TestWindow>(m_stub.baseUrl());
     QVERIFY(m_window->isValid());
     m_form = &m_window->form();
+    m_form->browser()->session()->setNewWindowWait(NewWindowWait);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
 
