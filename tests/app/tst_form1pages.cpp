@@ -22,6 +22,7 @@
 #include "platform/qt/webengineenvironment.h"
 #include "platform/qt/webenginepage.h"
 #include "tests/mailstub/mailstub.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/realinput.h"
 #include "tests/support/standinhosts.h"
@@ -65,7 +66,7 @@ QVariant evaluate(QWebEngineView *view, const QString &script)
 {
     auto answer = std::make_shared<std::optional<QVariant>>();
     view->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
-    if (!QTest::qWaitFor([&] { return answer->has_value(); }, Timeout))
+    if (!waitFor([&] { return answer->has_value(); }, Timeout))
         return {};
     return **answer;
 }
@@ -178,13 +179,12 @@ bool TestForm1Pages::openMail()
     const QString sid = m_stub.sessionId();
     QSignalSpy loads(view->page(), &QWebEnginePage::loadFinished);
     m_form->browser()->navigate(m_stub.baseUrl() + u"/cgi-bin/frame_html?sid="_s + sid + u"&r=1"_s);
-    if (!QTest::qWaitFor([&] { return !loads.isEmpty(); }, Timeout)
-        || !QTest::qWaitFor([&] { return elementCenter(view, u"mainFrame"_s, {}).has_value(); },
-                            Timeout))
+    if (!waitFor([&] { return !loads.isEmpty(); }, Timeout)
+        || !waitFor([&] { return elementCenter(view, u"mainFrame"_s, {}).has_value(); }, Timeout))
         return false;
     evaluate(view,
              u"document.getElementById('mainFrame').src = '/cgi-bin/readmail?sid=%1';"_s.arg(sid));
-    const bool shown = QTest::qWaitFor(
+    const bool shown = waitFor(
             [&] { return elementCenter(view, u"mainFrame"_s, u"attachment"_s).has_value(); },
             Timeout);
     m_stub.clearRequests();
@@ -225,8 +225,8 @@ void TestForm1Pages::runRowApart()
               { QString::fromLatin1(QTest::currentTestFunction()) + u':'
                 + QString::fromUtf8(QTest::currentDataTag()) });
     QVERIFY(row.waitForStarted());
-    const bool ended = QTest::qWaitFor([&] { return row.state() == QProcess::NotRunning; },
-                                       3 * Timeout + DropTimeout);
+    const bool ended =
+            waitFor([&] { return row.state() == QProcess::NotRunning; }, 3 * Timeout + DropTimeout);
     if (!ended) {
         row.kill();
         row.waitForFinished();
