@@ -42,17 +42,25 @@ fi
 cmake --build --preset default -j"$(nproc)"
 
 ctest_args=(--test-dir build --output-on-failure --timeout 1800)
-# One label regex: ctest does not combine several --label-exclude options.
+# One label regex: ctest keeps only the last --label-exclude, so the
+# caller's exclusions join the stages' in it.
 skip_labels=()
-[[ ${QQFRIENDS_SKIP_WIN32:-0} == 1 ]] && skip_labels+=(win32)
-[[ $run_fuzz == 1 ]] || skip_labels+=(fuzz)
-[[ $run_package == 1 ]] || skip_labels+=(package)
+[[ ${QQFRIENDS_SKIP_WIN32:-0} == 1 ]] && skip_labels+=('^win32$')
+[[ $run_fuzz == 1 ]] || skip_labels+=('^fuzz$')
+[[ $run_package == 1 ]] || skip_labels+=('^package$')
+caller_args=()
+while (($#)); do
+    case $1 in
+        -LE | --label-exclude) skip_labels+=("$2"); shift 2 ;;
+        *) caller_args+=("$1"); shift ;;
+    esac
+done
 if ((${#skip_labels[@]})); then
-    ctest_args+=(--label-exclude "^($(IFS='|'; echo "${skip_labels[*]}"))\$")
+    ctest_args+=(--label-exclude "$(IFS='|'; echo "${skip_labels[*]}")")
 fi
 # One display for all: the tests share its clipboard, so they run one by one.
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}" "$@" || status=1
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}" "${caller_args[@]}" || status=1
 if [[ $run_asan == 1 ]]; then
     scripts/test-asan.sh || status=1
 fi
