@@ -199,11 +199,10 @@ void Form1::createControls()
     WebBrowser1->session()->setFileNameRule(
             [](const QString &suggested) { return DownloadFileName(suggested); });
 
-    // They show what the session tracker and the extraction keep; empty at
-    // start, as the values are. The heading box too, not holding its own name
-    // as a new text box does: a first extraction that cuts no heading removes
-    // the box's text from the page text, and a name there would take "Text6"
-    // out of a friend's nickname.
+    // They show what the session tracker and the extraction keep (the
+    // session id, the group's name and heading), empty at start as those are.
+    // The program never reads them back: the tracker and the extraction keep
+    // their own.
     Text1 = makeHiddenBox(central, "Text1");
     Text5 = makeHiddenBox(central, "Text5");
     Text6 = makeHiddenBox(central, "Text6");
@@ -357,7 +356,7 @@ void Form1::closeEvent(QCloseEvent *event)
 {
     // A running extraction still needs the window; it closes when done. The
     // walk through all groups ends with the group it is reading.
-    if (m_stepTwoRunning) {
+    if (m_extractionRunning) {
         m_closeWhenDone = true;
         if (m_allGroups->isRunning())
             m_allGroups->finishQuietly();
@@ -379,11 +378,11 @@ void Form1::showHowToOpenGroup()
 
 void Form1::extractShownGroup()
 {
-    if (m_stepTwoRunning)
+    if (m_extractionRunning)
         return;
     {
         // Also while the page hands the focus back, before the extraction runs.
-        const QScopedValueRollback running(m_stepTwoRunning, true);
+        const QScopedValueRollback running(m_extractionRunning, true);
         // Pressed from the keyboard, the button holds the focus. Held back, it
         // would pass it on as Tab does, and the page, entered as if by Tab, may
         // focus its first link. The page takes it back first, as after a
@@ -409,10 +408,10 @@ void Form1::extractShownGroup()
 void Form1::onAllGroups()
 {
     // A shortcut may come while the menus are held back.
-    if (m_stepTwoRunning || !m_tracker->loggedIn())
+    if (m_extractionRunning || !m_tracker->loggedIn())
         return;
     {
-        const QScopedValueRollback running(m_stepTwoRunning, true);
+        const QScopedValueRollback running(m_extractionRunning, true);
         holdCommandsBack(true);
         m_allGroups->run();
         holdCommandsBack(false);
@@ -428,7 +427,7 @@ void Form1::setGroupLoadTimeout(std::chrono::milliseconds timeout)
 
 void Form1::logOut()
 {
-    if (!m_stepTwoRunning)
+    if (!m_extractionRunning)
         m_tracker->logout();
 }
 

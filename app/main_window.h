@@ -114,7 +114,7 @@ private:
     bool m_shown = false;
     bool m_closeWhenDone = false;
     // Step two or "提取全部分组" is running: the window waits for it to close.
-    bool m_stepTwoRunning = false;
+    bool m_extractionRunning = false;
 };
 
 } // namespace qqf

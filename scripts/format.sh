@@ -13,7 +13,17 @@ else
     mapfile -t files < <(find . -path ./build\* -prune -o \( -name '*.cpp' -o -name '*.h' \) -print | sort)
 fi
 if [[ ${1:-} == --check ]]; then
+    # The same files, format and clang-format give the same answer: a check
+    # that passed is not run again until one of them changed.
+    stamp=build/format-checked
+    fingerprint=$({ clang-format --version; cat .clang-format; printf '%s\n' "${files[@]}"
+                    cat -- "${files[@]}"; } | sha256sum)
+    if [[ -f $stamp && $(<"$stamp") == "$fingerprint" ]]; then
+        echo "format: ${#files[@]} files as .clang-format says (unchanged since the last check)"
+        exit 0
+    fi
     clang-format --style=file --dry-run --Werror "${files[@]}"
+    mkdir -p "$(dirname "$stamp")" && echo "$fingerprint" >"$stamp"
     echo "format: ${#files[@]} files as .clang-format says"
 else
     clang-format --style=file -i "${files[@]}"

@@ -31,10 +31,14 @@ qqfriends_icon_packages=(librsvg2-bin icoutils)
 
 # Installs those of the given packages that are missing.
 qqfriends_install_packages() {
-    local package missing=()
+    local package state name missing=()
+    # One question to dpkg for all of them: which are installed.
+    local -A installed=()
+    while read -r state name; do
+        [[ $state == installed ]] && installed[$name]=1
+    done < <(dpkg-query -W -f='${db:Status-Status} ${Package}\n' "$@" 2>/dev/null)
     for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' \
-            || missing+=("$package")
+        [[ -n ${installed[$package]:-} ]] || missing+=("$package")
     done
     ((${#missing[@]})) || return 0
     echo "Installing: ${missing[*]}"

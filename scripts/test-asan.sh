@@ -7,7 +7,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-cmake --preset asan -G Ninja -DQQFRIENDS_WERROR=ON -DQQFRIENDS_BUILD_BENCHMARKS=OFF
+# Configured once; the build itself configures again when a CMake file changed.
+if [[ ! -f build-asan/build.ninja || CMakePresets.json -nt build-asan/build.ninja ]] \
+    || ! grep -qx 'QQFRIENDS_WERROR:BOOL=ON' build-asan/CMakeCache.txt \
+    || ! grep -qx 'QQFRIENDS_BUILD_BENCHMARKS:BOOL=OFF' build-asan/CMakeCache.txt; then
+    cmake --preset asan -G Ninja -DQQFRIENDS_WERROR=ON -DQQFRIENDS_BUILD_BENCHMARKS=OFF
+fi
 cmake --build --preset asan -j"$(nproc)"
 
 # Any report ends the test program with an error.

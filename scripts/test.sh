@@ -1,35 +1,67 @@
 #!/usr/bin/env bash
 # Checks the format of the C++ files (scripts/format.sh --check), builds
-# qqfriends with warnings as errors and runs every test: the unit tests,
-# the window tests on a virtual display (Xvfb), the end-to-end tests against
-# the stand-in mail service on 127.0.0.1, the Win32 layer cross-built with
-# mingw-w64 under Wine (label "win32"; QQFRIENDS_SKIP_WIN32=1 leaves it out),
-# a bounded fuzzing run (label "fuzz"), the Debian package built, linted,
-# installed, used and purged (label "package"; QQFRIENDS_SKIP_PACKAGE=1 leaves
-# it out), and then the whole suite once more
-# built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (scripts/test-asan.sh; QQFRIENDS_SKIP_ASAN=1 leaves it out).
-#   scripts/test.sh [ctest arguments]
+# qqfriends with warnings as errors and runs the tests on a virtual display
+# (Xvfb): the unit tests (label "unit"), the window tests, the end-to-end
+# tests against the stand-in mail service on 127.0.0.1, and the Win32 layer
+# cross-built with mingw-w64 under Wine (label "win32"; QQFRIENDS_SKIP_WIN32=1
+# leaves it out).
+#
+# Three stages more run in CI (CI=true, which .ci/run sets) or when asked for
+# with their variable set to 1 (0 leaves one out in CI too):
+#   QQFRIENDS_FUZZ     a bounded fuzzing run (label "fuzz")
+#   QQFRIENDS_PACKAGE  the Debian package built, linted, installed, used and
+#                      purged (label "package")
+#   QQFRIENDS_ASAN     the whole suite once more, built with AddressSanitizer
+#                      and UndefinedBehaviorSanitizer (scripts/test-asan.sh)
+#
+#   scripts/test.sh [ctest arguments]     e.g. -L unit, -R tst_parser
+# The ctest arguments choose among the tests of the main suite; the sanitizer
+# stage runs all of its own (scripts/test-asan.sh takes ctest arguments).
+# The setup, the format check and the build cost next to nothing when nothing
+# changed since the last run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+in_ci=0
+[[ ${CI:-} == true || ${CI:-} == 1 ]] && in_ci=1
+run_fuzz=${QQFRIENDS_FUZZ:-$in_ci}
+run_package=${QQFRIENDS_PACKAGE:-$in_ci}
+run_asan=${QQFRIENDS_ASAN:-$in_ci}
+# The older switches still leave their stage out.
+[[ ${QQFRIENDS_SKIP_PACKAGE:-0} == 1 ]] && run_package=0
+[[ ${QQFRIENDS_SKIP_ASAN:-0} == 1 ]] && run_asan=0
+
 scripts/setup.sh
 # The code is in the committed format before anything is built.
 scripts/format.sh --check
-cmake --preset default -DQQFRIENDS_WERROR=ON
+# Configured once; the build itself configures again when a CMake file changed.
+if [[ ! -f build/build.ninja || CMakePresets.json -nt build/build.ninja ]] \
+    || ! grep -qx 'QQFRIENDS_WERROR:BOOL=ON' build/CMakeCache.txt; then
+    cmake --preset default -DQQFRIENDS_WERROR=ON
+fi
 cmake --build --preset default -j"$(nproc)"
 
 ctest_args=(--test-dir build --output-on-failure --timeout 1800)
-# One label regex: ctest does not combine several --label-exclude options.
+# One label regex: ctest keeps only the last --label-exclude, so the
+# caller's exclusions join the stages' in it.
 skip_labels=()
-[[ ${QQFRIENDS_SKIP_WIN32:-0} == 1 ]] && skip_labels+=(win32)
-[[ ${QQFRIENDS_SKIP_PACKAGE:-0} == 1 ]] && skip_labels+=(package)
+[[ ${QQFRIENDS_SKIP_WIN32:-0} == 1 ]] && skip_labels+=('^win32$')
+[[ $run_fuzz == 1 ]] || skip_labels+=('^fuzz$')
+[[ $run_package == 1 ]] || skip_labels+=('^package$')
+caller_args=()
+while (($#)); do
+    case $1 in
+        -LE | --label-exclude) skip_labels+=("$2"); shift 2 ;;
+        *) caller_args+=("$1"); shift ;;
+    esac
+done
 if ((${#skip_labels[@]})); then
-    ctest_args+=(--label-exclude "^($(IFS='|'; echo "${skip_labels[*]}"))\$")
+    ctest_args+=(--label-exclude "$(IFS='|'; echo "${skip_labels[*]}")")
 fi
 # One display for all: the tests share its clipboard, so they run one by one.
 status=0
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}" "$@" || status=1
-if [[ ${QQFRIENDS_SKIP_ASAN:-0} != 1 ]]; then
-    scripts/test-asan.sh "$@" || status=1
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest "${ctest_args[@]}" "${caller_args[@]}" || status=1
+if [[ $run_asan == 1 ]]; then
+    scripts/test-asan.sh || status=1
 fi
 exit "$status"

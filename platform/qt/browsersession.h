@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <chrono>
 #include <functional>
 
 class QWebEngineDownloadRequest;
@@ -57,6 +58,10 @@ public:
 
     // Shows a page that a page asked for in a window of its own.
     void openWindow(WebEnginePage *page);
+    // How long a page made for a new window may go without a document of its
+    // own before it is dropped, never shown (10 seconds unless set).
+    std::chrono::milliseconds newWindowWait() const { return m_newWindowWait; }
+    void setNewWindowWait(std::chrono::milliseconds wait) { m_newWindowWait = wait; }
     // The windows open now, oldest first.
     QList<QWidget *> windows() const;
 
@@ -80,6 +85,7 @@ private:
     SaveQuestion m_saveQuestion;
     FileNameRule m_fileNameRule;
     QList<QPointer<QWidget>> m_windows;
+    std::chrono::milliseconds m_newWindowWait { std::chrono::seconds(10) };
     bool m_silent = false;
 };
 

@@ -6,8 +6,6 @@
 #include <QWebEngineView>
 
 #include <chrono>
-
-class QWebEngineProfile;
 #include <functional>
 
 namespace qqf {

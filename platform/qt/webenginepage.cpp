@@ -12,10 +12,6 @@ using namespace Qt::StringLiterals;
 namespace qqf {
 namespace {
 
-// How long a page made for a new window may go without a document of its own
-// (its opener sending it somewhere) before it is dropped, never shown.
-constexpr auto DocumentWait = std::chrono::seconds(10);
-
 // Qt WebEngine asks beforeunload through javaScriptConfirm with this text.
 QString leavePageQuestion()
 {
@@ -114,7 +110,7 @@ void WebEnginePage::onLoadFinished(bool ok)
     if (m_awaitingWindow) {
         showOnceItHasADocument();
         if (m_awaitingWindow && !m_documentWait.isActive())
-            m_documentWait.start(DocumentWait);
+            m_documentWait.start(m_session->newWindowWait());
     }
 }
 
@@ -136,7 +132,7 @@ void WebEnginePage::awaitWindow()
         if (m_awaitingWindow)
             deleteLater();
     });
-    m_documentWait.start(DocumentWait);
+    m_documentWait.start(m_session->newWindowWait());
     connect(this, &QWebEnginePage::windowCloseRequested, this, [this] {
         if (m_awaitingWindow)
             deleteLater();

@@ -22,6 +22,7 @@
 #include "platform/qt/webengineenvironment.h"
 #include "platform/qt/webenginepage.h"
 #include "tests/mailstub/mailstub.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/realinput.h"
 #include "tests/support/standinhosts.h"
@@ -51,7 +52,10 @@ using namespace qqf::test;
 namespace {
 
 constexpr int Timeout = 30000;
-// A page that never gets a document of its own is dropped after ten seconds.
+// A page that never gets a document of its own is dropped after this wait
+// (ten seconds in the program): long enough for the page whose opener sends
+// it on after a second.
+constexpr auto NewWindowWait = std::chrono::seconds(4);
 constexpr int DropTimeout = 20000;
 
 QString g_home;
@@ -62,7 +66,7 @@ QVariant evaluate(QWebEngineView *view, const QString &script)
 {
     auto answer = std::make_shared<std::optional<QVariant>>();
     view->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
-    if (!QTest::qWaitFor([&] { return answer->has_value(); }, Timeout))
+    if (!waitFor([&] { return answer->has_value(); }, Timeout))
         return {};
     return **answer;
 }
@@ -136,6 +140,7 @@ void TestForm1Pages::initTestCase()
     m_window = std::make_unique<TestWindow>(m_stub.baseUrl());
     QVERIFY(m_window->isValid());
     m_form = &m_window->form();
+    m_form->browser()->session()->setNewWindowWait(NewWindowWait);
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
 
@@ -174,13 +179,12 @@ bool TestForm1Pages::openMail()
     const QString sid = m_stub.sessionId();
     QSignalSpy loads(view->page(), &QWebEnginePage::loadFinished);
     m_form->browser()->navigate(m_stub.baseUrl() + u"/cgi-bin/frame_html?sid="_s + sid + u"&r=1"_s);
-    if (!QTest::qWaitFor([&] { return !loads.isEmpty(); }, Timeout)
-        || !QTest::qWaitFor([&] { return elementCenter(view, u"mainFrame"_s, {}).has_value(); },
-                            Timeout))
+    if (!waitFor([&] { return !loads.isEmpty(); }, Timeout)
+        || !waitFor([&] { return elementCenter(view, u"mainFrame"_s, {}).has_value(); }, Timeout))
         return false;
     evaluate(view,
              u"document.getElementById('mainFrame').src = '/cgi-bin/readmail?sid=%1';"_s.arg(sid));
-    const bool shown = QTest::qWaitFor(
+    const bool shown = waitFor(
             [&] { return elementCenter(view, u"mainFrame"_s, u"attachment"_s).has_value(); },
             Timeout);
     m_stub.clearRequests();
@@ -221,8 +225,8 @@ void TestForm1Pages::runRowApart()
               { QString::fromLatin1(QTest::currentTestFunction()) + u':'
                 + QString::fromUtf8(QTest::currentDataTag()) });
     QVERIFY(row.waitForStarted());
-    const bool ended = QTest::qWaitFor([&] { return row.state() == QProcess::NotRunning; },
-                                       3 * Timeout + DropTimeout);
+    const bool ended =
+            waitFor([&] { return row.state() == QProcess::NotRunning; }, 3 * Timeout + DropTimeout);
     if (!ended) {
         row.kill();
         row.waitForFinished();

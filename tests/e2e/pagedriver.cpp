@@ -1,5 +1,6 @@
 #include "pagedriver.h"
 
+#include "tests/support/eventwait.h"
 #include "tests/support/realinput.h"
 
 #include <QTest>
@@ -61,7 +62,7 @@ QVariant PageDriver::evaluate(const QString &script) const
     // Shared with the callback, which may come after a timeout.
     auto answer = std::make_shared<std::optional<QVariant>>();
     m_view->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
-    if (!QTest::qWaitFor([&] { return answer->has_value(); }, TimeoutMs))
+    if (!qqf::test::waitFor([&] { return answer->has_value(); }, TimeoutMs))
         return {};
     return **answer;
 }
@@ -89,7 +90,7 @@ bool PageDriver::waitForElement(const QString &frameId, const QString &elementId
 
 bool PageDriver::waitFor(const QString &frameId, const QString &selector) const
 {
-    return QTest::qWaitFor(
+    return qqf::test::waitFor(
             [&] {
                 const auto rect = rectOf(frameId, selector);
                 return rect && !rect->isEmpty();

@@ -1,5 +1,7 @@
 #include "screenshots.h"
 
+#include "tests/support/eventwait.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -27,7 +29,7 @@ QImage Screenshots::grabSettled(const QWidget *window)
     QImage image = grabWindowArea(window);
     QElapsedTimer sinceChange;
     sinceChange.start();
-    const bool settled = QTest::qWaitFor(
+    const bool settled = qqf::test::waitFor(
             [&] {
                 QImage now = grabWindowArea(window);
                 if (now != image) {

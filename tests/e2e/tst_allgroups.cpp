@@ -17,6 +17,7 @@
 #include "tests/e2e/screenshots.h"
 #include "tests/mailstub/framed2018pages.h"
 #include "tests/mailstub/mailstub.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/quietdesktop.h"
 #include "tests/support/realinput.h"
@@ -221,7 +222,7 @@ std::pair<QString, QString> TstAllGroups::messageAfter(const std::function<void(
             },
             std::chrono::minutes(3));
     input();
-    (void)QTest::qWaitFor(
+    (void)qqf::test::waitFor(
             [&] { return closer.closed() >= 1 && !QApplication::activeModalWidget(); },
             3 * 60 * 1000);
     // Time for a box that should not come.
@@ -229,7 +230,7 @@ std::pair<QString, QString> TstAllGroups::messageAfter(const std::function<void(
     closer.stop();
     m_boxLeftOpen |= closer.timedOut();
     // The window takes its commands back once the box is gone.
-    (void)QTest::qWaitFor([this] { return m_form->menuBar()->isEnabled(); }, TimeoutMs);
+    (void)qqf::test::waitFor([this] { return m_form->menuBar()->isEnabled(); }, TimeoutMs);
     if (closer.texts().size() != 1)
         return {
             {}, u"<%1 messages: %2>"_s.arg(closer.texts().size()).arg(closer.texts().join(u" | "_s))

@@ -24,6 +24,7 @@
 #include "tests/e2e/expectedfile.h"
 #include "tests/e2e/messagetexts.h"
 #include "tests/e2e/windowtest.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/inputboxanswerer.h"
 #include "tests/support/realinput.h"
 #include "tests/support/testfiles.h"
@@ -129,7 +130,7 @@ bool TstEndToEnd::tabTo(QWidget *widget)
             return true;
         RealInput::key(u"Tab"_s);
         // The page passes the focus on only once it has handled the key.
-        (void)QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; }, 150);
+        (void)qqf::test::waitFor([widget] { return QApplication::focusWidget() == widget; }, 150);
     }
     return QApplication::focusWidget() == widget;
 }
@@ -151,16 +152,16 @@ QPointer<qqf::frmAbout> TstEndToEnd::openAbout()
         return {};
     QMenuBar *bar = m_form->menuBar();
     RealInput::click(RealInput::onScreen(bar, bar->actionGeometry(help->menuAction()).center()));
-    if (!QTest::qWaitFor([help] { return help->isVisible(); }, TimeoutMs))
+    if (!qqf::test::waitFor([help] { return help->isVisible(); }, TimeoutMs))
         return {};
     RealInput::click(RealInput::onScreen(help, help->actionGeometry(about).center()));
-    if (!QTest::qWaitFor(
+    if (!qqf::test::waitFor(
                 [this] { return m_form->aboutWindow() && m_form->aboutWindow()->isActiveWindow(); },
                 TimeoutMs))
         return {};
     QPointer<qqf::frmAbout> window = m_form->aboutWindow();
     // The OK button has the keyboard, for Enter.
-    if (!QTest::qWaitFor(
+    if (!qqf::test::waitFor(
                 [&window] {
                     return window && window->focusWidget()
                             && window->focusWidget()->objectName() == u"cmdOK"_s;

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "platform/qt/webenginebrowser.h"
 #include "tests/e2e/messagetexts.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/realinput.h"
 #include "tests/support/testfiles.h"
 
@@ -131,13 +132,13 @@ QList<Message> WindowTest::pressAndCloseMessages(const std::function<void()> &in
     // message boxes and all, inside these waits, and has ended when they
     // see no box open.
     if (expected > 0) {
-        (void)QTest::qWaitFor(
+        (void)qqf::test::waitFor(
                 [&] { return closer.closed() >= expected && !QApplication::activeModalWidget(); },
                 TimeoutMs * 4);
     }
     // Time for a box that should not come, or one more than expected.
     QTest::qWait(expected > 0 ? 300 : 1500);
-    (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, TimeoutMs);
+    (void)qqf::test::waitFor([] { return !QApplication::activeModalWidget(); }, TimeoutMs);
     closer.stop();
     m_boxLeftOpen |= closer.timedOut();
     return seen;

@@ -11,6 +11,7 @@
 
 #include "extract/friendlistparser.h"
 #include "extract/headlessextraction.h"
+#include "tests/support/eventwait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -147,7 +148,7 @@ QVariant TstMailStubCopy::runJavaScript(const QString &script)
         result = value;
         done = true;
     });
-    if (!QTest::qWaitFor([&] { return done; }, LoadTimeoutMs))
+    if (!qqf::test::waitFor([&] { return done; }, LoadTimeoutMs))
         return u"<no answer>"_s;
     return result;
 }
@@ -157,16 +158,16 @@ QString TstMailStubCopy::copyPageText()
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    if (!QTest::qWaitFor([&] { return clipboard->text().isEmpty(); }, LoadTimeoutMs))
+    if (!qqf::test::waitFor([&] { return clipboard->text().isEmpty(); }, LoadTimeoutMs))
         return {};
     m_view->setFocus();
     m_view->page()->triggerAction(QWebEnginePage::SelectAll);
     // The selection arrives asynchronously; copying before it would copy nothing.
-    if (!QTest::qWaitFor([&] { return m_view->hasSelection(); }, LoadTimeoutMs))
+    if (!qqf::test::waitFor([&] { return m_view->hasSelection(); }, LoadTimeoutMs))
         return {};
     QSignalSpy changed(clipboard, &QClipboard::dataChanged);
     m_view->page()->triggerAction(QWebEnginePage::Copy);
-    const bool arrived = QTest::qWaitFor(
+    const bool arrived = qqf::test::waitFor(
             [&] { return !changed.isEmpty() && !clipboard->text().isEmpty(); }, LoadTimeoutMs);
     const QString text = arrived ? clipboard->text() : QString();
     m_view->page()->triggerAction(QWebEnginePage::Unselect);
@@ -187,7 +188,7 @@ bool TstMailStubCopy::logIn(const QString &uin, const QString &password)
     runJavaScript(u"document.getElementById('uin').value = '%1';"
                   "document.getElementById('pwd').value = '%2';"
                   "document.getElementById('login').click();"_s.arg(uin, password));
-    return QTest::qWaitFor(
+    return qqf::test::waitFor(
             [&] {
                 return m_view->url().toString().contains(u"/cgi-bin/frame_html?sid=")
                         && m_stub.sessionId() != previousSid;
@@ -510,7 +511,7 @@ bool TstMailStubCopy::logInToSinglePage(const QString &uin)
     runJavaScript(u"document.getElementById('uin').value = '%1';"
                   "document.getElementById('pwd').value = 'pw';"
                   "document.getElementById('login').click();"_s.arg(uin));
-    return QTest::qWaitFor(
+    return qqf::test::waitFor(
             [&] {
                 return m_stub.sessionId() != previousSid
                         && m_view->url().toString()
@@ -527,8 +528,20 @@ bool TstMailStubCopy::openSinglePageRoute(const QString &route)
     if (!m_view->url().toString().startsWith(home + m_stub.sessionId())
         && !logInToSinglePage(u"10086"_s))
         return false;
+    // The page moves on at once from a route it does not know: the route
+    // was opened when the address held it, if only for a moment.
+    QSignalSpy moved(m_view.get(), &QWebEngineView::urlChanged);
     runJavaScript(u"location.hash = '%1'"_s.arg(route));
-    return QTest::qWaitFor([&] { return m_view->url().fragment() == route.mid(1); }, LoadTimeoutMs);
+    const auto shows = [&](const QUrl &url) { return url.fragment() == route.mid(1); };
+    return qqf::test::waitFor(
+            [&] {
+                return shows(m_view->url())
+                        || std::any_of(moved.cbegin(), moved.cend(),
+                                       [&](const QList<QVariant> &change) {
+                                           return shows(change.value(0).toUrl());
+                                       });
+            },
+            LoadTimeoutMs);
 }
 
 // The session is the cookie the login sets for mail.qq.com and the sid

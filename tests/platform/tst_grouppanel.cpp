@@ -6,6 +6,7 @@
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
 #include "platform/qt/webenginepage.h"
+#include "tests/support/eventwait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -147,7 +148,7 @@ QVariant TestGroupPanel::evaluate(const QString &script)
 {
     auto answer = std::make_shared<std::optional<QVariant>>();
     m_browser->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
-    if (!QTest::qWaitFor([&] { return answer->has_value(); }, Timeout))
+    if (!qqf::test::waitFor([&] { return answer->has_value(); }, Timeout))
         return {};
     return **answer;
 }

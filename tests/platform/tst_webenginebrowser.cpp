@@ -8,6 +8,7 @@
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
 #include "platform/qt/webenginepage.h"
+#include "tests/support/eventwait.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -159,14 +160,14 @@ bool TestWebEngineBrowser::loadAndWait(const QString &name)
 {
     const QString address = QUrl::fromLocalFile(m_dir->filePath(name)).toString();
     m_browser->navigate(address);
-    return QTest::qWaitFor([&] { return m_recorder->hasTop(address); }, LoadTimeout);
+    return qqf::test::waitFor([&] { return m_recorder->hasTop(address); }, LoadTimeout);
 }
 
 bool TestWebEngineBrowser::roundTrip()
 {
     bool answered = false;
     m_browser->page()->runJavaScript(u"1"_s, [&answered](const QVariant &) { answered = true; });
-    return QTest::qWaitFor([&] { return answered; }, LoadTimeout);
+    return qqf::test::waitFor([&] { return answered; }, LoadTimeout);
 }
 
 void TestWebEngineBrowser::startsEmptyAndOffTheRecord()
@@ -498,13 +499,13 @@ void TestWebEngineBrowser::deletesSessionData()
     auto stored = [&] {
         QSignalSpy loaded(m_browser->page(), &QWebEnginePage::loadFinished);
         m_browser->setHtml(u"<p>mail</p>"_s, origin);
-        if (!QTest::qWaitFor([&] { return !loaded.isEmpty(); }, LoadTimeout))
+        if (!qqf::test::waitFor([&] { return !loaded.isEmpty(); }, LoadTimeout))
             return u"not loaded"_s;
         std::optional<QVariant> answer;
         m_browser->page()->runJavaScript(
                 u"document.cookie + '|' + localStorage.getItem('k') + '|' + sessionStorage.getItem('s')"_s,
                 [&answer](const QVariant &value) { answer = value; });
-        if (!QTest::qWaitFor([&] { return answer.has_value(); }, LoadTimeout))
+        if (!qqf::test::waitFor([&] { return answer.has_value(); }, LoadTimeout))
             return u"no answer"_s;
         return answer->toString();
     };

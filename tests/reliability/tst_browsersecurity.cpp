@@ -12,6 +12,7 @@
 #include "platform/qt/webengineenvironment.h"
 #include "platform/qt/webenginepage.h"
 #include "tests/reliability/localpageserver.h"
+#include "tests/support/eventwait.h"
 #include "tests/support/quietdesktop.h"
 #include "tests/support/tempappfolders.h"
 #include "tests/support/testwindow.h"
@@ -161,7 +162,7 @@ QString pageText(qqf::WebEngineBrowser &browser)
 {
     auto text = std::make_shared<std::optional<QString>>();
     browser.page()->toPlainText([text](const QString &plain) { *text = plain; });
-    if (!QTest::qWaitFor([&] { return text->has_value(); }, Timeout))
+    if (!qqf::test::waitFor([&] { return text->has_value(); }, Timeout))
         return {};
     return text->value_or(QString());
 }
@@ -326,7 +327,7 @@ void TestBrowserSecurity::sessionIdStaysOutOfProgramOutput()
     // The page's last console line marks the end of what it wrote, where the
     // program passes such lines on at all.
     QByteArray output;
-    const bool pageOutputSeen = QTest::qWaitFor(
+    const bool pageOutputSeen = qqf::test::waitFor(
             [&] {
                 output += program.readAllStandardOutput() + program.readAllStandardError();
                 return output.contains("qqf-end");

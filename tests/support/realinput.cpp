@@ -1,5 +1,7 @@
 #include "realinput.h"
 
+#include "tests/support/eventwait.h"
+
 #include <QCursor>
 #include <QStandardPaths>
 #include <QTest>
@@ -53,7 +55,7 @@ RealInput::RealInput()
         m_problem = u"openbox did not start: "_s + m_windowManager.errorString();
         return;
     }
-    if (!QTest::qWaitFor(windowManagerRuns, CommandTimeoutMs)) {
+    if (!qqf::test::waitFor(windowManagerRuns, CommandTimeoutMs)) {
         m_problem = u"openbox did not take the display"_s;
         return;
     }
@@ -100,7 +102,7 @@ bool RealInput::run(const QStringList &arguments, const QString &program, QByteA
         qWarning("%s did not start", qPrintable(program));
         return false;
     }
-    const bool finished = QTest::qWaitFor(
+    const bool finished = qqf::test::waitFor(
             [&process] { return process.state() == QProcess::NotRunning; }, CommandTimeoutMs);
     if (!finished) {
         qWarning("%s %s did not finish", qPrintable(program), qPrintable(arguments.join(u' ')));
