@@ -219,7 +219,9 @@ QString CardDavFailureText(const CardDavReading &reading, std::chrono::milliseco
         return t::NotCardDav.toString();
     case F::TimedOut:
         return t::TimedOutHead
-                % QString::number(std::chrono::ceil<std::chrono::seconds>(stall).count())
+                % (reading.detail.isEmpty()
+                           ? QString::number(std::chrono::ceil<std::chrono::seconds>(stall).count())
+                           : reading.detail)
                 % t::TimedOutTail;
     case F::Refused:
         return t::Refused.toString();
@@ -260,10 +262,9 @@ CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &
 
     const ContactGroups contactGroups = GroupContacts(reading.books);
     reading.books.clear();
-    const QString malformed = contactGroups.malformed > 0
-            ? texts::carddav::MalformedHead % QString::number(contactGroups.malformed)
-                    % texts::carddav::MalformedTail
-            : QString();
+    const QString malformed = contactGroups.malformed > 0 ? texts::carddav::MalformedHead
+                    % QString::number(contactGroups.malformed) % texts::carddav::MalformedTail
+                                                          : QString();
     if (contactGroups.groups.isEmpty()) {
         result.outcome = CardDavExportResult::Outcome::NothingSaved;
         result.message = texts::carddav::NoContacts % malformed;
@@ -278,9 +279,9 @@ CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &
     PlainTextBox heading;
     PlainTextBox name;
     NoWatcher noWatcher;
-    AllGroupsCommand command({ browser, statusBar, progressBar, clipboard, messages, events, codec,
-                               heading, name },
-                             noWatcher);
+    AllGroupsCommand command(
+            { browser, statusBar, progressBar, clipboard, messages, events, codec, heading, name },
+            noWatcher);
     command.setFriendsFolder(friendsFolder);
     command.setSaveFormat(format);
     const bool oneFile = format != SaveFormat::Xls;
@@ -339,10 +340,9 @@ CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &
         }
     }
 
-    const bool saved = std::any_of(walk.groups.cbegin(), walk.groups.cend(),
-                                   [](const GroupReport &g) {
-                                       return g.outcome == GroupOutcome::Saved;
-                                   });
+    const bool saved =
+            std::any_of(walk.groups.cbegin(), walk.groups.cend(),
+                        [](const GroupReport &g) { return g.outcome == GroupOutcome::Saved; });
     result.outcome = saved ? CardDavExportResult::Outcome::Saved
                            : CardDavExportResult::Outcome::NothingSaved;
     walk.summary = command.summaryText(walk) + malformed;

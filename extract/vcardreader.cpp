@@ -101,8 +101,8 @@ std::optional<Property> parseProperty(QByteArrayView line)
             // vCard 2.1 writes a parameter's value alone: "EMAIL;INTERNET:",
             // "NOTE;QUOTED-PRINTABLE:".
             const QByteArray bare = part.trimmed().toUpper();
-            const bool encoding = bare == "QUOTED-PRINTABLE" || bare == "BASE64"
-                    || bare == "8BIT" || bare == "7BIT";
+            const bool encoding = bare == "QUOTED-PRINTABLE" || bare == "BASE64" || bare == "8BIT"
+                    || bare == "7BIT";
             parameter = { encoding ? "ENCODING"_ba : "TYPE"_ba, bare };
         } else {
             QByteArray value = part.sliced(equals + 1).trimmed();
@@ -156,9 +156,8 @@ QByteArray decodeQuotedPrintable(QByteArrayView value)
 QString valueText(const Property &property)
 {
     const QByteArray encoding = parameter(property, "ENCODING").toUpper();
-    const QByteArray bytes = encoding == "QUOTED-PRINTABLE"
-            ? decodeQuotedPrintable(property.value)
-            : property.value;
+    const QByteArray bytes = encoding == "QUOTED-PRINTABLE" ? decodeQuotedPrintable(property.value)
+                                                            : property.value;
     const QByteArray charset = parameter(property, "CHARSET");
     if (!charset.isEmpty()) {
         QStringDecoder decoder(charset.constData());

@@ -17,8 +17,8 @@ struct VCardContact
     QStringList name;      // N's parts that are not empty, in their order
     QStringList emails;    // every EMAIL, in the card's order
     QStringList categories;
-    bool group = false;   // KIND:group or X-ADDRESSBOOKSERVER-KIND:group
-    QStringList members;  // MEMBER / X-ADDRESSBOOKSERVER-MEMBER, as written
+    bool group = false;  // KIND:group or X-ADDRESSBOOKSERVER-KIND:group
+    QStringList members; // MEMBER / X-ADDRESSBOOKSERVER-MEMBER, as written
 };
 
 struct VCardReading

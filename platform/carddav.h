@@ -31,20 +31,22 @@ struct CardDavReading
     enum class Failure {
         None,
         Cancelled,
-        BadLogin,       // the server refused the number and code
-        NotCardDav,     // no CardDAV address book was found there
-        TimedOut,       // nothing came for too long
-        Refused,        // the connection was refused
-        HostNotFound,   // the name did not resolve
-        Certificate,    // the server's certificate did not pass; detail says why
-        Unencrypted,    // the server wants a login on a connection without TLS
-        OtherHost,      // a redirect to another host, not followed
-        TooLarge,       // the answers passed the limit on their size
-        TooManyCards,   // more cards than the limit
-        Network,        // any other failure; detail says what
+        BadLogin,     // the server refused the number and code
+        NotCardDav,   // no CardDAV address book was found there
+        TimedOut,     // nothing came for too long
+        Refused,      // the connection was refused
+        HostNotFound, // the name did not resolve
+        Certificate,  // the server's certificate did not pass; detail says why
+        Unencrypted,  // the server wants a login on a connection without TLS
+        OtherHost,    // a redirect to another host, not followed
+        TooLarge,     // the answers passed the limit on their size
+        TooManyCards, // more cards than the limit
+        Network,      // any other failure; detail says what
     };
     Failure failure = Failure::None;
-    QString detail; // the system's words, where they say more
+    // The system's words, where they say more; for TimedOut, the seconds
+    // waited.
+    QString detail;
     QList<CardDavAddressBook> books;
 };
 
@@ -61,7 +63,7 @@ public:
 struct CardDavLimits
 {
     std::chrono::milliseconds stall { 30000 }; // without a byte, a request ends
-    qint64 bytes = 200 * 1024 * 1024;           // all answers together
+    qint64 bytes = 200 * 1024 * 1024;          // all answers together
     qsizetype cards = 100000;
 };
 

@@ -26,7 +26,7 @@ std::optional<QString> ReadSecretFromTerminal(const QString &prompt)
     }
     QByteArray line;
     bool ended = false;
-    for (char c; ;) {
+    for (char c;;) {
         const ssize_t got = read(STDIN_FILENO, &c, 1);
         if (got <= 0) {
             ended = line.isEmpty();

@@ -123,8 +123,8 @@ bool QtCardDavClient::fail(CardDavReading::Failure failure, const QString &detai
 }
 
 std::optional<QtCardDavClient::Answer> QtCardDavClient::sendOnce(const QByteArray &method,
-                                                                  const QUrl &url, int depth,
-                                                                  const QByteArray &body)
+                                                                 const QUrl &url, int depth,
+                                                                 const QByteArray &body)
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -138,11 +138,9 @@ std::optional<QtCardDavClient::Answer> QtCardDavClient::sendOnce(const QByteArra
     request.setRawHeader("Depth", QByteArray::number(depth));
     // Only over TLS: over a plain connection anybody on the way would read it.
     if (url.scheme() == u"https")
-        request.setRawHeader("Authorization",
-                             "Basic "
-                                     + (m_account->user + u':' + m_account->code)
-                                               .toUtf8()
-                                               .toBase64());
+        request.setRawHeader(
+                "Authorization",
+                "Basic " + (m_account->user + u':' + m_account->code).toUtf8().toBase64());
 
     QNetworkReply *reply = m_network->sendCustomRequest(request, method, body);
     QEventLoop loop;
@@ -188,7 +186,8 @@ std::optional<QtCardDavClient::Answer> QtCardDavClient::sendOnce(const QByteArra
         loop.exec();
     stall.stop();
     cancelCheck.stop();
-    answer += reply->readAll();
+    if (reply->isOpen())
+        answer += reply->readAll();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();
@@ -198,7 +197,8 @@ std::optional<QtCardDavClient::Answer> QtCardDavClient::sendOnce(const QByteArra
 
     switch (stop) {
     case Stop::Stalled:
-        fail(CardDavReading::Failure::TimedOut);
+        fail(CardDavReading::Failure::TimedOut,
+             QString::number(std::chrono::ceil<std::chrono::seconds>(m_limits.stall).count()));
         return std::nullopt;
     case Stop::Cancelled:
         fail(CardDavReading::Failure::Cancelled);
@@ -237,14 +237,14 @@ std::optional<QtCardDavClient::Answer> QtCardDavClient::sendOnce(const QByteArra
         return std::nullopt;
     }
     Answer result { status, url, std::move(answer) };
-    if (!location.isEmpty() && (status == 301 || status == 302 || status == 303 || status == 307
-                                || status == 308))
+    if (!location.isEmpty()
+        && (status == 301 || status == 302 || status == 303 || status == 307 || status == 308))
         result.url = url.resolved(QUrl::fromEncoded(location));
     return result;
 }
 
 std::optional<QtCardDavClient::Answer> QtCardDavClient::send(const QByteArray &method, QUrl url,
-                                                              int depth, const QByteArray &body)
+                                                             int depth, const QByteArray &body)
 {
     const QUrl asked = url;
     for (int redirects = 0;; ++redirects) {
@@ -306,8 +306,8 @@ std::optional<QUrl> QtCardDavClient::findHome(const QUrl &start, QList<CardDavAd
         const DavResponse &here = responses->first();
         const QUrl hereUrl(here.href);
         if (here.properties.value(ResourceType).children.contains(AddressBookType)) {
-            books.append({ hereUrl.toString(), here.properties.value(DisplayName).text.trimmed(),
-                           {} });
+            books.append(
+                    { hereUrl.toString(), here.properties.value(DisplayName).text.trimmed(), {} });
             return hereUrl;
         }
         if (const QStringList homes = here.properties.value(HomeSet).hrefs; !homes.isEmpty())
@@ -375,8 +375,8 @@ bool QtCardDavClient::readBook(const QUrl &url, CardDavAddressBook &book)
         hrefs.append(href);
     }
     for (qsizetype at = 0; at < hrefs.size(); at += MultigetBatch) {
-        const std::optional<Answer> batch = send("REPORT"_ba, url, 1,
-                                                 multigetBody(hrefs.mid(at, MultigetBatch)));
+        const std::optional<Answer> batch =
+                send("REPORT"_ba, url, 1, multigetBody(hrefs.mid(at, MultigetBatch)));
         if (!batch)
             return false;
         if (batch->status != 207)
@@ -432,6 +432,12 @@ CardDavReading QtCardDavClient::readAll(const CardDavAccount &account, CardDavWa
         fail(CardDavReading::Failure::NotCardDav);
         return m_reading;
     }
+    // The first book is the account's own (its contacts in no group are
+    // "ungrouped"); the servers' listing order is no order.
+    std::sort(books.begin(), books.end(),
+              [](const CardDavAddressBook &a, const CardDavAddressBook &b) {
+                  return a.href < b.href;
+              });
     for (CardDavAddressBook &book : books) {
         if (book.displayName.isEmpty())
             book.displayName = lastSegment(QUrl(book.href));

@@ -26,10 +26,7 @@ public:
     ~QtCardDavClient() override;
 
     // The TLS settings every request starts from (the system's unless set).
-    void setSslConfiguration(const QSslConfiguration &configuration)
-    {
-        m_ssl = configuration;
-    }
+    void setSslConfiguration(const QSslConfiguration &configuration) { m_ssl = configuration; }
 
     CardDavReading readAll(const CardDavAccount &account, CardDavWatcher &watcher) override;
 
@@ -62,8 +59,8 @@ private:
     std::optional<Answer> sendOnce(const QByteArray &method, const QUrl &url, int depth,
                                    const QByteArray &body);
     bool fail(CardDavReading::Failure failure, const QString &detail = {});
-    std::optional<QList<DavResponse>> propfind(const QUrl &url, int depth,
-                                               const QByteArray &body, int *status = nullptr);
+    std::optional<QList<DavResponse>> propfind(const QUrl &url, int depth, const QByteArray &body,
+                                               int *status = nullptr);
     std::optional<QUrl> findHome(const QUrl &start, QList<CardDavAddressBook> &books);
     bool readBook(const QUrl &url, CardDavAddressBook &book);
     bool keepCards(const QList<DavResponse> &responses, const QUrl &bookUrl,

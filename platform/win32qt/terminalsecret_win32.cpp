@@ -17,7 +17,7 @@ std::optional<QString> ReadSecretFromTerminal(const QString &prompt)
     SetConsoleMode(input, mode & ~DWORD(ENABLE_ECHO_INPUT));
     QString secret;
     bool ended = true;
-    for (wchar_t c; ;) {
+    for (wchar_t c;;) {
         DWORD got = 0;
         if (!ReadConsoleW(input, &c, 1, &got, nullptr) || got == 0)
             break;
