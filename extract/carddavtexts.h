@@ -33,7 +33,9 @@ inline constexpr QStringView MalformedHead = u"\r另有 ";
 inline constexpr QStringView MalformedTail = u" 张名片无法读取，已跳过。";
 inline constexpr QStringView NoContacts = u"通讯录中没有联系人，没有保存任何文件。";
 
-// The dialog.
+// The menu item of the 文件 menu, and the dialog.
+inline constexpr QStringView MenuItem = u"通过 CardDAV 导出通讯录…";
+inline constexpr QStringView CodeNotKept = u"\r注意：授权码没有保存到系统的密钥环：";
 inline constexpr QStringView ServerLabel = u"服务器：";
 inline constexpr QStringView UserLabel = u"QQ号码：";
 inline constexpr QStringView CodeLabel = u"授权码：";

@@ -38,12 +38,12 @@ bool makeCertificate(const QString &folder, const QString &name, const QString &
     return write(ext, "subjectAltName=" + subjectAltName.toUtf8() + "\n")
             && run(u"openssl"_s,
                    { u"req"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s,
-                     u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s, key,
-                     u"-out"_s, csr, u"-subj"_s, u"/CN=qqfriends test server"_s })
+                     u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s, key, u"-out"_s,
+                     csr, u"-subj"_s, u"/CN=qqfriends test server"_s })
             && run(u"openssl"_s,
                    { u"x509"_s, u"-req"_s, u"-in"_s, csr, u"-CA"_s, folder + u"/ca.pem",
-                     u"-CAkey"_s, folder + u"/ca.key", u"-CAcreateserial"_s, u"-days"_s,
-                     u"2"_s, u"-out"_s, folder + u'/' + name + u".pem", u"-extfile"_s, ext });
+                     u"-CAkey"_s, folder + u"/ca.key", u"-CAcreateserial"_s, u"-days"_s, u"2"_s,
+                     u"-out"_s, folder + u'/' + name + u".pem", u"-extfile"_s, ext });
 }
 
 } // namespace
@@ -59,11 +59,10 @@ TestCertificates::TestCertificates(const QString &folder) : m_folder(folder)
 {
     m_ok = run(u"openssl"_s,
                { u"req"_s, u"-x509"_s, u"-newkey"_s, u"ec"_s, u"-pkeyopt"_s,
-                 u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s,
-                 folder + u"/ca.key", u"-out"_s, folder + u"/ca.pem", u"-days"_s, u"2"_s,
-                 u"-subj"_s, u"/CN=qqfriends test CA"_s, u"-addext"_s,
-                 u"basicConstraints=critical,CA:TRUE"_s, u"-addext"_s,
-                 u"keyUsage=critical,keyCertSign,cRLSign"_s })
+                 u"ec_paramgen_curve:prime256v1"_s, u"-nodes"_s, u"-keyout"_s, folder + u"/ca.key",
+                 u"-out"_s, folder + u"/ca.pem", u"-days"_s, u"2"_s, u"-subj"_s,
+                 u"/CN=qqfriends test CA"_s, u"-addext"_s, u"basicConstraints=critical,CA:TRUE"_s,
+                 u"-addext"_s, u"keyUsage=critical,keyCertSign,cRLSign"_s })
             && makeCertificate(folder, u"server"_s, u"IP:127.0.0.1,DNS:localhost"_s)
             && makeCertificate(folder, u"other"_s, u"DNS:other.example"_s);
 }
@@ -152,7 +151,8 @@ std::unique_ptr<CardDavServer> CardDavServer::xandikos(const QString &folder,
         write(dir + u"/.xandikos", config);
         for (const SeedCard &card : book.cards)
             write(dir + u'/' + card.fileName, card.text);
-        if (!run(u"git"_s, { u"init"_s, u"-q"_s }, dir) || !run(u"git"_s, { u"add"_s, u"-A"_s }, dir)
+        if (!run(u"git"_s, { u"init"_s, u"-q"_s }, dir)
+            || !run(u"git"_s, { u"add"_s, u"-A"_s }, dir)
             || !run(u"git"_s,
                     { u"-c"_s, u"user.name=test"_s, u"-c"_s, u"user.email=test@example.com"_s,
                       u"commit"_s, u"-qm"_s, u"seed"_s },
@@ -163,8 +163,8 @@ std::unique_ptr<CardDavServer> CardDavServer::xandikos(const QString &folder,
     }
     server->start(u"xandikos"_s,
                   { u"-d"_s, folder, u"-l"_s, u"127.0.0.1"_s, u"-p"_s,
-                    QString::number(server->m_port), u"--current-user-principal"_s,
-                    u"/user/"_s, u"--autocreate"_s });
+                    QString::number(server->m_port), u"--current-user-principal"_s, u"/user/"_s,
+                    u"--autocreate"_s });
     return server;
 }
 

@@ -41,8 +41,7 @@ struct Seed
 
 QByteArray card(const QByteArray &uid, const QByteArray &body, const QByteArray &version = "3.0")
 {
-    return "BEGIN:VCARD\r\nVERSION:" + version + "\r\nUID:" + uid + "\r\n" + body
-            + "END:VCARD\r\n";
+    return "BEGIN:VCARD\r\nVERSION:" + version + "\r\nUID:" + uid + "\r\n" + body + "END:VCARD\r\n";
 }
 
 Seed makeSeed(int generated)
@@ -117,8 +116,8 @@ Seed makeSeed(int generated)
             break;
         }
         const bool atWork = i % 10 == 9;
-        QByteArray body = "FN:" + name.toUtf8() + "\r\nN:;" + name.toUtf8() + ";;;\r\nEMAIL:"
-                + QByteArray::number(number) + "@qq.com\r\n";
+        QByteArray body = "FN:" + name.toUtf8() + "\r\nN:;" + name.toUtf8()
+                + ";;;\r\nEMAIL:" + QByteArray::number(number) + "@qq.com\r\n";
         if (!categories.isEmpty())
             body += "CATEGORIES:" + categories.join(u',').toUtf8() + "\r\n";
         add(atWork ? work : main, uid, card(uid, body));
@@ -276,9 +275,8 @@ void TestCardDav::exportsEverySeededFriend()
 {
     QFETCH(QString, server);
     QFETCH(qqf::SaveFormat, format);
-    const QString url = server == u"radicale"
-            ? u"https://127.0.0.1:%1/"_s.arg(m_radicale->port())
-            : u"http://127.0.0.1:%1/"_s.arg(m_xandikos->port());
+    const QString url = server == u"radicale" ? u"https://127.0.0.1:%1/"_s.arg(m_radicale->port())
+                                              : u"http://127.0.0.1:%1/"_s.arg(m_xandikos->port());
     QTemporaryDir out;
     const qqf::CardDavExportResult result =
             exportFrom(url, QString::fromLatin1(Code), out.path(), format);
@@ -310,8 +308,9 @@ void TestCardDav::failures_data()
     QTest::newRow("redirect to another host")
             << u"redirect"_s << QString::fromLatin1(Code)
             << u"服务器把请求转到了另一台主机“localhost”，为安全起见没有跟随。"_s;
-    QTest::newRow("not CardDAV") << u"notfound"_s << QString::fromLatin1(Code)
-                                 << u"这个地址不是 CardDAV 通讯录服务，没有找到通讯录。请检查服务器地址。"_s;
+    QTest::newRow("not CardDAV")
+            << u"notfound"_s << QString::fromLatin1(Code)
+            << u"这个地址不是 CardDAV 通讯录服务，没有找到通讯录。请检查服务器地址。"_s;
 }
 
 void TestCardDav::failures()

@@ -85,14 +85,13 @@ void TestVCardReader::malformedCardsAreSkipped_data()
     QTest::addColumn<QStringList>("members"); // of the group card, if one
 
     const QByteArray good = "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:好\r\nEND:VCARD\r\n";
-    QTest::newRow("no END, then a good card")
-            << "BEGIN:VCARD\r\nFN:断\r\n"_ba + good << QStringList { u"好"_s } << 1
-            << QStringList();
+    QTest::newRow("no END, then a good card") << "BEGIN:VCARD\r\nFN:断\r\n"_ba + good
+                                              << QStringList { u"好"_s } << 1 << QStringList();
     QTest::newRow("a line that is no property")
             << "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:坏\r\nno colon here\r\nEND:VCARD\r\n"_ba + good
             << QStringList { u"好"_s } << 1 << QStringList();
-    QTest::newRow("cut off at the end") << good + "BEGIN:VCARD\r\nFN:半"_ba
-                                        << QStringList { u"好"_s } << 1 << QStringList();
+    QTest::newRow("cut off at the end")
+            << good + "BEGIN:VCARD\r\nFN:半"_ba << QStringList { u"好"_s } << 1 << QStringList();
     QTest::newRow("text between cards is no card")
             << "garbage\r\n"_ba + good + "\r\n\r\nmore\r\n"_ba << QStringList { u"好"_s } << 0
             << QStringList();
