@@ -29,8 +29,7 @@ CardDavDialog::CardDavDialog(QWidget *parent, SaveFormat format)
     m_code->setObjectName(u"qqfCardDavCode"_s);
     m_code->setEchoMode(QLineEdit::Password);
     // Kept out of input methods' histories and the clipboard.
-    m_code->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData
-                                | Qt::ImhNoPredictiveText);
+    m_code->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     m_remember->setObjectName(u"qqfCardDavRemember"_s);
     m_remember->setText(t::RememberCode.toString());
     m_remember->setChecked(false);
@@ -53,6 +52,8 @@ CardDavDialog::CardDavDialog(QWidget *parent, SaveFormat format)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(m_buttons);
+    m_buttons->button(QDialogButtonBox::Ok)->setText(t::OkButton.toString());
+    m_buttons->button(QDialogButtonBox::Cancel)->setText(t::CancelButton.toString());
     setMinimumWidth(460);
 
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -89,7 +89,8 @@ void CardDavExportCommand::run(SaveFormat format, const QString &friendsFolder)
     dialog.setServer(storedServer);
     dialog.setUser(storedUser);
     if (remembered && !storedUser.isEmpty()) {
-        if (const std::optional<QString> code = m_secrets.read(secretKey(storedServer, storedUser))) {
+        if (const std::optional<QString> code =
+                    m_secrets.read(secretKey(storedServer, storedUser))) {
             dialog.setCode(*code);
             dialog.setRemember(true);
         }

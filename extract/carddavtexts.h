@@ -43,6 +43,8 @@ inline constexpr QStringView CodeHint =
         u"授权码在 QQ 邮箱的“设置 → 账户 → POP3/IMAP/SMTP/Exchange/CardDAV/CalDAV服务”中生成。";
 inline constexpr QStringView RememberCode = u"记住授权码";
 inline constexpr QStringView FormatLabel = u"保存格式：";
+inline constexpr QStringView OkButton = u"确定";
+inline constexpr QStringView CancelButton = u"取消";
 inline constexpr QStringView Reading = u"正在读取通讯录…";
 // "已读取 N 位联系人（<address book>）"
 inline constexpr QStringView ReadHead = u"已读取 ";

@@ -137,9 +137,18 @@ Seed makeSeed(int generated)
 class Watcher final : public qqf::CardDavWatcher
 {
 public:
-    void readingCards(qsizetype cards, const QString &) override { last = cards; }
-    bool cancelled() const override { return false; }
+    explicit Watcher(bool cancelAfterFirstBook = false) : m_cancel(cancelAfterFirstBook) { }
+    void readingCards(qsizetype cards, const QString &) override
+    {
+        last = cards;
+        m_cancelled = m_cancel;
+    }
+    bool cancelled() const override { return m_cancelled; }
     qsizetype last = 0;
+
+private:
+    bool m_cancel;
+    bool m_cancelled = false;
 };
 
 // The groups written into `folder`: one text file a group, or the one
@@ -210,6 +219,7 @@ private Q_SLOTS:
     void exportsEverySeededFriend();
     void failures_data();
     void failures();
+    void cancelledWritesNothing();
     void commandLine();
 
 private:
@@ -340,6 +350,24 @@ void TestCardDav::failures()
     QCOMPARE(result.outcome, qqf::CardDavExportResult::Outcome::Failed);
     QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
     QVERIFY(!result.message.contains(code) || code.isEmpty());
+    QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// Called off once the first address book is read: nothing is written.
+void TestCardDav::cancelledWritesNothing()
+{
+    QTemporaryDir out;
+    qqf::QtCardDavClient client;
+    Watcher watcher(true);
+    qqf::test::FakeEventPump events;
+    const qqf::CardDavExportResult result = qqf::ExportContacts(
+            client,
+            { QUrl(u"http://127.0.0.1:%1/"_s.arg(m_xandikos->port())), QString::fromLatin1(User),
+              QString::fromLatin1(Code) },
+            watcher, out.path(), qqf::SaveFormat::Xlsx, qqf::systemAnsiCodec(), events);
+    QVERIFY(watcher.last > 0);
+    QCOMPARE(result.outcome, qqf::CardDavExportResult::Outcome::Cancelled);
+    QCOMPARE(result.message, u"已取消，没有保存任何文件。"_s);
     QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
