@@ -233,7 +233,8 @@ void TstCardDavExport::exportsEveryGroup()
         if (!file.open(QIODevice::ReadOnly))
             return QStringList { u"<missing>"_s };
         QStringDecoder gb18030("GB18030");
-        QStringList got = QString(gb18030.decode(file.readAll())).split(u"\r\n"_s, Qt::SkipEmptyParts);
+        QStringList got =
+                QString(gb18030.decode(file.readAll())).split(u"\r\n"_s, Qt::SkipEmptyParts);
         got.sort();
         return got;
     };
