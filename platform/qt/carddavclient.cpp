@@ -156,6 +156,12 @@ std::optional<QtCardDavClient::Answer> QtCardDavClient::sendOnce(const QByteArra
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QNetworkReply::readyRead, &loop, [&] {
         stall.start();
+        // Room for the whole answer at once where its length is told.
+        if (answer.isEmpty()) {
+            const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (length > 0 && m_bytes + length <= m_limits.bytes)
+                answer.reserve(qsizetype(length));
+        }
         answer += reply->readAll();
         if (m_bytes + answer.size() > m_limits.bytes) {
             stop = Stop::TooLarge;
@@ -329,19 +335,27 @@ std::optional<QUrl> QtCardDavClient::findHome(const QUrl &start, QList<CardDavAd
     return std::nullopt;
 }
 
-bool QtCardDavClient::keepCards(const QList<DavResponse> &responses, const QUrl &bookUrl,
-                                CardDavAddressBook &book)
+bool QtCardDavClient::keepCards(const Answer &answer, const QUrl &bookUrl, CardDavAddressBook &book,
+                                bool &parsed)
 {
-    for (const DavResponse &response : responses) {
-        const auto data = response.properties.constFind(AddressData);
-        if (data == response.properties.cend() || sameResource(QUrl(response.href), bookUrl))
-            continue;
-        if (++m_cards > m_limits.cards)
-            return fail(CardDavReading::Failure::TooManyCards);
+    bool tooMany = false;
+    // Each card's text as UTF-8 as soon as its response is read: the answer
+    // is never held as UTF-16 as a whole.
+    parsed = ParseMultistatus(answer.body, [&](DavResponse &response) {
+        const DavProperty *data = response.properties.find(AddressData);
+        if (!data || sameResource(answer.url.resolved(QUrl(response.href)), bookUrl))
+            return true;
+        if (++m_cards > m_limits.cards) {
+            tooMany = true;
+            return false;
+        }
         book.cards.append(data->text.toUtf8());
-    }
+        return true;
+    });
+    if (tooMany)
+        return fail(CardDavReading::Failure::TooManyCards);
     m_watcher->readingCards(book.cards.size(), book.displayName);
-    return true;
+    return parsed;
 }
 
 bool QtCardDavClient::readBook(const QUrl &url, CardDavAddressBook &book)
@@ -352,11 +366,15 @@ bool QtCardDavClient::readBook(const QUrl &url, CardDavAddressBook &book)
     if (answer->status == 401)
         return fail(CardDavReading::Failure::BadLogin);
     if (answer->status == 207) {
-        if (std::optional<QList<DavResponse>> responses = ParseMultistatus(answer->body)) {
-            for (DavResponse &response : *responses)
-                response.href = answer->url.resolved(QUrl(response.href)).toString();
-            return keepCards(*responses, url, book);
-        }
+        bool parsed = false;
+        const qsizetype before = book.cards.size();
+        if (keepCards(*answer, url, book, parsed))
+            return true;
+        if (parsed || m_reading.failure != CardDavReading::Failure::None)
+            return false;
+        // Not a multistatus after all: nothing of it is kept.
+        m_cards -= book.cards.size() - before;
+        book.cards.resize(before);
     }
 
     // The server does not take the query: the cards' addresses, then the
@@ -381,13 +399,9 @@ bool QtCardDavClient::readBook(const QUrl &url, CardDavAddressBook &book)
             return false;
         if (batch->status != 207)
             return fail(CardDavReading::Failure::NotCardDav);
-        std::optional<QList<DavResponse>> responses = ParseMultistatus(batch->body);
-        if (!responses)
-            return fail(CardDavReading::Failure::NotCardDav);
-        for (DavResponse &response : *responses)
-            response.href = batch->url.resolved(QUrl(response.href)).toString();
-        if (!keepCards(*responses, url, book))
-            return false;
+        bool parsed = false;
+        if (!keepCards(*batch, url, book, parsed))
+            return parsed ? false : fail(CardDavReading::Failure::NotCardDav);
     }
     return true;
 }
@@ -450,15 +464,51 @@ CardDavReading QtCardDavClient::readAll(const CardDavAccount &account, CardDavWa
     return m_reading;
 }
 
+const QtCardDavClient::DavProperty *QtCardDavClient::DavProperties::find(const QString &key) const
+{
+    for (const auto &[name, property] : entries) {
+        if (name == key)
+            return &property;
+    }
+    return nullptr;
+}
+
+QtCardDavClient::DavProperty QtCardDavClient::DavProperties::value(const QString &key) const
+{
+    const DavProperty *found = find(key);
+    return found ? *found : DavProperty();
+}
+
+QtCardDavClient::DavProperty &QtCardDavClient::DavProperties::operator[](const QString &key)
+{
+    for (auto &[name, property] : entries) {
+        if (name == key)
+            return property;
+    }
+    entries.append({ key, {} });
+    return entries.last().second;
+}
+
 std::optional<QList<QtCardDavClient::DavResponse>>
 QtCardDavClient::ParseMultistatus(const QByteArray &body)
 {
-    QXmlStreamReader xml(body);
     QList<DavResponse> responses;
+    if (!ParseMultistatus(body, [&responses](DavResponse &response) {
+            responses.append(std::move(response));
+            return true;
+        }))
+        return std::nullopt;
+    return responses;
+}
+
+bool QtCardDavClient::ParseMultistatus(const QByteArray &body,
+                                       const std::function<bool(DavResponse &)> &each)
+{
+    QXmlStreamReader xml(body);
     bool multistatus = false;
     // Where the reader is: the response, its propstat, its prop, a property.
     DavResponse response;
-    QHash<QString, DavProperty> propstat;
+    DavProperties propstat;
     bool okStatus = true;
     QString property;
     int depth = 0;
@@ -475,13 +525,13 @@ QtCardDavClient::ParseMultistatus(const QByteArray &body)
             if (depth == 1) {
                 multistatus = name == key(Dav, u"multistatus");
                 if (!multistatus)
-                    return std::nullopt;
+                    return false;
             } else if (!inResponse && depth == 2 && name == key(Dav, u"response")) {
                 inResponse = true;
                 response = {};
             } else if (inResponse && !inPropstat && depth == 3 && name == key(Dav, u"propstat")) {
                 inPropstat = true;
-                propstat.clear();
+                propstat.entries.clear();
                 okStatus = true;
             } else if (inPropstat && !inProp && depth == 4 && name == key(Dav, u"prop")) {
                 inProp = true;
@@ -523,19 +573,18 @@ QtCardDavClient::ParseMultistatus(const QByteArray &body)
             } else if (inPropstat && depth == 3) {
                 inPropstat = false;
                 if (okStatus) {
-                    for (auto it = propstat.cbegin(); it != propstat.cend(); ++it)
-                        response.properties.insert(it.key(), it.value());
+                    for (auto &entry : propstat.entries)
+                        response.properties[entry.first] = std::move(entry.second);
                 }
             } else if (inResponse && depth == 2) {
                 inResponse = false;
-                responses.append(std::move(response));
+                if (!each(response))
+                    return true;
             }
             --depth;
         }
     }
-    if (xml.hasError() || !multistatus)
-        return std::nullopt;
-    return responses;
+    return !xml.hasError() && multistatus;
 }
 
 } // namespace qqf

@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
 #include <optional>
+#include <utility>
 
 class QNetworkAccessManager;
 
@@ -37,12 +39,25 @@ public:
         QStringList hrefs;    // the DAV:href texts inside
         QString text;         // the text inside
     };
+    // A response's few properties, by "namespace local" (2xx only): a list,
+    // which costs far less than a hash for each of thousands of cards.
+    struct DavProperties
+    {
+        QList<std::pair<QString, DavProperty>> entries;
+        const DavProperty *find(const QString &key) const;
+        DavProperty value(const QString &key) const;
+        DavProperty &operator[](const QString &key);
+    };
     struct DavResponse
     {
         QString href;
-        QHash<QString, DavProperty> properties; // by "namespace local", 2xx only
+        DavProperties properties;
     };
-    // The responses of a DAV:multistatus; nothing when the body is no such XML.
+    // Hands each response of a DAV:multistatus to `each` as soon as it is
+    // read, until `each` gives false; false when the body is no such XML.
+    static bool ParseMultistatus(const QByteArray &body,
+                                 const std::function<bool(DavResponse &)> &each);
+    // Every response; nothing when the body is no such XML.
     static std::optional<QList<DavResponse>> ParseMultistatus(const QByteArray &body);
 
 private:
@@ -63,8 +78,10 @@ private:
                                                int *status = nullptr);
     std::optional<QUrl> findHome(const QUrl &start, QList<CardDavAddressBook> &books);
     bool readBook(const QUrl &url, CardDavAddressBook &book);
-    bool keepCards(const QList<DavResponse> &responses, const QUrl &bookUrl,
-                   CardDavAddressBook &book);
+    // Keeps the cards of a REPORT's answer; false when there were too many
+    // or the answer was no multistatus (`parsed` then false).
+    bool keepCards(const Answer &answer, const QUrl &bookUrl, CardDavAddressBook &book,
+                   bool &parsed);
 
     CardDavLimits m_limits;
     QSslConfiguration m_ssl;
