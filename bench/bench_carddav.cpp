@@ -40,9 +40,8 @@ int main(int argc, char *argv[])
     Quiet watcher;
     qqf::NoEventPump events;
     const qqf::CardDavExportResult result = qqf::ExportContacts(
-            client,
-            { QUrl(args[1]), args[2], qEnvironmentVariable("QQFRIENDS_CARDDAV_CODE") }, watcher,
-            args[4], qqf::SaveFormatFromKey(args[5]).value_or(qqf::SaveFormat::Xlsx),
+            client, { QUrl(args[1]), args[2], qEnvironmentVariable("QQFRIENDS_CARDDAV_CODE") },
+            watcher, args[4], qqf::SaveFormatFromKey(args[5]).value_or(qqf::SaveFormat::Xlsx),
             qqf::systemAnsiCodec(), events);
     if (result.outcome != qqf::CardDavExportResult::Outcome::Saved) {
         std::fprintf(stderr, "%s\n", qPrintable(result.message));

@@ -121,14 +121,13 @@ private:
 
 } // namespace
 
-ContactGroups GroupContacts(const QList<CardDavAddressBook> &books)
+ContactGroups GroupContacts(QList<CardDavAddressBook> books)
 {
     ContactGroups result;
     QList<Contact> contacts;
-    QList<qsizetype> groupCards;
     for (qsizetype b = 0; b < books.size(); ++b) {
-        for (const QByteArray &text : books[b].cards) {
-            VCardReading read = ReadVCards(text);
+        for (QByteArray &text : books[b].cards) {
+            VCardReading read = ReadVCards(std::exchange(text, QByteArray()));
             result.malformed += read.malformed;
             if (read.cards.isEmpty() && read.malformed == 0)
                 ++result.malformed;
@@ -260,8 +259,7 @@ CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &
         return result;
     }
 
-    const ContactGroups contactGroups = GroupContacts(reading.books);
-    reading.books.clear();
+    const ContactGroups contactGroups = GroupContacts(std::move(reading.books));
     const QString malformed = contactGroups.malformed > 0 ? texts::carddav::MalformedHead
                     % QString::number(contactGroups.malformed) % texts::carddav::MalformedTail
                                                           : QString();

@@ -30,8 +30,9 @@ struct ContactGroups
 // (KIND:group, X-ADDRESSBOOKSERVER-KIND:group, its members by UID or by mail
 // address) and each address book after the first is a group; the first
 // book's contacts in none go into "未分组". A contact is named by FN, else
-// NICKNAME, else N. Groups of the same name are one group.
-ContactGroups GroupContacts(const QList<CardDavAddressBook> &books);
+// NICKNAME, else N. Groups of the same name are one group. Each card's text
+// is let go once it is read.
+ContactGroups GroupContacts(QList<CardDavAddressBook> books);
 
 struct CardDavExportResult
 {

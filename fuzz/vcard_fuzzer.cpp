@@ -51,8 +51,8 @@ void readRaw(QByteArrayView input)
     }
     // Two books of the same cards: the second one's are a group of their own.
     const QByteArray text = input.toByteArray();
-    const qqf::ContactGroups groups =
-            qqf::GroupContacts({ { u"/a/"_s, u"甲"_s, { text } }, { u"/b/"_s, u"乙"_s, { text } } });
+    const qqf::ContactGroups groups = qqf::GroupContacts(
+            { { u"/a/"_s, u"甲"_s, { text } }, { u"/b/"_s, u"乙"_s, { text } } });
     qsizetype contacts = 0;
     for (const qqf::VCardContact &card : read.cards)
         contacts += card.group ? 0 : 1;
@@ -61,7 +61,8 @@ void readRaw(QByteArrayView input)
               group.name);
         check(group.rows.size() <= 2 * contacts, "more rows than contacts");
     }
-    check(groups.malformed == 2 * read.malformed + (read.cards.isEmpty() && !read.malformed ? 2 : 0),
+    check(groups.malformed
+                  == 2 * read.malformed + (read.cards.isEmpty() && !read.malformed ? 2 : 0),
           "the malformed cards miscounted");
 }
 

@@ -58,9 +58,9 @@ QByteArray multigetBody(const QList<QUrl> &hrefs)
 <C:addressbook-multiget xmlns:D="DAV:" xmlns:C="urn:ietf:params:xml:ns:carddav">
 <D:prop><D:getetag/><C:address-data/></D:prop>
 )"_ba;
+    // The path, as servers list their members: many match no other form.
     for (const QUrl &href : hrefs)
-        body += "<D:href>" + href.toString(QUrl::FullyEncoded).toHtmlEscaped().toUtf8()
-                + "</D:href>\n";
+        body += "<D:href>" + href.path(QUrl::FullyEncoded).toHtmlEscaped().toUtf8() + "</D:href>\n";
     body += "</C:addressbook-multiget>\n";
     return body;
 }

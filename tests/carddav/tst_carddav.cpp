@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QStringDecoder>
 #include <QTcpServer>
@@ -207,6 +208,92 @@ private:
     QByteArray m_answer;
 };
 
+// A server that knows no addressbook-query: the cards come by their
+// addresses, a hundred at a time. It keeps how many each multiget asked for.
+class MultigetOnlyServer
+{
+public:
+    static constexpr int Cards = 150;
+
+    MultigetOnlyServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                auto *buffer = new QByteArray;
+                QObject::connect(socket, &QObject::destroyed, socket, [buffer] { delete buffer; });
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                    *buffer += socket->readAll();
+                    answer(socket, *buffer);
+                });
+            }
+        });
+    }
+    quint16 port() const { return m_server.serverPort(); }
+    QList<int> batches;
+
+private:
+    void answer(QTcpSocket *socket, QByteArray &buffer)
+    {
+        const qsizetype headEnd = buffer.indexOf("\r\n\r\n");
+        if (headEnd < 0)
+            return;
+        const QByteArray head = buffer.first(headEnd);
+        static const QRegularExpression lengthHeader(u"(?i)\ncontent-length: *(\\d+)"_s);
+        const QRegularExpressionMatch length = lengthHeader.match(QString::fromLatin1(head));
+        const qsizetype bodyLength = length.hasMatch() ? length.captured(1).toLongLong() : 0;
+        if (buffer.size() < headEnd + 4 + bodyLength)
+            return;
+        const QByteArray body = buffer.sliced(headEnd + 4, bodyLength);
+        buffer.remove(0, headEnd + 4 + bodyLength);
+        const bool depth0 = head.contains("\r\nDepth: 0");
+        QByteArray status = "207 Multi-Status";
+        QByteArray xml = "<?xml version=\"1.0\"?><D:multistatus xmlns:D=\"DAV:\" "
+                         "xmlns:C=\"urn:ietf:params:xml:ns:carddav\">";
+        const auto collection = [&xml] {
+            xml += "<D:response><D:href>/book/</D:href><D:propstat><D:prop><D:resourcetype>"
+                   "<D:collection/><C:addressbook/></D:resourcetype><D:displayname>旧服务器"
+                   "</D:displayname></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat>"
+                   "</D:response>";
+        };
+        if (head.startsWith("PROPFIND") && depth0) {
+            collection();
+        } else if (head.startsWith("PROPFIND")) {
+            collection();
+            for (int i = 0; i < Cards; ++i)
+                xml += "<D:response><D:href>/book/c" + QByteArray::number(i)
+                        + ".vcf</D:href><D:propstat><D:prop><D:resourcetype/><D:getetag>\"1\""
+                          "</D:getetag></D:prop><D:status>HTTP/1.1 200 OK</D:status>"
+                          "</D:propstat></D:response>";
+        } else if (body.contains("addressbook-multiget")) {
+            static const QRegularExpression href(u"<D:href>/book/c(\\d+)\\.vcf</D:href>"_s);
+            int asked = 0;
+            for (const QRegularExpressionMatch &m : href.globalMatch(QString::fromUtf8(body))) {
+                ++asked;
+                const QByteArray n = m.captured(1).toLatin1();
+                xml += "<D:response><D:href>/book/c" + n
+                        + ".vcf</D:href><D:propstat><D:prop><C:address-data>BEGIN:VCARD\r\n"
+                          "VERSION:3.0\r\nFN:旧友"
+                        + n + "\r\nEMAIL:" + QByteArray::number(40000000 + n.toInt())
+                        + "@qq.com\r\nEND:VCARD\r\n</C:address-data></D:prop>"
+                          "<D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>";
+            }
+            batches.append(asked);
+        } else {
+            status = "501 Not Implemented";
+            xml.clear();
+        }
+        if (!xml.isEmpty())
+            xml += "</D:multistatus>";
+        socket->write("HTTP/1.1 " + status
+                      + "\r\nContent-Type: application/xml\r\n"
+                        "Content-Length: "
+                      + QByteArray::number(xml.size()) + "\r\n\r\n" + xml);
+    }
+
+    QTcpServer m_server;
+};
+
 } // namespace
 
 class TestCardDav : public QObject
@@ -220,6 +307,7 @@ private Q_SLOTS:
     void failures_data();
     void failures();
     void cancelledWritesNothing();
+    void multigetWhereTheQueryIsRefused();
     void commandLine();
 
 private:
@@ -351,6 +439,23 @@ void TestCardDav::failures()
     QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
     QVERIFY(!result.message.contains(code) || code.isEmpty());
     QCOMPARE(QDir(out.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestCardDav::multigetWhereTheQueryIsRefused()
+{
+    MultigetOnlyServer server;
+    QTemporaryDir out;
+    const qqf::CardDavExportResult result =
+            exportFrom(u"http://127.0.0.1:%1/book/"_s.arg(server.port()), QString::fromLatin1(Code),
+                       out.path(), qqf::SaveFormat::Xls);
+    QVERIFY2(result.outcome == qqf::CardDavExportResult::Outcome::Saved,
+             qPrintable(result.message + u" batches "_s + QString::number(server.batches.size())));
+    QCOMPARE(server.batches, (QList<int> { 100, 50 }));
+    QStringList expected;
+    for (int i = 0; i < MultigetOnlyServer::Cards; ++i)
+        expected.append(u"旧友%1\t%2@qq.com"_s.arg(i).arg(40000000 + i));
+    expected.sort();
+    QCOMPARE(readBack(out.path(), qqf::SaveFormat::Xls), (Expected { { u"未分组"_s, expected } }));
 }
 
 // Called off once the first address book is read: nothing is written.
