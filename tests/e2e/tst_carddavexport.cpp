@@ -4,8 +4,12 @@
 // only this process trusts. Open the dialog from the menu, type the server,
 // the number and the code, confirm, read the summary and close it, check the
 // files; then a wrong code. The code must be in no file afterwards.
+#include "app/carddavexportcommand.h"
 #include "app/main_window.h"
+#include "platform/qt/carddavclient.h"
 #include "platform/qt/webengineenvironment.h"
+#include "platform/qt/widgetmessagebox.h"
+#include "platform/secretstore.h"
 #include "tests/carddav/carddavservers.h"
 #include "tests/e2e/screenshots.h"
 #include "tests/mailstub/mailstub.h"
@@ -25,6 +29,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -50,6 +55,31 @@ QByteArray card(const QByteArray &uid, const QByteArray &body)
     return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\n" + body + "END:VCARD\r\n";
 }
 
+// The keyring, in memory, with what it was asked.
+class MemorySecretStore final : public qqf::SecretStore
+{
+public:
+    std::optional<QString> read(const QString &key) override
+    {
+        asked.append(u"read "_s + key);
+        return secrets.contains(key) ? std::optional(secrets.value(key)) : std::nullopt;
+    }
+    bool write(const QString &key, const QString &secret, QString *) override
+    {
+        asked.append(u"write "_s + key);
+        secrets.insert(key, secret);
+        return true;
+    }
+    bool remove(const QString &key) override
+    {
+        asked.append(u"remove "_s + key);
+        secrets.remove(key);
+        return true;
+    }
+    QMap<QString, QString> secrets;
+    QStringList asked;
+};
+
 } // namespace
 
 class TstCardDavExport : public QObject
@@ -61,6 +91,7 @@ private Q_SLOTS:
     void cleanupTestCase();
     void exportsEveryGroup();
     void wrongCode();
+    void codeKeptOnlyWhenTicked();
     void codeIsInNoFile();
 
 private:
@@ -270,6 +301,46 @@ void TstCardDavExport::wrongCode()
     QVERIFY(filled);
     QCOMPARE(problems, QStringList());
     QCOMPARE(message, u"QQ号码或授权码不正确，请检查后重试。"_s);
+}
+
+// "记住授权码" ticked keeps the code in the keyring, and the next dialog has
+// it; unticked, it goes from the keyring.
+void TstCardDavExport::codeKeptOnlyWhenTicked()
+{
+    MemorySecretStore keyring;
+    qqf::WidgetMessageBox messages(u"title"_s, m_form);
+    qqf::CardDavExportCommand command(m_form, messages, keyring,
+                                      [] { return std::make_unique<qqf::QtCardDavClient>(); });
+    const QString key = u"carddav 127.0.0.1 "_s + User;
+    const auto run = [&](bool expectFilled) {
+        QStringList problems;
+        bool filled = false;
+        whenDialogShows([&](QDialog *dialog) {
+            auto *code = dialog->findChild<QLineEdit *>(u"qqfCardDavCode"_s);
+            auto *remember = dialog->findChild<QCheckBox *>(u"qqfCardDavRemember"_s);
+            if (expectFilled != (code->text() == Code && remember->isChecked()))
+                problems.append(u"filled in: "_s + QString::number(remember->isChecked()));
+            if (!expectFilled)
+                typeInto(code, Code);
+            RealInput::click(RealInput::onScreen(remember, QPoint(8, remember->height() / 2)));
+            if (!QTest::qWaitFor([&] { return remember->isChecked() != expectFilled; }, TimeoutMs))
+                problems.append(u"the box did not change"_s);
+            filled = true;
+            RealInput::click(RealInput::centreOf(
+                    dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)));
+        });
+        const QString summary =
+                messageAfter([&] { command.run(qqf::SaveFormat::Xls, m_form->friendsFolder()); });
+        QVERIFY(filled);
+        QCOMPARE(problems, QStringList());
+        QVERIFY2(summary.startsWith(u"提取完毕！"_s), qPrintable(summary));
+    };
+    run(false);
+    QCOMPARE(keyring.secrets, (QMap<QString, QString> { { key, Code } }));
+    run(true);
+    QCOMPARE(keyring.secrets, (QMap<QString, QString> {}));
+    QCOMPARE(keyring.asked,
+             (QStringList { u"write "_s + key, u"read "_s + key, u"remove "_s + key }));
 }
 
 void TstCardDavExport::codeIsInNoFile()
