@@ -313,7 +313,7 @@ private Q_SLOTS:
 private:
     qqf::CardDavExportResult exportFrom(const QString &url, const QString &code,
                                         const QString &folder, qqf::SaveFormat format,
-                                        std::chrono::milliseconds stall = std::chrono::seconds(30));
+                                        qqf::CardDavLimits limits = {});
 
     QTemporaryDir m_dir;
     std::unique_ptr<qqf::test::TestCertificates> m_certificates;
@@ -346,10 +346,8 @@ void TestCardDav::initTestCase()
 
 qqf::CardDavExportResult TestCardDav::exportFrom(const QString &url, const QString &code,
                                                  const QString &folder, qqf::SaveFormat format,
-                                                 std::chrono::milliseconds stall)
+                                                 qqf::CardDavLimits limits)
 {
-    qqf::CardDavLimits limits;
-    limits.stall = stall;
     qqf::QtCardDavClient client(limits);
     // The test's authority is trusted here alone, not by the system.
     QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
@@ -406,6 +404,11 @@ void TestCardDav::failures_data()
     QTest::newRow("redirect to another host")
             << u"redirect"_s << QString::fromLatin1(Code)
             << u"服务器把请求转到了另一台主机“localhost”，为安全起见没有跟随。"_s;
+    // The limits made small, against Xandikos and its 2,000 contacts.
+    QTest::newRow("answers past the size limit") << u"toolarge"_s << QString::fromLatin1(Code)
+                                                 << u"服务器的回答超过了 200 MB，已停止。"_s;
+    QTest::newRow("more cards than the limit") << u"toomany"_s << QString::fromLatin1(Code)
+                                               << u"通讯录超过 100000 位联系人，已停止。"_s;
     QTest::newRow("not CardDAV")
             << u"notfound"_s << QString::fromLatin1(Code)
             << u"这个地址不是 CardDAV 通讯录服务，没有找到通讯录。请检查服务器地址。"_s;
@@ -433,8 +436,17 @@ void TestCardDav::failures()
         url = u"http://127.0.0.1:%1/"_s.arg(canned->port());
 
     QTemporaryDir out;
+    qqf::CardDavLimits limits;
+    limits.stall = std::chrono::seconds(1);
+    if (url == u"toolarge") {
+        url = u"http://127.0.0.1:%1/"_s.arg(m_xandikos->port());
+        limits.bytes = 100000;
+    } else if (url == u"toomany") {
+        url = u"http://127.0.0.1:%1/"_s.arg(m_xandikos->port());
+        limits.cards = 1000;
+    }
     const qqf::CardDavExportResult result =
-            exportFrom(url, code, out.path(), qqf::SaveFormat::Xls, std::chrono::seconds(1));
+            exportFrom(url, code, out.path(), qqf::SaveFormat::Xls, limits);
     QCOMPARE(result.outcome, qqf::CardDavExportResult::Outcome::Failed);
     QVERIFY2(result.message.startsWith(message), qPrintable(result.message));
     QVERIFY(!result.message.contains(code) || code.isEmpty());
