@@ -28,7 +28,7 @@ const QString RememberedKey = u"carddav/remembered"_s;
 
 QString secretKey(const QString &server, const QString &user)
 {
-    return u"carddav "_s % QUrl(server).host().toLower() % u' ' % user;
+    return u"carddav "_s % CardDavServerUrl(server).host().toLower() % u' ' % user;
 }
 
 // The progress of the reading, with 取消.
@@ -98,8 +98,7 @@ void CardDavExportCommand::run(SaveFormat format, const QString &friendsFolder)
     if (dialog.exec() != QDialog::Accepted)
         return;
 
-    CardDavAccount account { QUrl(dialog.server(), QUrl::StrictMode), dialog.user(),
-                             dialog.code() };
+    CardDavAccount account { CardDavServerUrl(dialog.server()), dialog.user(), dialog.code() };
     QString notKept;
     if (settings) {
         settings->setValue(ServerKey, dialog.server());

@@ -203,6 +203,14 @@ ContactGroups GroupContacts(QList<CardDavAddressBook> books)
     return result;
 }
 
+QUrl CardDavServerUrl(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return QUrl(texts::carddav::DefaultServer.toString());
+    return QUrl(text.contains(u"://"_s) ? text : u"https://"_s + text, QUrl::StrictMode);
+}
+
 QString CardDavFailureText(const CardDavReading &reading, std::chrono::milliseconds stall)
 {
     namespace t = texts::carddav;

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 namespace qqf {
 
@@ -50,6 +51,10 @@ struct CardDavExportResult
 CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &account,
                                    CardDavWatcher &watcher, const QString &friendsFolder,
                                    SaveFormat format, const AnsiCodec &codec, EventPump &events);
+
+// The server's address as typed: "dav.qq.com" is https://dav.qq.com; an
+// empty one is the default server.
+QUrl CardDavServerUrl(const QString &typed);
 
 // What the user is told when the reading failed.
 QString CardDavFailureText(const CardDavReading &reading,

@@ -139,10 +139,7 @@ public:
 int exportCardDav(const CommandLine &line, const QString &folder)
 {
     qqf::CardDavAccount account;
-    account.server = QUrl(line.carddavServer.isEmpty()
-                                  ? qqf::texts::carddav::DefaultServer.toString()
-                                  : line.carddavServer,
-                          QUrl::StrictMode);
+    account.server = qqf::CardDavServerUrl(line.carddavServer);
     account.user = line.carddavUser;
     if (qEnvironmentVariableIsSet("QQFRIENDS_CARDDAV_CODE")) {
         account.code = qEnvironmentVariable("QQFRIENDS_CARDDAV_CODE");

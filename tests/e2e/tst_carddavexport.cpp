@@ -32,9 +32,12 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSslConfiguration>
 #include <QStringDecoder>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -92,6 +95,7 @@ private Q_SLOTS:
     void exportsEveryGroup();
     void wrongCode();
     void codeKeptOnlyWhenTicked();
+    void cancelWhileReading();
     void codeIsInNoFile();
 
 private:
@@ -341,6 +345,52 @@ void TstCardDavExport::codeKeptOnlyWhenTicked()
     QCOMPARE(keyring.secrets, (QMap<QString, QString> {}));
     QCOMPARE(keyring.asked,
              (QStringList { u"write "_s + key, u"read "_s + key, u"remove "_s + key }));
+}
+
+// 取消 in the progress dialog while a server keeps its answer back: the
+// reading ends at once and nothing is written.
+void TstCardDavExport::cancelWhileReading()
+{
+    QTcpServer stalling;
+    QVERIFY(stalling.listen(QHostAddress::LocalHost, 0));
+    connect(&stalling, &QTcpServer::newConnection, &stalling, [&stalling] {
+        while (QTcpSocket *socket = stalling.nextPendingConnection())
+            connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 207 Multi-Status\r\nContent-Length: 100000\r\n\r\n<?xml");
+            });
+    });
+    const QStringList before = QDir(m_form->friendsFolder()).entryList(QDir::Files);
+    bool cancelled = false;
+    whenDialogShows([&](QDialog *dialog) {
+        typeInto(dialog->findChild<QLineEdit *>(u"qqfCardDavServer"_s),
+                 u"http://127.0.0.1:%1/"_s.arg(stalling.serverPort()));
+        typeInto(dialog->findChild<QLineEdit *>(u"qqfCardDavCode"_s), Code);
+        auto *poll = new QTimer(this);
+        poll->setInterval(100);
+        connect(poll, &QTimer::timeout, this, [this, poll, &cancelled] {
+            auto *progress = m_form->findChild<QProgressDialog *>(u"qqfCardDavProgress"_s);
+            if (!progress || !progress->isVisible())
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (m_shots.enabled())
+                (void)m_shots.save(Screenshots::grabSettled(m_form), u"carddav-progress"_s);
+            QPushButton *cancel = progress->findChild<QPushButton *>();
+            cancelled = cancel && RealInput::click(RealInput::centreOf(cancel));
+        });
+        poll->start();
+        RealInput::click(RealInput::centreOf(
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)));
+    });
+    QElapsedTimer took;
+    took.start();
+    const QString message = messageAfter([this] { clickMenuItem(); });
+    QVERIFY(cancelled);
+    QCOMPARE(message, u"已取消，没有保存任何文件。"_s);
+    // Well before the 30 s a stalled server is given.
+    QVERIFY2(took.elapsed() < 25000, qPrintable(QString::number(took.elapsed())));
+    QCOMPARE(QDir(m_form->friendsFolder()).entryList(QDir::Files), before);
 }
 
 void TstCardDavExport::codeIsInNoFile()
