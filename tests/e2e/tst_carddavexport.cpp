@@ -10,6 +10,7 @@
 #include "platform/qt/webengineenvironment.h"
 #include "platform/qt/widgetmessagebox.h"
 #include "platform/secretstore.h"
+#include "platform/usersettings.h"
 #include "tests/carddav/carddavservers.h"
 #include "tests/e2e/screenshots.h"
 #include "tests/mailstub/mailstub.h"
@@ -121,6 +122,9 @@ private:
 void TstCardDavExport::initTestCase()
 {
     QVERIFY(m_dir.isValid());
+    // What an earlier run of the test left in its settings.
+    if (const std::unique_ptr<QSettings> settings = qqf::OpenUserSettings())
+        settings->remove(u"carddav"_s);
     QDir().mkpath(m_dir.filePath(u"ca"_s));
     m_certificates = std::make_unique<qqf::test::TestCertificates>(m_dir.filePath(u"ca"_s));
     QVERIFY(m_certificates->ok());
