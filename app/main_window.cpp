@@ -2,6 +2,7 @@
 
 #include "about/aboutwindow.h"
 #include "app/apptexts.h"
+#include "app/carddavexportcommand.h"
 #include "app/clickablelabel.h"
 #include "app/downloadname.h"
 #include "app/groupprogressdialog.h"
@@ -13,6 +14,7 @@
 #include "app/settings.h"
 #include "app/stepone.h"
 #include "extract/allgroupscommand.h"
+#include "extract/carddavtexts.h"
 #include "extract/extractioncommand.h"
 #include "extract/friendsfolder.h"
 #include "extract/programinfo.h"
@@ -21,7 +23,9 @@
 #include "platform/appfolders.h"
 #include "platform/desktop.h"
 #include "platform/qt/browsersession.h"
+#include "platform/qt/carddavclient.h"
 #include "platform/qt/elidedlabel.h"
+#include "platform/qt/keychainsecretstore.h"
 #include "platform/qt/progressbarcontrol.h"
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qteventpump.h"
@@ -257,6 +261,8 @@ void Form1::createMenus()
     mnu_allgroups->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E));
     mnu_allgroups->setEnabled(m_tracker->loggedIn());
     m_tracker->setLoginChanged([this](bool loggedIn) { mnu_allgroups->setEnabled(loggedIn); });
+    // The contacts over CardDAV need no page, and so no login.
+    QAction *mnu_carddav = addItem(Mnu_wenjian, "mnu_carddav", texts::carddav::MenuItem);
     // "保存格式": the kind of file step two writes, remembered for the user.
     auto *formats = new SaveFormatMenu(Mnu_wenjian);
     m_extraction->setSaveFormat(formats->current());
@@ -280,6 +286,7 @@ void Form1::createMenus()
     connect(mnu_open, &QAction::triggered, this,
             [this] { menu::OpenFriendsFolder(m_desktop, friendsFolder()); });
     connect(mnu_allgroups, &QAction::triggered, this, &Form1::onAllGroups);
+    connect(mnu_carddav, &QAction::triggered, this, &Form1::onCardDavExport);
     connect(mnu_quit, &QAction::triggered, this, [this] { menu::Quit(m_desktop); });
     connect(mnu_helpcontent, &QAction::triggered, this,
             [this] { menu::OpenHelp(m_desktop, m_folders.applicationFolder()); });
@@ -414,6 +421,25 @@ void Form1::onAllGroups()
         const QScopedValueRollback running(m_extractionRunning, true);
         holdCommandsBack(true);
         m_allGroups->run();
+        holdCommandsBack(false);
+    }
+    if (m_closeWhenDone)
+        close();
+}
+
+void Form1::onCardDavExport()
+{
+    if (m_extractionRunning)
+        return;
+    if (!m_cardDav) {
+        m_secrets = std::make_unique<KeychainSecretStore>();
+        m_cardDav = std::make_unique<CardDavExportCommand>(
+                this, *m_messages, *m_secrets, [] { return std::make_unique<QtCardDavClient>(); });
+    }
+    {
+        const QScopedValueRollback running(m_extractionRunning, true);
+        holdCommandsBack(true);
+        m_cardDav->run(m_extraction->saveFormat(), m_extraction->friendsFolder());
         holdCommandsBack(false);
     }
     if (m_closeWhenDone)

@@ -17,6 +17,7 @@ namespace qqf {
 
 class AllGroupsCommand;
 class AppFolders;
+class CardDavExportCommand;
 class ClickableLabel;
 class Desktop;
 class ExtractionCommand;
@@ -26,6 +27,7 @@ class MessageBox;
 class ProgressBarControl;
 class QtClipboard;
 class QtEventPump;
+class SecretStore;
 class SessionTracker;
 class StatusBarPanel;
 class WebEngineBrowser;
@@ -75,6 +77,7 @@ private:
     void showHowToOpenGroup();
     void extractShownGroup();
     void onAllGroups();
+    void onCardDavExport();
     void logOut();
     void onAbout();
     void holdCommandsBack(bool held);
@@ -108,6 +111,8 @@ private:
     std::unique_ptr<ExtractionCommand> m_extraction;
     std::unique_ptr<GroupProgressDialog> m_groupProgress;
     std::unique_ptr<AllGroupsCommand> m_allGroups;
+    std::unique_ptr<SecretStore> m_secrets;
+    std::unique_ptr<CardDavExportCommand> m_cardDav;
 
     QPointer<frmAbout> m_about;
     QString m_mailHomeUrl;

@@ -107,13 +107,17 @@ public:
     // The summary of a walk: a first line, then a line a group.
     QString summaryText(const AllGroupsResult &result) const;
 
-private:
-    void walk(const QList<GroupPanelEntry> &entries, AllGroupsResult &result);
-    bool stopping() const { return m_finishQuietly || m_watcher.cancelled(); }
+    // The writing of groups read elsewhere (the CardDAV export) goes through
+    // these, so that its files are named and written as the walk's.
     // The file of a group, told apart from the files this walk wrote before.
     GroupFile distinctFile(const QString &groupName);
     WriteResult saveOneFile(const std::vector<FriendGroup> &groups, const QString &filePath);
+    // The one file's name: "全部分组" for a finished walk, "全部分组（未完成）" else.
     QString oneFileName(bool finished) const;
+
+private:
+    void walk(const QList<GroupPanelEntry> &entries, AllGroupsResult &result);
+    bool stopping() const { return m_finishQuietly || m_watcher.cancelled(); }
     QString groupLine(const GroupReport &report) const;
 
     ExtractionHost m_host;

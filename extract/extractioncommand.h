@@ -71,6 +71,7 @@ public:
     QString friendsFolder() const { return m_friendsFolder; }
     // What kind of file the list is saved as (the text file .xls unless set).
     void setSaveFormat(SaveFormat format) { m_format = format; }
+    SaveFormat saveFormat() const { return m_format; }
     // How long to wait for the browser's copy to reach the clipboard.
     void setClipboardTimeout(std::chrono::milliseconds timeout) { m_clipboardTimeout = timeout; }
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of step two with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and fuzzes one of them for a bounded time.
-#   scripts/fuzz.sh [seconds] [memory|disk]
+#   scripts/fuzz.sh [seconds] [memory|disk|vcard]
 # Default: 60 s of the in-memory target (friendlist_memory_fuzzer: the text
 # file into memory for every input, the workbook and the cards into a folder
 # in RAM where the first byte asks for them); "disk" runs friendlist_fuzzer,
@@ -31,8 +31,16 @@ disk)
     # Inputs up to 256 KiB, so that the file passes cut the text into several pieces.
     max_len=262144
     ;;
+vcard)
+    # The CardDAV export's vCard reader (fuzz/vcard_fuzzer.cpp).
+    target=vcard_fuzzer
+    corpus=$build/corpus-vcard
+    seeds=fuzz/corpus-vcard
+    dict=fuzz/vcard.dict
+    max_len=65536
+    ;;
 *)
-    echo "usage: scripts/fuzz.sh [seconds] [memory|disk]" >&2
+    echo "usage: scripts/fuzz.sh [seconds] [memory|disk|vcard]" >&2
     exit 2
     ;;
 esac
@@ -48,5 +56,5 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 "$build/$target" \
     -max_total_time="$seconds" -max_len="$max_len" -len_control=200 -timeout=30 -rss_limit_mb=4096 \
-    -dict=fuzz/friendlist.dict -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
-    "$corpus" fuzz/corpus
+    -dict="${dict:-fuzz/friendlist.dict}" -artifact_prefix="$build/artifacts/" -print_final_stats=1 \
+    "$corpus" "${seeds:-fuzz/corpus}"

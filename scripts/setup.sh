@@ -15,6 +15,7 @@ qqfriends_main_packages=(
     xvfb xauth x11-utils fonts-wqy-microhei
     dpkg-dev lintian appstream xdotool openbox procps
     libxlsxwriter-dev libminizip-dev python3-openpyxl python3-vobject libreoffice-calc-nogui
+    qtkeychain-qt6-dev radicale xandikos git
 )
 
 # The Windows cross build and its run under Wine (scripts/test-win32.sh).

@@ -30,6 +30,8 @@ struct Option
     QStringView valueName; // "FOLDER"; empty for an option without a value
     QStringView help;
     Apply apply;
+    // The value may be left out; then it is only taken after "=".
+    bool optionalValue = false;
 };
 
 // Every option: add one here and it is parsed and shown in --help.
@@ -78,6 +80,28 @@ const Option Options[] = {
           line.oneFile = value;
           return QString();
       } },
+    { u"--carddav",
+      {},
+      u"URL",
+      u"不读取页面文字，而从 CardDAV 服务器读取通讯录（默认 https://dav.qq.com），按分组"
+      u"写入文件，与窗口中的“文件”-“通过 CardDAV 导出通讯录”相同：每个类别、联系人组和其他"
+      u"通讯录各是一个分组，不在任何分组中的联系人在“未分组”中。需要 --user；授权码取自环境"
+      u"变量 QQFRIENDS_CARDDAV_CODE，没有设置时在终端上询问（不显示），不能写在命令行上。"
+      u"URL 也可以写在 --carddav 后面，作为唯一的参数。",
+      [](CommandLine &line, const Argument &value) -> QString {
+          line.carddav = true;
+          line.carddavServer = value.text;
+          return QString();
+      },
+      true },
+    { u"--user",
+      {},
+      u"QQ",
+      u"与 --carddav 一起使用：登录 CardDAV 服务器的QQ号码（或邮箱地址）。",
+      [](CommandLine &line, const Argument &value) -> QString {
+          line.carddavUser = value.text;
+          return QString();
+      } },
     { u"--help",
       u"-h",
       {},
@@ -110,9 +134,10 @@ const ExitStatusHelp ExitStatuses[] = {
     { NotWritten,
       u"有输入没有写入文件：文字中没有好友列表（或只有两种提示之一），列表没有分组名称，或文件无法写入"
       u"（原有的同名文件保持原样）；或者文件已写入，但无法把它的路径写到标准输出。原因写在标准错误上；"
-      u"其他输入照常写入。" },
+      u"其他输入照常写入。用 --carddav 时：读取通讯录失败（QQ号码或授权码不正确、不是 CardDAV 服务、"
+      u"30 秒没有响应、连接被拒绝、证书没有通过检查、转到另一台主机），没有分组有好友，或文件无法写入。" },
     { BadInput,
-      u"用法错误（没有读取或写入任何文件），或有输入无法读取：读取出错、超过 1\u00A0GiB，"
+      u"用法错误（没有读取或写入任何文件；用 --carddav 时也包括没有授权码），或有输入无法读取：读取出错、超过 1\u00A0GiB，"
       u"或文字无法解码（末尾的字符不完整、不是 UTF-8 的字节、不成对的 UTF-16 代理项、UTF-32）；"
       u"其他输入照常写入。" },
 };
@@ -207,10 +232,13 @@ QString wrapped(QStringView text, qsizetype indent, qsizetype width = 79)
 
 QString Usage()
 {
-    // Two lines, to fit a terminal of 80 columns.
+    // Two lines a form, to fit a terminal of 80 columns.
     const QString head = u"用法："_s % ProgramName;
-    return head % u" [--format xls|xlsx|vcf] [--out FOLDER]\n"_s % QString(columns(head) + 1, u' ')
-            % u"[--one-file NAME] FILE..."_s;
+    const QString indent(columns(head) + 1, u' ');
+    const QString second = QString(columns(u"用法："), u' ') % ProgramName;
+    return head % u" [--format xls|xlsx|vcf] [--out FOLDER]\n"_s % indent
+            % u"[--one-file NAME] FILE...\n"_s % second % u" --carddav [URL] --user QQ\n"_s % indent
+            % u"[--format xls|xlsx|vcf] [--out FOLDER]"_s;
 }
 
 } // namespace
@@ -239,7 +267,10 @@ CommandLine ParseCommandLine(const QList<Argument> &arguments)
             break;
         }
         Argument value;
-        if (option->valueName.isEmpty()) {
+        if (option->optionalValue) {
+            if (equals >= 0)
+                value.text = text.sliced(equals + 1);
+        } else if (option->valueName.isEmpty()) {
             if (equals >= 0) {
                 line.error = u"选项“"_s % option->name % u"”不带值。"_s;
                 break;
@@ -257,12 +288,28 @@ CommandLine ParseCommandLine(const QList<Argument> &arguments)
             line.error = u"选项“"_s % option->name % u"”缺少值 "_s % option->valueName % u"。"_s;
             break;
         }
-        if (!option->valueName.isEmpty() && value.text.isEmpty()) {
+        if (!option->valueName.isEmpty() && !option->optionalValue && value.text.isEmpty()) {
             line.error = u"选项“"_s % option->name % u"”的值 "_s % option->valueName
                     % u" 不能为空。"_s;
             break;
         }
         line.error = option->apply(line, value);
+    }
+    if (line.error.isEmpty() && line.action == CommandLine::Action::Extract && line.carddav) {
+        if (files.size() > 1 || (files.size() == 1 && !line.carddavServer.isEmpty()))
+            line.error = u"与 --carddav 一起只能给出一个服务器地址 URL，不能给出输入文件。"_s;
+        else if (line.carddavUser.isEmpty())
+            line.error = u"选项“--carddav”需要 --user QQ。"_s;
+        else if (line.oneFile)
+            line.error = u"选项“--one-file”不能与 --carddav 一起使用。"_s;
+        if (line.error.isEmpty() && files.size() == 1)
+            line.carddavServer = files.first().text;
+        return line;
+    }
+    if (line.error.isEmpty() && line.action == CommandLine::Action::Extract
+        && !line.carddavUser.isEmpty()) {
+        line.error = u"选项“--user”只能与 --carddav 一起使用。"_s;
+        return line;
     }
     if (line.error.isEmpty() && line.action == CommandLine::Action::Extract) {
         const auto standardInput = std::count_if(files.cbegin(), files.cend(),
@@ -305,7 +352,9 @@ QString HelpText()
         if (!option.shortName.isEmpty())
             head += option.shortName % u", "_s;
         head += option.name;
-        if (!option.valueName.isEmpty())
+        if (option.optionalValue)
+            head += u" [URL]"_s;
+        else if (!option.valueName.isEmpty())
             head += u' ' % option.valueName;
         constexpr qsizetype Column = 20;
         head = head.size() + 1 < Column ? head.leftJustified(Column)

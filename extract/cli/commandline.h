@@ -31,6 +31,10 @@ struct CommandLine
     SaveFormat format = SaveFormat::Xls;
     // The one file that holds every input's group (workbook or contacts).
     std::optional<Argument> oneFile;
+    // --carddav: the contacts of a CardDAV server instead of page texts.
+    bool carddav = false;
+    QString carddavServer; // the server's address; the default one when empty
+    QString carddavUser;
     QString error; // what is wrong with the command line; empty when nothing
 };
 

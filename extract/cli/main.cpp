@@ -1,5 +1,7 @@
 // qqfriends-extract: the step-two extraction for page texts saved in files.
 
+#include "extract/carddavexport.h"
+#include "extract/carddavtexts.h"
 #include "extract/cli/commandline.h"
 #include "extract/friendsfolder.h"
 #include "extract/headlessextraction.h"
@@ -9,7 +11,10 @@
 #include "extract/vcardfile.h"
 #include "extract/writeprogress.h"
 #include "extract/xlsxfile.h"
+#include "platform/ansicodec.h"
 #include "platform/appfolders.h"
+#include "platform/qt/carddavclient.h"
+#include "platform/terminalsecret.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,6 +125,60 @@ int writeOneFile(const std::vector<qqf::HeadlessGroup> &read, const QString &pat
     return printPath(path);
 }
 
+// Nobody watches the command line's reading.
+class QuietWatcher final : public qqf::CardDavWatcher
+{
+public:
+    void readingCards(qsizetype, const QString &) override { }
+    bool cancelled() const override { return false; }
+};
+
+// The contacts of a CardDAV server into files, as the window's export writes
+// them. The code comes from the environment or the terminal, never from the
+// command line, where every user of the machine could read it.
+int exportCardDav(const CommandLine &line, const QString &folder)
+{
+    qqf::CardDavAccount account;
+    account.server = qqf::CardDavServerUrl(line.carddavServer);
+    account.user = line.carddavUser;
+    if (qEnvironmentVariableIsSet("QQFRIENDS_CARDDAV_CODE")) {
+        account.code = qEnvironmentVariable("QQFRIENDS_CARDDAV_CODE");
+    } else if (const std::optional<QString> typed = qqf::ReadSecretFromTerminal(u"授权码："_s)) {
+        account.code = *typed;
+    } else {
+        printError(
+                u"需要授权码：请设置环境变量 QQFRIENDS_CARDDAV_CODE，或在终端上运行以输入授权码。"_s);
+        return BadInput;
+    }
+    qqf::QtCardDavClient client;
+    QuietWatcher watcher;
+    qqf::NoEventPump events;
+    const qqf::CardDavExportResult result = qqf::ExportContacts(
+            client, account, watcher, folder, line.format, qqf::systemAnsiCodec(), events);
+    account.code.fill(u'\0');
+    if (result.outcome == qqf::CardDavExportResult::Outcome::Failed
+        || result.outcome == qqf::CardDavExportResult::Outcome::Cancelled) {
+        printError(result.message);
+        return NotWritten;
+    }
+    QStringList written;
+    bool allSaved = true;
+    for (const qqf::GroupReport &group : result.groups.groups) {
+        if (group.outcome == qqf::GroupOutcome::Saved) {
+            const QString path = QDir(folder).filePath(group.fileName);
+            if (!written.contains(path))
+                written.append(path);
+        } else if (group.outcome == qqf::GroupOutcome::NotSaved) {
+            allSaved = false;
+        }
+    }
+    print(stderr, result.message);
+    int status = allSaved && !written.isEmpty() ? Written : NotWritten;
+    for (const QString &path : written)
+        status = std::max(status, printPath(path));
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -140,6 +199,9 @@ int main(int argc, char *argv[])
     const QString folder = line.outFolder
             ? QDir::cleanPath(QDir::current().absoluteFilePath(line.outFolder->text))
             : qqf::EnsureFriendsFolder(qqf::SystemAppFolders());
+
+    if (line.carddav)
+        return exportCardDav(line, folder);
 
     // Each input in turn, as if on its own; one that fails leaves the others
     // be, and the worst status counts.

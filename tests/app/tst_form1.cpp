@@ -187,7 +187,8 @@ void TestForm1::menus()
              (QList<QAction *> { file->menuAction(), help->menuAction() }));
     QCOMPARE(menuItems(file),
              (QStringList { u"mnu_open=打开提取的好友"_s, u"mnu_allgroups=提取全部分组"_s,
-                            u"mnu_format=保存格式"_s, u"mnu_line1=-"_s, u"mnu_quit=退出"_s }));
+                            u"mnu_carddav=通过 CardDAV 导出通讯录…"_s, u"mnu_format=保存格式"_s,
+                            u"mnu_line1=-"_s, u"mnu_quit=退出"_s }));
     QCOMPARE(
             menuItems(help),
             (QStringList { u"mnu_helpcontent=帮助内容"_s, u"mnu_line3=-"_s, u"mnu_aboutQQ=QQ相关"_s,

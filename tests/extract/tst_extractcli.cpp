@@ -513,6 +513,14 @@ void TestExtractCli::badUsage_data()
             << u"未知的保存格式“XLSX”：可用 xls、xlsx 或 vcf。"_s << true;
     QTest::newRow("--format without value")
             << QStringList { page, u"--format"_s } << u"选项“--format”缺少值 FORMAT。"_s << true;
+    QTest::newRow("--carddav without --user")
+            << QStringList { u"--carddav"_s } << u"选项“--carddav”需要 --user QQ。"_s << true;
+    QTest::newRow("--user without --carddav")
+            << QStringList { u"--user"_s, u"10001"_s, page }
+            << u"选项“--user”只能与 --carddav 一起使用。"_s << true;
+    QTest::newRow("--carddav with an input file")
+            << QStringList { u"--carddav=https://dav.qq.com"_s, u"--user"_s, u"10001"_s, page }
+            << u"与 --carddav 一起只能给出一个服务器地址 URL，不能给出输入文件。"_s << true;
     QTest::newRow("missing input file")
             << QStringList { u"missing.txt"_s } << u"无法读取输入文件“missing.txt”："_s << false;
     // The paths written go out one a line; the name must make one file name.
@@ -549,7 +557,10 @@ void TestExtractCli::badUsage()
     QVERIFY2(err.startsWith(ErrorStart + error), qPrintable(err));
     const QString usageLine =
             u"\n用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER]\n"
-            u"                        [--one-file NAME] FILE...（详见 qqfriends-extract --help）\n"_s;
+            u"                        [--one-file NAME] FILE...\n"
+            u"      qqfriends-extract --carddav [URL] --user QQ\n"
+            u"                        [--format xls|xlsx|vcf] [--out FOLDER]（详见 "
+            u"qqfriends-extract --help）\n"_s;
     QCOMPARE(err.endsWith(usageLine), usage);
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList { u"page.txt"_s });
@@ -562,8 +573,11 @@ void TestExtractCli::help()
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.err.isEmpty());
         const QString text = QString::fromUtf8(run.out);
-        QVERIFY2(text.startsWith(u"用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER]\n"
-                                 u"                        [--one-file NAME] FILE...\n\n"_s),
+        QVERIFY2(text.startsWith(
+                         u"用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER]\n"
+                         u"                        [--one-file NAME] FILE...\n"
+                         u"      qqfriends-extract --carddav [URL] --user QQ\n"
+                         u"                        [--format xls|xlsx|vcf] [--out FOLDER]\n\n"_s),
                  qPrintable(text));
         for (const QString &part :
              { u"\n选项：\n  --out FOLDER "_s, u"\n  --format FORMAT "_s, u"\n  --one-file NAME "_s,
