@@ -6,23 +6,28 @@
 # cross-built with mingw-w64 under Wine (label "win32"; QQFRIENDS_SKIP_WIN32=1
 # leaves it out).
 #
-# Three stages more run in CI (CI=true, which .ci/run sets) or when asked for
-# with their variable set to 1 (0 leaves one out in CI too):
+# Three stages more run in a whole run (no ctest arguments), in CI (CI=true,
+# which .ci/run sets) or when asked for with their variable set to 1 (0
+# leaves one out):
 #   QQFRIENDS_FUZZ     a bounded fuzzing run (label "fuzz")
 #   QQFRIENDS_PACKAGE  the Debian package built, linted, installed, used and
 #                      purged (label "package")
 #   QQFRIENDS_ASAN     the whole suite once more, built with AddressSanitizer
 #                      and UndefinedBehaviorSanitizer (scripts/test-asan.sh)
 #
+#   scripts/test.sh                       every test, every stage
 #   scripts/test.sh [ctest arguments]     e.g. -L unit, -R tst_parser
-# The ctest arguments choose among the tests of the main suite; the sanitizer
+# The ctest arguments choose among the tests of the main suite and leave the
+# three stages out unless CI or their variable asks for them; the sanitizer
 # stage runs all of its own (scripts/test-asan.sh takes ctest arguments).
 # The setup, the format check and the build cost next to nothing when nothing
 # changed since the last run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# A whole run is every stage; a run of chosen tests is the main suite alone.
 in_ci=0
+(($# == 0)) && in_ci=1
 [[ ${CI:-} == true || ${CI:-} == 1 ]] && in_ci=1
 run_fuzz=${QQFRIENDS_FUZZ:-$in_ci}
 run_package=${QQFRIENDS_PACKAGE:-$in_ci}
