@@ -176,19 +176,26 @@ void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResu
         return;
     }
 
-    const QString fileName = m_oneFileName;
-    m_watcher.writingFile(fileName);
+    m_watcher.writingFile(m_oneFileName);
+    saveInOneFile(kept, keptReports, result.groups, m_oneFileName);
+}
+
+void AllGroupsCommand::saveInOneFile(const std::vector<GroupFriends> &kept,
+                                     const QList<qsizetype> &keptReports,
+                                     QList<GroupReport> &reports, const QString &fileName)
+{
+    m_oneFileName = fileName;
     std::vector<FriendGroup> groups;
     QStringList names;
     for (size_t i = 0; i < kept.size(); ++i) {
-        const GroupReport &report = result.groups[keptReports[qsizetype(i)]];
+        const GroupReport &report = reports[keptReports[qsizetype(i)]];
         groups.push_back({ report.name, kept[i].friends() });
         names.append(report.name);
     }
     const QStringList sheets = SheetNamesFor(names);
     const WriteResult written = saveOneFile(groups, QDir(m_friendsFolder).filePath(fileName));
     for (qsizetype i = 0; i < keptReports.size(); ++i) {
-        GroupReport &report = result.groups[keptReports[i]];
+        GroupReport &report = reports[keptReports[i]];
         report.fileName = fileName;
         if (m_format == SaveFormat::Xlsx)
             report.sheet = sheets[i];

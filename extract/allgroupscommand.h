@@ -111,11 +111,16 @@ public:
     // these, so that its files are named and written as the walk's.
     // The file of a group, told apart from the files this walk wrote before.
     GroupFile distinctFile(const QString &groupName);
-    WriteResult saveOneFile(const std::vector<FriendGroup> &groups, const QString &filePath);
+    // Writes the groups kept for the one file (their reports at `keptReports`)
+    // into `fileName` in the friends' folder, and tells each report where its
+    // group went; the summary then names that file.
+    void saveInOneFile(const std::vector<GroupFriends> &kept, const QList<qsizetype> &keptReports,
+                       QList<GroupReport> &reports, const QString &fileName);
     // The one file's name: "全部分组" for a finished walk, "全部分组（未完成）" else.
     QString oneFileName(bool finished) const;
 
 private:
+    WriteResult saveOneFile(const std::vector<FriendGroup> &groups, const QString &filePath);
     void walk(const QList<GroupPanelEntry> &entries, AllGroupsResult &result);
     bool stopping() const { return m_finishQuietly || m_watcher.cancelled(); }
     QString groupLine(const GroupReport &report) const;

@@ -310,7 +310,9 @@ CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &
         GroupFriends group(page);
         report.friends = group.friendCount();
         report.rows = group.rowCount();
-        report.withoutQqAddress = group.withoutQqAddress();
+        // A card without any address has no QQ address either: nothing was
+        // left undrawn, as a row of a page can be.
+        report.withoutQqAddress = group.withoutQqAddress() + group.addressNotShown();
         if (report.friends == 0) {
             report.outcome = report.rows > 0 ? GroupOutcome::NoQqAddress : GroupOutcome::Empty;
         } else if (oneFile) {
@@ -327,27 +329,8 @@ CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &
         walk.groups.append(report);
     }
 
-    if (!kept.empty()) {
-        std::vector<FriendGroup> groups;
-        QStringList names;
-        for (size_t i = 0; i < kept.size(); ++i) {
-            const GroupReport &report = walk.groups[keptReports[qsizetype(i)]];
-            groups.push_back({ report.name, kept[i].friends() });
-            names.append(report.name);
-        }
-        const QStringList sheets = SheetNamesFor(names);
-        const QString fileName = command.oneFileName(true);
-        const WriteResult written =
-                command.saveOneFile(groups, QDir(friendsFolder).filePath(fileName));
-        for (qsizetype i = 0; i < keptReports.size(); ++i) {
-            GroupReport &report = walk.groups[keptReports[i]];
-            report.fileName = fileName;
-            if (format == SaveFormat::Xlsx)
-                report.sheet = sheets[i];
-            report.outcome = written.saved ? GroupOutcome::Saved : GroupOutcome::NotSaved;
-            report.reason = written.reason;
-        }
-    }
+    if (!kept.empty())
+        command.saveInOneFile(kept, keptReports, walk.groups, command.oneFileName(true));
 
     const bool saved =
             std::any_of(walk.groups.cbegin(), walk.groups.cend(),
