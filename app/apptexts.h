@@ -88,4 +88,18 @@ inline constexpr QStringView ParserUsage = u"用法：%1";
 inline constexpr QStringView ParserOptionsPlaceholder = u"[选项]";
 inline constexpr QStringView ParserOptions = u"选项：";
 
+// When the desktop could not open what a menu item asks for (%1: the folder,
+// the file or the address). Elsewhere than on Windows the desktop opens them
+// through xdg-open, from the package xdg-utils.
+inline constexpr QStringView CannotOpenFolder =
+        u"无法打开文件夹 %1：系统没有能打开文件夹的程序。"
+        u"请安装 xdg-utils（提供 xdg-open）和一个文件管理器。";
+inline constexpr QStringView CannotOpenHelp =
+        u"无法打开帮助文字 %1：系统没有能打开文本文件的程序。"
+        u"请安装 xdg-utils（提供 xdg-open）和一个文本编辑器。";
+inline constexpr QStringView HelpFileMissing = u"无法打开帮助文字：找不到文件 %1。";
+inline constexpr QStringView CannotOpenWebPage =
+        u"无法打开网页 %1：系统没有能打开网页的浏览器。"
+        u"请安装 xdg-utils（提供 xdg-open）和一个网页浏览器。";
+
 } // namespace qqf::texts::app

@@ -275,13 +275,15 @@ void Form1::createMenus()
     QAction *mnu_about = addItem(mnu_help, "mnu_about", texts::app::MenuAbout);
 
     connect(mnu_open, &QAction::triggered, this,
-            [this] { menu::OpenFriendsFolder(m_desktop, friendsFolder()); });
+            [this] { menu::OpenFriendsFolder(m_desktop, *m_messages, friendsFolder()); });
     connect(mnu_allgroups, &QAction::triggered, this, &Form1::onAllGroups);
     connect(mnu_quit, &QAction::triggered, this, [this] { menu::Quit(m_desktop); });
     connect(mnu_helpcontent, &QAction::triggered, this,
-            [this] { menu::OpenHelp(m_desktop, m_folders.applicationFolder()); });
-    connect(mnu_aboutQQ, &QAction::triggered, this, [this] { menu::OpenQqPage(m_desktop); });
-    connect(mnu_website, &QAction::triggered, this, [this] { menu::OpenWebsite(m_desktop); });
+            [this] { menu::OpenHelp(m_desktop, *m_messages, m_folders.applicationFolder()); });
+    connect(mnu_aboutQQ, &QAction::triggered, this,
+            [this] { menu::OpenQqPage(m_desktop, *m_messages); });
+    connect(mnu_website, &QAction::triggered, this,
+            [this] { menu::OpenWebsite(m_desktop, *m_messages); });
     connect(mnu_about, &QAction::triggered, this, &Form1::onAbout);
 }
 
