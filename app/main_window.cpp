@@ -313,10 +313,14 @@ void Form1::fitHeightToScreen()
     // known once the window is shown, and is then taken off again.
     const int outerHeight = qRound(0.85 * screen->geometry().height());
     const int frame = m_shown ? frameGeometry().height() - geometry().height() : 0;
-    resize(InnerWidth, outerHeight - frame);
     const QRect available = screen->availableGeometry();
+    // The designed width, or less on a screen narrower than the window and
+    // its frame (1,024 pixels): the whole window stays on the screen.
+    const int sideFrames = m_shown ? frameGeometry().width() - geometry().width() : 0;
+    resize(qMin(InnerWidth, available.width() - sideFrames), outerHeight - frame);
     const QSize outer = m_shown ? frameGeometry().size() : size();
-    move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    move(qMax(available.left(), available.center().x() - outer.width() / 2),
+         available.center().y() - outer.height() / 2);
 }
 
 void Form1::showEvent(QShowEvent *event)

@@ -137,8 +137,8 @@ bool VirtualDesktop::start()
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     // The display is a free one that Xvfb picks itself.
     m_xvfb = spawn(xvfb,
-                   { u"-displayfd"_s, QString::number(pipeFds[1]), u"-screen"_s, u"0"_s,
-                     u"1280x1024x24"_s, u"-nolisten"_s, u"tcp"_s },
+                   { u"-displayfd"_s, QString::number(pipeFds[1]), u"-screen"_s, u"0"_s, m_screen,
+                     u"-nolisten"_s, u"tcp"_s },
                    &actions);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 #include <sys/types.h>
 
 namespace qqf::test {
@@ -13,7 +15,11 @@ namespace qqf::test {
 class VirtualDesktop
 {
 public:
-    VirtualDesktop() = default;
+    // `screen` is Xvfb's: width x height x depth.
+    explicit VirtualDesktop(QString screen = QStringLiteral("1280x1024x24"))
+        : m_screen(std::move(screen))
+    {
+    }
     ~VirtualDesktop();
     VirtualDesktop(const VirtualDesktop &) = delete;
     VirtualDesktop &operator=(const VirtualDesktop &) = delete;
@@ -25,6 +31,7 @@ public:
     QString error() const { return m_error; }
 
 private:
+    QString m_screen;
     pid_t m_xvfb = 0;
     pid_t m_openbox = 0;
     QString m_error;
