@@ -22,6 +22,8 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPointer>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,6 +81,25 @@ QStringList webOpens(const Log &log)
     return opens;
 }
 
+// Runs xdotool to its end, the event loop turning meanwhile; its output in
+// `output`.
+bool xdotool(const QStringList &arguments, QByteArray *output = nullptr)
+{
+    QProcess process;
+    process.start(u"xdotool"_s, arguments);
+    if (!process.waitForStarted())
+        return false;
+    // "windowactivate --sync" waits for good on a window that a modal one blocks.
+    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000)) {
+        process.kill();
+        process.waitForFinished();
+        return false;
+    }
+    if (output)
+        *output = process.readAllStandardOutput();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
 bool anyRequestFor(const LocalPageServer &server, const QString &pathStart)
 {
     for (const QString &request : server.requests()) {
@@ -98,6 +119,7 @@ private Q_SLOTS:
     void initTestCase();
     void noDesktopBrowserWithoutAClick();
     void downloadsWithoutEndDoNotTrapTheUser();
+    void programEndsWithAltF4();
 
 private:
     LocalPageServer m_server;
@@ -187,6 +209,16 @@ void TestPageDemands::noDesktopBrowserWithoutAClick()
     QTest::qWait(1500);
     QCOMPARE(webOpens(window.log), QStringList { m_other + u"/news"_s });
     QCOMPARE(view->url().path(), u"/storm"_s);
+
+    // Three clicks within 300 ms: one address, as the desktop gets at most
+    // one a second.
+    const QPoint link = RealInput::onScreen(view, *out);
+    QVERIFY(xdotool({ u"mousemove"_s, QString::number(link.x()), QString::number(link.y()),
+                      u"sleep"_s, u"0.1"_s, u"click"_s, u"--repeat"_s, u"3"_s, u"--delay"_s,
+                      u"150"_s, u"1"_s }));
+    QTRY_COMPARE_WITH_TIMEOUT(webOpens(window.log).size(), 2, Timeout);
+    QTest::qWait(1500);
+    QCOMPARE(webOpens(window.log), QStringList(2, m_other + u"/news"_s));
     // Nothing of the other sites came into the program's browser.
     for (const QString &path :
          { u"/open"_s, u"/go"_s, u"/news"_s, u"/landing"_s, u"/adopen"_s, u"/adtop"_s })
@@ -233,6 +265,58 @@ void TestPageDemands::downloadsWithoutEndDoNotTrapTheUser()
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY2(!widget->isVisible(), widget->metaObject()->className());
     QCOMPARE(questions, 1);
+}
+
+// The program itself on that page: one question, answered with Esc, none
+// after it, and Alt+F4 ends the process.
+void TestPageDemands::programEndsWithAltF4()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+    environment.insert(u"QQFRIENDS_MAIL_HOME_URL"_s, m_server.baseUrl() + u"/downloads"_s);
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QStringLiteral(QQFRIENDS_PROGRAM), QStringList());
+    QVERIFY(program.waitForStarted());
+    const auto stop = qScopeGuard([&] {
+        if (program.state() != QProcess::NotRunning) {
+            program.kill();
+            program.waitForFinished();
+        }
+    });
+    const QString pid = QString::number(program.processId());
+    // The save question is a window of the program's own, over the main one;
+    // the windows are told apart by their whole titles.
+    const auto windowsNamed = [&](const QString &name) {
+        QByteArray found;
+        xdotool({ u"search"_s, u"--onlyvisible"_s, u"--pid"_s, pid, u"--name"_s, u""_s }, &found);
+        QStringList named;
+        for (const QString &window : QString::fromUtf8(found).split(u'\n', Qt::SkipEmptyParts)) {
+            QByteArray title;
+            if (xdotool({ u"getwindowname"_s, window }, &title)
+                && QString::fromUtf8(title).trimmed() == name)
+                named << window;
+        }
+        return named;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(u"保存文件"_s).size(), 1, Timeout);
+    QVERIFY(xdotool({ u"windowactivate"_s, u"--sync"_s, windowsNamed(u"保存文件"_s).value(0) }));
+    QVERIFY(xdotool({ u"key"_s, u"Escape"_s }));
+    QTRY_COMPARE_WITH_TIMEOUT(windowsNamed(u"保存文件"_s).size(), 0, Timeout);
+    // Ten more downloads start meanwhile.
+    QTest::qWait(3000);
+    QCOMPARE(windowsNamed(u"保存文件"_s).size(), 0);
+    const QStringList main = windowsNamed(u"苇航QQ好友提取器"_s);
+    QCOMPARE(main.size(), 1);
+    QVERIFY(xdotool({ u"windowactivate"_s, u"--sync"_s, main.first() }));
+    QVERIFY(xdotool({ u"key"_s, u"alt+F4"_s }));
+    QTRY_COMPARE_WITH_TIMEOUT(program.state(), QProcess::NotRunning, Timeout);
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
 }
 
 int main(int argc, char **argv)
