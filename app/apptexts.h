@@ -63,7 +63,8 @@ inline constexpr QStringView SkinFileName = u"0 (6).she";
 inline constexpr QStringView HelpFileName = u"readme.txt";
 
 // qqfriends --help, after the line of title and version; each line fits a
-// terminal of 80 columns, a Chinese character taking two.
+// terminal of 80 columns, a Chinese character taking two. %1 is the help
+// file's path, on a line of its own.
 inline constexpr QStringView CommandLineDescription =
         u"在窗口中显示QQ邮箱。登录后在通讯录中打开一个QQ好友分组，“第二步：提取好友”\n"
         u"把其中每个好友的昵称和邮箱地址（QQ号码加 @qq.com）写入以分组名称命名的文件。\n"
@@ -71,8 +72,8 @@ inline constexpr QStringView CommandLineDescription =
         u"用制表符分隔的文本）、“Excel 工作簿 (.xlsx)”或“vCard 联系人 (.vcf)”。\n"
         u"文件保存在程序旁边的“QQ好友”文件夹中；程序是安装的（如用 Debian 软件包安装）\n"
         u"或那里不能写入时，保存在“文档”文件夹中的“QQ好友”里。\n"
-        u"菜单“帮助”-“帮助内容”打开帮助文字：程序旁边的 readme.txt，安装的程序则为\n"
-        u"<prefix>/share/qqfriends/readme.txt。\n"
+        u"菜单“帮助”-“帮助内容”打开帮助文字，本程序的帮助文字在：\n"
+        u"%1\n"
         u"\n"
         u"其他参数交给 Qt 和 Qt WebEngine，例如 -platform xcb 或 --disable-gpu。\n"
         u"另见：qqfriends-extract(1)、man qqfriends。";
@@ -86,5 +87,28 @@ inline constexpr QStringView EngineVersions =
 inline constexpr QStringView ParserUsage = u"用法：%1";
 inline constexpr QStringView ParserOptionsPlaceholder = u"[选项]";
 inline constexpr QStringView ParserOptions = u"选项：";
+
+// When the desktop could not open what a menu item asks for (%1: the folder,
+// the file or the address). Elsewhere than on Windows the desktop opens them
+// through xdg-open, from the package xdg-utils.
+inline constexpr QStringView CannotOpenFolder =
+        u"无法打开文件夹 %1：系统没有能打开文件夹的程序。"
+        u"请安装 xdg-utils（提供 xdg-open）和一个文件管理器。";
+inline constexpr QStringView CannotOpenHelp =
+        u"无法打开帮助文字 %1：系统没有能打开文本文件的程序。"
+        u"请安装 xdg-utils（提供 xdg-open）和一个文本编辑器。";
+inline constexpr QStringView HelpFileMissing = u"无法打开帮助文字：找不到文件 %1。";
+inline constexpr QStringView CannotOpenWebPage =
+        u"无法打开网页 %1：系统没有能打开网页的浏览器。"
+        u"请安装 xdg-utils（提供 xdg-open）和一个网页浏览器。";
+
+// At start when no installed font covers Chinese; in English as well, which
+// shows without one.
+inline constexpr QStringView NoChineseFont =
+        u"没有找到能显示中文的字体，窗口和网页中的中文会显示为方框。"
+        u"请安装中文字体，例如 fonts-noto-cjk 或 fonts-wqy-microhei，然后重新打开本程序。\n\n"
+        u"No font with Chinese characters is installed, so Chinese text shows as boxes. "
+        u"Install one (for example the package fonts-noto-cjk or fonts-wqy-microhei) "
+        u"and start the program again.";
 
 } // namespace qqf::texts::app

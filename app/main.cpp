@@ -1,13 +1,19 @@
 #include "app/apptexts.h"
+#include "app/chinesefont.h"
 #include "app/main_window.h"
+#include "app/menucommands.h"
 #include "app/settings.h"
+#include "app/systemlanguage.h"
 #include "extract/programinfo.h"
 #include "platform/appfolders.h"
 #include "platform/qt/webengineenvironment.h"
+#include "platform/qt/widgetmessagebox.h"
 #include "platform/systemdesktop.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
 #include <QTranslator>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 
@@ -67,8 +73,12 @@ public:
                     QLatin1StringView(qWebEngineChromiumSecurityPatchVersion())));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(qqf::program::Title % u' ' % qqf::program::Version % u"\n\n"_s
-                                     % qqf::texts::app::CommandLineDescription);
+    // The help file this program opens, where it is.
+    const QString helpFile = QDir::toNativeSeparators(
+            qqf::menu::HelpFilePath(QCoreApplication::applicationDirPath()));
+    parser.setApplicationDescription(
+            qqf::program::Title % u' ' % qqf::program::Version % u"\n\n"_s
+            % qqf::texts::app::CommandLineDescription.toString().arg(helpFile));
     // Not addHelpOption(): its --help-all promises the Qt options, which only
     // the window's application object knows.
     parser.addOption(QCommandLineOption({ u"h"_s, u"?"_s, u"help"_s },
@@ -96,10 +106,16 @@ int main(int argc, char *argv[])
     // The desktop entry qqfriends.desktop: the window is shown as its menu
     // item, with its name and icon.
     QGuiApplication::setDesktopFileName(u"qqfriends"_s);
+    qqf::InstallQtTranslations(app);
 
     const qqf::SystemAppFolders folders;
     const std::unique_ptr<qqf::Desktop> desktop = qqf::CreateSystemDesktop();
     qqf::Form1 form(*desktop, folders, qqf::settings::MailHomeUrl());
     form.show();
+    // Once the window is up, and once a run.
+    QTimer::singleShot(0, &form, [&form] {
+        qqf::WidgetMessageBox messages(qqf::program::Title.toString(), &form);
+        qqf::WarnWithoutChineseFont(messages);
+    });
     return app.exec();
 }

@@ -284,14 +284,16 @@ void Form1::createMenus()
     QAction *mnu_about = addItem(mnu_help, "mnu_about", texts::app::MenuAbout);
 
     connect(mnu_open, &QAction::triggered, this,
-            [this] { menu::OpenFriendsFolder(m_desktop, friendsFolder()); });
+            [this] { menu::OpenFriendsFolder(m_desktop, *m_messages, friendsFolder()); });
     connect(mnu_allgroups, &QAction::triggered, this, &Form1::onAllGroups);
     connect(mnu_carddav, &QAction::triggered, this, &Form1::onCardDavExport);
     connect(mnu_quit, &QAction::triggered, this, [this] { menu::Quit(m_desktop); });
     connect(mnu_helpcontent, &QAction::triggered, this,
-            [this] { menu::OpenHelp(m_desktop, m_folders.applicationFolder()); });
-    connect(mnu_aboutQQ, &QAction::triggered, this, [this] { menu::OpenQqPage(m_desktop); });
-    connect(mnu_website, &QAction::triggered, this, [this] { menu::OpenWebsite(m_desktop); });
+            [this] { menu::OpenHelp(m_desktop, *m_messages, m_folders.applicationFolder()); });
+    connect(mnu_aboutQQ, &QAction::triggered, this,
+            [this] { menu::OpenQqPage(m_desktop, *m_messages); });
+    connect(mnu_website, &QAction::triggered, this,
+            [this] { menu::OpenWebsite(m_desktop, *m_messages); });
     connect(mnu_about, &QAction::triggered, this, &Form1::onAbout);
 }
 
@@ -321,10 +323,14 @@ void Form1::fitHeightToScreen()
     // known once the window is shown, and is then taken off again.
     const int outerHeight = qRound(0.85 * screen->geometry().height());
     const int frame = m_shown ? frameGeometry().height() - geometry().height() : 0;
-    resize(InnerWidth, outerHeight - frame);
     const QRect available = screen->availableGeometry();
+    // The designed width, or less on a screen narrower than the window and
+    // its frame (1,024 pixels): the whole window stays on the screen.
+    const int sideFrames = m_shown ? frameGeometry().width() - geometry().width() : 0;
+    resize(qMin(InnerWidth, available.width() - sideFrames), outerHeight - frame);
     const QSize outer = m_shown ? frameGeometry().size() : size();
-    move(available.center() - QPoint(outer.width() / 2, outer.height() / 2));
+    move(qMax(available.left(), available.center().x() - outer.width() / 2),
+         available.center().y() - outer.height() / 2);
 }
 
 void Form1::showEvent(QShowEvent *event)

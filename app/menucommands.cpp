@@ -4,15 +4,18 @@
 #include "app/settings.h"
 #include "extract/friendsfolder.h"
 #include "platform/desktop.h"
+#include "platform/messagebox.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace qqf::menu {
 
-void OpenFriendsFolder(Desktop &desktop, const QString &friendsFolder)
+void OpenFriendsFolder(Desktop &desktop, MessageBox &messages, const QString &friendsFolder)
 {
-    desktop.openFolder(QDir::toNativeSeparators(friendsFolder));
+    const QString folder = QDir::toNativeSeparators(friendsFolder);
+    if (!desktop.openFolder(folder))
+        messages.show(texts::app::CannotOpenFolder.toString().arg(folder));
 }
 
 void Quit(Desktop &desktop)
@@ -37,19 +40,36 @@ QString HelpFilePath(const QString &applicationFolder)
     return besideProgram;
 }
 
-void OpenHelp(Desktop &desktop, const QString &applicationFolder)
+void OpenHelp(Desktop &desktop, MessageBox &messages, const QString &applicationFolder)
 {
-    desktop.openTextFile(QDir::toNativeSeparators(HelpFilePath(applicationFolder)));
+    const QString file = QDir::toNativeSeparators(HelpFilePath(applicationFolder));
+    // The editor would say less, or nothing, about a file that is not there.
+    if (!QFileInfo(HelpFilePath(applicationFolder)).isFile()) {
+        messages.show(texts::app::HelpFileMissing.toString().arg(file));
+        return;
+    }
+    if (!desktop.openTextFile(file))
+        messages.show(texts::app::CannotOpenHelp.toString().arg(file));
 }
 
-void OpenQqPage(Desktop &desktop)
+namespace {
+
+void openWebPage(Desktop &desktop, MessageBox &messages, const QString &address)
 {
-    desktop.openWebAddress(settings::MakerSiteUrl() + QStringLiteral("/tencent"));
+    if (!desktop.openWebAddress(address))
+        messages.show(texts::app::CannotOpenWebPage.toString().arg(address));
 }
 
-void OpenWebsite(Desktop &desktop)
+} // namespace
+
+void OpenQqPage(Desktop &desktop, MessageBox &messages)
 {
-    desktop.openWebAddress(settings::MakerHomeUrl());
+    openWebPage(desktop, messages, settings::MakerSiteUrl() + QStringLiteral("/tencent"));
+}
+
+void OpenWebsite(Desktop &desktop, MessageBox &messages)
+{
+    openWebPage(desktop, messages, settings::MakerHomeUrl());
 }
 
 } // namespace qqf::menu

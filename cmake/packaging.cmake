@@ -105,14 +105,16 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QQFRIENDS_MAKER_HOME_URL}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What dpkg-shlibdeps can't see: the SVG plugins that draw the pictures, loaded
-# at run time. (Qt WebEngine's helper process comes with libqt6webenginecore6's
-# own dependencies.)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
-# The window's texts are Chinese.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei")
+# at run time (Qt WebEngine's helper process comes with libqt6webenginecore6's
+# own dependencies); a font with Chinese characters, without which the window
+# and the mail's pages show boxes; xdg-open, through which the folder, the help
+# and the maker's pages open; Qt's own translations, for the browser's menu
+# and Qt's dialogs in the system's language.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6svg6, fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei, xdg-utils, qt6-translations-l10n")
 # "记住授权码" keeps the CardDAV code in the desktop's keyring (QtKeychain talks to
 # the Secret Service or KWallet).
-string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", gnome-keyring | kwalletmanager | keepassxc")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager | keepassxc")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_GENERATOR DEB)
 include(CPack)

@@ -1,5 +1,6 @@
 #include "headlessextraction.h"
 
+#include "extract/framedlisttext.h"
 #include "extract/headlesshost.h"
 #include "extract/listonpage.h"
 #include "extract/texts.h"
@@ -27,7 +28,9 @@ private:
 };
 
 // A document whose whole text is known; "copy" puts it on the clipboard. Text
-// alone has no structure to read a list from.
+// alone has no structure to read a list from, but the text of the framed pages
+// of about 2018 has one friend a line: that is read as the rows the window
+// would read from the page.
 class HandOverPage final : public Browser
 {
 public:
@@ -40,13 +43,17 @@ public:
     QString locationUrl() const override { return {}; }
     void execCommand(BrowserCommand command) override
     {
-        if (command == BrowserCommand::Copy)
-            m_clipboard.setText(std::exchange(m_pageText, {}));
+        if (command != BrowserCommand::Copy)
+            return;
+        // The first pages' text is the parser's, whole.
+        if (!m_pageText.contains(texts::extract::ListToolbarMarker))
+            m_framedList = ReadFramedListText(m_pageText, texts::extract::MailSuffix);
+        m_clipboard.setText(std::exchange(m_pageText, {}));
     }
     void setSilent(bool) override { }
     PageList readList(const std::function<void(int)> &, const std::function<bool()> &) override
     {
-        return {};
+        return m_framedList;
     }
     void deleteSessionData() override { }
     QList<GroupPanelEntry> readGroupPanel() override { return {}; }
@@ -59,6 +66,7 @@ public:
 private:
     HandOverClipboard &m_clipboard;
     QString m_pageText;
+    PageList m_framedList;
 };
 
 } // namespace

@@ -19,8 +19,9 @@ public:
     virtual bool openTextFile(const QString &file) = 0;
     // Opens a web address with the default handler; on Windows ShellExecuteW
     // with no owner, no verb, no parameters, no directory and show command 0.
-    // The result is not examined by any caller.
-    virtual void openWebAddress(const QString &address) = 0;
+    // False when no handler could be started for it (elsewhere than on
+    // Windows: no xdg-open and no browser found); Windows always says true.
+    virtual bool openWebAddress(const QString &address) = 0;
     // Tells whether `path` is an ordinary file (not a folder, hidden or system file).
     virtual bool isOrdinaryFile(const QString &path) const = 0;
     // Ends the process at once; no close handling runs.

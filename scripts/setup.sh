@@ -9,7 +9,7 @@
 qqfriends_main_packages=(
     cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-svg-dev libqt6svg6
-    qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins
+    qt6-httpserver-dev qt6-websockets-dev qt6-qpa-plugins qt6-translations-l10n xdg-utils
     libgtest-dev libbenchmark-dev
     clang-14 libclang-rt-14-dev openssl
     xvfb xauth x11-utils fonts-wqy-microhei

@@ -31,6 +31,12 @@ using namespace qqf::cli;
 
 namespace {
 
+// A text in which no list was found.
+constexpr QStringView NoListInText =
+        u"文本中没有找到好友列表。本程序读取从旧版QQ邮箱（分框架的页面）的好友分组页面复制的"
+        u"文字：最初的页面（含“工具新建组通讯录”和“姓名↓邮箱↓”）或2018年前后的页面（含分组名称"
+        u"和单独一行的“姓名↓邮箱”，其后每行一位好友）。";
+
 // A lone CR ends a line in the program's messages. Gives whether the text
 // reached the stream.
 bool print(std::FILE *stream, const QString &text)
@@ -93,10 +99,20 @@ int report(const qqf::ExtractionResult &result)
     switch (result.outcome) {
     case qqf::ExtractionOutcome::Saved:
         return printPath(result.filePath);
+    // The window's hints tell where to click in it; here they would send the
+    // user clicking in a terminal. What the tool reads is said instead.
     case qqf::ExtractionOutcome::NoList:
-        printError(u"文本中没有找到好友列表（没有“"_s % qqf::texts::extract::ListToolbarMarker
-                   % u"”、“"_s % qqf::texts::extract::FocusHintMarker % u"”或“"_s
-                   % qqf::texts::extract::CheckboxHintMarker % u"”）。"_s);
+    case qqf::ExtractionOutcome::FocusHint:
+        printError(NoListInText.toString());
+        return NotWritten;
+    case qqf::ExtractionOutcome::GroupHint:
+        printError(NoListInText % u"这段文字来自通讯录，但复制时还没有打开好友分组。"_s);
+        return NotWritten;
+    case qqf::ExtractionOutcome::CheckboxHint:
+        printError(NoListInText % u"这段文字是在勾选了好友时复制的：请取消勾选后重新复制。"_s);
+        return NotWritten;
+    case qqf::ExtractionOutcome::NoGroupName:
+        printError(u"没有找到好友分组的名称，好友列表没有保存。"_s);
         return NotWritten;
     default:
         printError(result.message);

@@ -12,12 +12,21 @@
 #include <QStandardPaths>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 
 using namespace Qt::StringLiterals;
 
 namespace qqf {
 namespace {
+
+// How long a click allows what follows from it: long enough for a link's
+// address to come back redirected, short enough that a page cannot save one
+// up for later.
+constexpr qint64 GestureLifeMs = 2000;
+// The least time between two addresses handed to the desktop.
+constexpr qint64 HandOverIntervalMs = 1000;
 
 QString askWithFileDialog(QWidget *parent, const QString &suggested)
 {
@@ -44,6 +53,9 @@ BrowserSession::BrowserSession(QObject *parent)
 {
     connect(m_profile, &QWebEngineProfile::downloadRequested, this,
             &BrowserSession::onDownloadRequested);
+    // window.open() works from a click only.
+    m_profile->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    m_profile->scripts()->insert(m_gestureChannel.script());
 }
 
 BrowserSession::~BrowserSession()
@@ -83,6 +95,33 @@ BrowserSession::Route BrowserSession::route(const QUrl &url) const
     return Route::Refuse;
 }
 
+void BrowserSession::noteGesture(const QUrl &origin)
+{
+    // A click in a frame of another site (an advertisement) allows nothing.
+    const bool web = origin.scheme() == u"http"_s || origin.scheme() == u"https"_s;
+    if (!web || (m_inService && !m_inService(origin)))
+        return;
+    m_gesture.start();
+    m_gestureHandedOver = false;
+    m_gestureDownloaded = false;
+}
+
+bool BrowserSession::hasFreshGesture() const
+{
+    return m_gesture.isValid() && !m_gesture.hasExpired(GestureLifeMs);
+}
+
+void BrowserSession::handOverAfterGesture(const QUrl &url)
+{
+    if (!hasFreshGesture() || m_gestureHandedOver)
+        return;
+    if (m_lastHandOver.isValid() && !m_lastHandOver.hasExpired(HandOverIntervalMs))
+        return;
+    m_gestureHandedOver = true;
+    m_lastHandOver.start();
+    handOver(url);
+}
+
 void BrowserSession::handOver(const QUrl &url)
 {
     // Encoded, the address is plain ASCII on its way to the desktop.
@@ -118,12 +157,33 @@ void BrowserSession::onDownloadRequested(QWebEngineDownloadRequest *download)
 {
     // Nothing is saved that the user did not place: the request is decided
     // here, and one left undecided is cancelled by Qt WebEngine.
-    QWebEnginePage *page = download->page();
+    QPointer<QWebEnginePage> page = download->page();
     const QWebEngineView *view = page ? QWebEngineView::forPage(page) : nullptr;
     QWidget *parent = view ? view->window() : nullptr;
     const QString suggested = QFileInfo(download->downloadFileName()).fileName();
     const QString name = m_fileNameRule ? m_fileNameRule(suggested) : suggested;
+    // A page that starts downloads without end must not keep the user
+    // answering questions, nor keep the window from closing.
+    if (m_asking) {
+        download->cancel();
+        Q_EMIT downloadStatus(page,
+                              u"没有下载“"_s + name + u"”：另一个下载正在等待选择保存位置。"_s);
+        return;
+    }
+    if (m_downloadsAsked > 0 && (!hasFreshGesture() || m_gestureDownloaded)) {
+        download->cancel();
+        Q_EMIT downloadStatus(page, u"没有下载“"_s + name + u"”：网页未经点击就开始了下载。"_s);
+        return;
+    }
+    ++m_downloadsAsked;
+    m_gestureDownloaded = true;
+    const QPointer<QWebEngineDownloadRequest> asked = download;
+    m_asking = true;
     const QString path = m_saveQuestion(parent, QDir(downloadsFolder()).filePath(name));
+    m_asking = false;
+    // The window may have gone while the question was open, and the download with it.
+    if (!asked)
+        return;
     if (path.isEmpty()) {
         download->cancel();
         Q_EMIT downloadStatus(page, u"没有下载“"_s + name + u"”：未选择保存位置。"_s);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/qt/gesturechannel.h"
+
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -23,6 +26,18 @@ class WebEnginePage;
 // addresses the pages show themselves, the windows that pages open, and the
 // downloads they start. The windows and their pages go with the session,
 // before the profile.
+//
+// A page can ask for much without the user: windows, the desktop's browser,
+// downloads. What it gets follows the user's clicks in the pages of the
+// service (the gesture channel tells of them):
+// - a page opens a window only from a click (Chromium's rule for window.open
+//   once pages may not open windows on their own);
+// - an address outside the service goes to the desktop only when a click in
+//   a page of the service came just before it; one click, one address, and
+//   not more than one a second; a click in a frame of another site counts
+//   for nothing;
+// - one download asks at a time; after the first, a download asks only when
+//   a click came just before it, and is refused otherwise.
 class BrowserSession final : public QObject
 {
     Q_OBJECT
@@ -54,7 +69,14 @@ public:
     // nowhere. Without a test every address is shown.
     void setServiceScope(AddressTest inService, Desktop *desktop);
     Route route(const QUrl &url) const;
-    void handOver(const QUrl &url);
+    // Hands `url` (a HandOver address) to the desktop when a click of the
+    // user allows it (see above); forgets it otherwise.
+    void handOverAfterGesture(const QUrl &url);
+
+    // Where the pages' scripts report the user's clicks, and what to do with
+    // a report: a click in a frame whose origin is `origin`.
+    const GestureChannel &gestureChannel() const { return m_gestureChannel; }
+    void noteGesture(const QUrl &origin);
 
     // Shows a page that a page asked for in a window of its own.
     void openWindow(WebEnginePage *page);
@@ -78,6 +100,9 @@ Q_SIGNALS:
 private:
     void onDownloadRequested(QWebEngineDownloadRequest *download);
     void follow(QWebEngineDownloadRequest *download);
+    void handOver(const QUrl &url);
+    // Whether a click of the user came a moment ago.
+    bool hasFreshGesture() const;
 
     QWebEngineProfile *m_profile = nullptr;
     AddressTest m_inService;
@@ -87,6 +112,16 @@ private:
     QList<QPointer<QWidget>> m_windows;
     std::chrono::milliseconds m_newWindowWait { std::chrono::seconds(10) };
     bool m_silent = false;
+
+    GestureChannel m_gestureChannel;
+    // Since the last click in a page of the service; invalid before the first.
+    QElapsedTimer m_gesture;
+    bool m_gestureHandedOver = false;
+    bool m_gestureDownloaded = false;
+    QElapsedTimer m_lastHandOver;
+    // A save question is open.
+    bool m_asking = false;
+    int m_downloadsAsked = 0;
 };
 
 } // namespace qqf

@@ -28,13 +28,12 @@ bool QtDesktop::openTextFile(const QString &file)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
 }
 
-void QtDesktop::openWebAddress(const QString &address)
+bool QtDesktop::openWebAddress(const QString &address)
 {
     // Strict parsing: a malformed address is not "repaired" into another one,
     // and is not handed on at all (the handlers would get it anyway).
     const QUrl url(address, QUrl::StrictMode);
-    if (url.isValid())
-        QDesktopServices::openUrl(url);
+    return url.isValid() && QDesktopServices::openUrl(url);
 }
 
 bool QtDesktop::isOrdinaryFile(const QString &path) const

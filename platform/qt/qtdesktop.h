@@ -13,7 +13,7 @@ public:
     bool startCommandLine(const QString &commandLine) override;
     bool openFolder(const QString &folder) override;
     bool openTextFile(const QString &file) override;
-    void openWebAddress(const QString &address) override;
+    bool openWebAddress(const QString &address) override;
     bool isOrdinaryFile(const QString &path) const override;
     [[noreturn]] void quitNow() override;
 };

@@ -68,7 +68,7 @@ bool WebEnginePage::isSilent() const
     return m_session->isSilent();
 }
 
-bool WebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame)
+bool WebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame)
 {
     if (!isMainFrame)
         return true;
@@ -76,7 +76,9 @@ bool WebEnginePage::acceptNavigationRequest(const QUrl &url, NavigationType, boo
         return true;
     switch (m_session->route(url)) {
     case BrowserSession::Route::HandOver:
-        m_session->handOver(url);
+        // A link, or where one led; never what a script does on its own.
+        if (type == NavigationTypeLinkClicked || type == NavigationTypeRedirect)
+            m_session->handOverAfterGesture(url);
         [[fallthrough]];
     case BrowserSession::Route::Refuse:
         // A new window that would have shown nothing else never opens.
@@ -188,6 +190,10 @@ bool WebEnginePage::javaScriptPrompt(const QUrl &securityOrigin, const QString &
 void WebEnginePage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
                                              int, const QString &)
 {
+    if (const auto origin = m_session->gestureChannel().originFrom(message)) {
+        m_session->noteGesture(*origin);
+        return;
+    }
     if (m_frameChannel) {
         if (const auto address = m_frameChannel->addressFrom(message))
             Q_EMIT frameLoaded(*address);

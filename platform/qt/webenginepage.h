@@ -14,13 +14,14 @@ class FrameReportChannel;
 // - A bad certificate always stops the load; when it stopped the top-level
 //   document, a short page says so in its place.
 // - A top-level navigation outside the session's scope is handed to the
-//   desktop (or refused), and the page stays where it was; frames are left
-//   alone.
+//   desktop when the user's click led to it (the session decides), refused
+//   otherwise, and the page stays where it was; frames are left alone.
 // - A new window is a page of the same session, shown in a window of its own
 //   once a document of an address (not an empty page) has come into it;
 //   dropped when none comes within a few seconds.
 // Reports of the frame channel arrive as console messages and leave as
-// frameLoaded(); nothing else of the page's console goes anywhere.
+// frameLoaded(), those of the gesture channel go to the session; nothing else
+// of the page's console goes anywhere.
 class WebEnginePage final : public QWebEnginePage
 {
     Q_OBJECT

@@ -43,9 +43,11 @@ bool Win32Desktop::openTextFile(const QString &file)
     return win32::openFileInNotepad(nativePath(file));
 }
 
-void Win32Desktop::openWebAddress(const QString &address)
+bool Win32Desktop::openWebAddress(const QString &address)
 {
+    // ShellExecuteW's answer is not examined.
     win32::openWebAddress(utf16(address));
+    return true;
 }
 
 bool Win32Desktop::isOrdinaryFile(const QString &path) const

@@ -6,6 +6,7 @@
 #include "tests/support/fakemessagebox.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/realinput.h"
+#include "tests/support/testfiles.h"
 #include "tests/support/testwindow.h"
 
 #include <QAction>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void closingTheWindowClosesAbout();
     void heightUnderWindowManager();
     void messagesGoToTheBoxHandedIn();
+    void failedOpensSayWhy_data();
+    void failedOpensSayWhy();
     void cleanupTestCase();
 
 private:
@@ -210,6 +213,7 @@ void TestForm1::menuCommands()
 {
     // Triggered from code: these commands touch neither the focus nor the page;
     // menus opened by real clicks, and About chosen in them, are in tests/e2e.
+    QVERIFY(qqf::test::writeFile(QDir(m_window->folder()).filePath(u"readme.txt"_s), "帮助"));
     item(m_form, "mnu_open")->trigger();
     item(m_form, "mnu_helpcontent")->trigger();
     item(m_form, "mnu_aboutQQ")->trigger();
@@ -405,6 +409,51 @@ void TestForm1::messagesGoToTheBoxHandedIn()
                     u"message [] 本软件通过登录QQ邮箱提取你的好友。你还没有登录，请登录后再点击此按钮！"
                     u"在本窗口点击“快速登录”，或填写QQ号码和密码登录。"_s });
     QCOMPARE(ownBoxes.closed(), 0);
+}
+
+void TestForm1::failedOpensSayWhy_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("helpFileThere");
+    QTest::addColumn<QString>("message"); // %1 stands for the program's folder
+
+    QTest::newRow("打开提取的好友") << u"mnu_open"_s << true
+                                    << u"无法打开文件夹 %1/QQ好友：系统没有能打开文件夹的程序。"
+                                       "请安装 xdg-utils（提供 xdg-open）和一个文件管理器。"_s;
+    QTest::newRow("帮助内容") << u"mnu_helpcontent"_s << true
+                              << u"无法打开帮助文字 %1/readme.txt：系统没有能打开文本文件的程序。"
+                                 "请安装 xdg-utils（提供 xdg-open）和一个文本编辑器。"_s;
+    QTest::newRow("帮助内容 without the help file")
+            << u"mnu_helpcontent"_s << false << u"无法打开帮助文字：找不到文件 %1/readme.txt。"_s;
+    QTest::newRow("QQ相关")
+            << u"mnu_aboutQQ"_s << true
+            << u"无法打开网页 https://soft.weihang.example/tencent：系统没有能打开网页的浏览器。"
+               "请安装 xdg-utils（提供 xdg-open）和一个网页浏览器。"_s;
+    QTest::newRow("官方网站")
+            << u"mnu_website"_s << true
+            << u"无法打开网页 https://www.weihang.example/：系统没有能打开网页的浏览器。"
+               "请安装 xdg-utils（提供 xdg-open）和一个网页浏览器。"_s;
+}
+
+// A desktop that cannot open anything (no xdg-open): each menu item says so.
+void TestForm1::failedOpensSayWhy()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, helpFileThere);
+    QFETCH(QString, message);
+
+    Log messages;
+    FakeMessageBox box(messages);
+    Log asked;
+    FakeDesktop desktop(asked);
+    desktop.opensSucceed = false;
+    TestWindow window(u"about:blank"_s, &box, &desktop);
+    if (helpFileThere)
+        QVERIFY(qqf::test::writeFile(QDir(window.folder()).filePath(u"readme.txt"_s), "帮助"));
+    ::item(&window.form(), item.toLatin1().constData())->trigger();
+    QCOMPARE(messages.lines,
+             QStringList { u"message [] "_s
+                           + message.arg(QDir::toNativeSeparators(window.folder())) });
 }
 
 void TestForm1::cleanupTestCase()

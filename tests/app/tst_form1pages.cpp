@@ -270,8 +270,10 @@ void TestForm1Pages::linksInAMail_data()
             << u"emptyWindowWrite"_s << QString() << QString() << mailFrame << true;
     QTest::newRow("script writes into an empty window, then sends it into the service")
             << u"emptyWindowWriteThenGo"_s << QString() << addressBook << mailFrame << true;
-    QTest::newRow("frame of another site writes into an empty window")
-            << u"advertisement"_s << QString() << QString() << mailFrame << true;
+    // The click was in the mail, not in the advertisement's frame, which
+    // opens no window of its own.
+    QTest::newRow("frame of another site tries to write into an empty window")
+            << u"advertisement"_s << QString() << QString() << mailFrame << false;
 }
 
 void TestForm1Pages::linksInAMail()
@@ -297,6 +299,8 @@ void TestForm1Pages::linksInAMail()
     QVERIFY(clickInPage(u"mainFrame"_s, element));
     if (written)
         QTRY_VERIFY_WITH_TIMEOUT(stubWasAskedFor(WrittenPath.toString()), Timeout);
+    if (element == u"advertisement"_s)
+        QTRY_VERIFY_WITH_TIMEOUT(stubWasAskedFor(AdvertisementPath.toString()), Timeout);
 
     if (!handedOver.isEmpty()) {
         QTRY_COMPARE_WITH_TIMEOUT(m_window->log.lines, QStringList { u"web "_s + handedOver },
@@ -332,6 +336,8 @@ void TestForm1Pages::linksInAMail()
         QCOMPARE(m_window->log.lines, QStringList());
     else
         QCOMPARE(m_window->log.lines.size(), 1);
+    if (!written)
+        QVERIFY(!stubWasAskedFor(WrittenPath.toString()));
     // Nothing of another host was loaded, in any window.
     QVERIFY2(!stubWasAskedFor(u"/news"_s) && !stubWasAskedFor(u"/popup"_s),
              qPrintable(m_stub.requests().isEmpty() ? QString() : m_stub.requests().last().path));

@@ -1,5 +1,6 @@
 #include "app/menucommands.h"
 #include "tests/support/fakedesktop.h"
+#include "tests/support/fakemessagebox.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -33,7 +34,7 @@ void TestHelpFile::lookup_data()
     QTest::newRow("beside the program comes first")
             << QStringList { u"bin/readme.txt"_s, u"share/qqfriends/readme.txt"_s }
             << u"bin/readme.txt"_s;
-    // The editor then says which file is missing: the one beside the program.
+    // A message then says which file is missing: the one beside the program.
     QTest::newRow("nowhere") << QStringList {} << u"bin/readme.txt"_s;
     QTest::newRow("data folder without help text")
             << QStringList { u"share/qqfriends/other.txt"_s } << u"bin/readme.txt"_s;
@@ -66,10 +67,15 @@ void TestHelpFile::lookup()
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
     qqf::test::Log log;
     qqf::test::FakeDesktop desktop(log);
-    qqf::menu::OpenHelp(desktop, bin);
+    qqf::test::FakeMessageBox messages(log);
+    qqf::menu::OpenHelp(desktop, messages, bin);
     QVERIFY(QDir::setCurrent(previous));
-    QCOMPARE(log.lines,
-             QStringList { u"text "_s + QDir::toNativeSeparators(root.filePath(expected)) });
+    const QString shown = QDir::toNativeSeparators(root.filePath(expected));
+    if (QFileInfo(root.filePath(expected)).isFile())
+        QCOMPARE(log.lines, QStringList { u"text "_s + shown });
+    else
+        QCOMPARE(log.lines,
+                 QStringList { u"message [] 无法打开帮助文字：找不到文件 "_s + shown + u"。"_s });
 }
 
 QTEST_GUILESS_MAIN(TestHelpFile)

@@ -1,6 +1,7 @@
 #include "tests/support/helptext.h"
 #include "tests/support/testfiles.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
@@ -67,12 +68,19 @@ void TestQqfriendsCli::information()
         QCOMPARE(lines.value(1), u"苇航QQ好友提取器 2.8.0"_s);
         for (const QString &part :
              { u"\n选项：\n  -h, -?, --help  "_s, u"\n  -v, --version  "_s, u"“QQ好友”"_s,
-               u"<prefix>/share/qqfriends/readme.txt"_s, u"qqfriends-extract(1)"_s,
-               u"“文件”-“保存格式”"_s, u"“文本表格 (.xls)”"_s, u"“Excel 工作簿 (.xlsx)”"_s,
-               u"“vCard 联系人 (.vcf)”"_s })
+               u"qqfriends-extract(1)"_s, u"“文件”-“保存格式”"_s, u"“文本表格 (.xls)”"_s,
+               u"“Excel 工作簿 (.xlsx)”"_s, u"“vCard 联系人 (.vcf)”"_s })
             QVERIFY2(out.contains(part), qPrintable(part));
-        for (const QString &line : lines)
-            QVERIFY2(qqf::test::TerminalColumns(line) < 80, qPrintable(line));
+        // The help file's real place on a line of its own: beside the program
+        // in the build, never a placeholder.
+        const QString helpFile = QFileInfo(QStringLiteral(QQFRIENDS_BIN)).canonicalPath()
+                + u"/readme.txt"_s;
+        QVERIFY2(lines.contains(helpFile), qPrintable(out));
+        QVERIFY2(!out.contains(u"<prefix>"_s), qPrintable(out));
+        for (const QString &line : lines) {
+            if (line != helpFile)
+                QVERIFY2(qqf::test::TerminalColumns(line) < 80, qPrintable(line));
+        }
     }
 }
 

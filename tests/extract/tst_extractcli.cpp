@@ -35,6 +35,14 @@ using qqf::test::writeFile;
 
 // Every error message starts with the program's name.
 const QString ErrorStart = u"qqfriends-extract: "_s;
+// What the tool says when a text holds no list it reads.
+const QString NoListInText =
+        u"文本中没有找到好友列表。本程序读取从旧版QQ邮箱（分框架的页面）的好友分组页面复制的"
+        "文字：最初的页面（含“工具新建组通讯录”和“姓名↓邮箱↓”）或2018年前后的页面（含分组名称"
+        "和单独一行的“姓名↓邮箱”，其后每行一位好友）。"_s;
+// The group panel of the framed pages of about 2018, as Chromium copies it.
+const QString Panel2018 =
+        u"搜索全部联系人\n新建组通讯录\n全部(0)\n其他联系人\n历史联系人(0)\nQQ好友\n"_s;
 
 struct Run
 {
@@ -146,14 +154,33 @@ void TestExtractCli::inputs_data()
     QTest::newRow("UTF-32BE with mark") << QByteArray(
             QStringEncoder(QStringConverter::Utf32BE, QStringConverter::Flag::WriteBom).encode(Page))
                                         << 2 << QByteArray() << QString();
-    QTest::newRow("focus hint")
-            << u"收件箱\r\n全部\r\n"_s.toUtf8() << 1 << QByteArray()
-            << u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！\n"_s;
-    QTest::newRow("checkbox hint") << u"写信添加到通讯录"_s.toUtf8() << 1 << QByteArray()
-                                   << u"不要勾选复选框。请取消勾选后再次点击“提取好友”按钮！\n"_s;
+    // The window's hints say where to click in it; in a terminal the tool
+    // says what it reads instead.
+    QTest::newRow("the navigation's text")
+            << u"收件箱\r\n全部\r\n"_s.toUtf8() << 1 << QByteArray() << NoListInText + u"\n"_s;
+    QTest::newRow("ticked rows") << u"写信添加到通讯录"_s.toUtf8() << 1 << QByteArray()
+                                 << NoListInText
+                    + u"这段文字是在勾选了好友时复制的：请取消勾选后重新复制。\n"_s;
+    QTest::newRow("2018 address book without a group open")
+            << (Panel2018 + u"我的好友(3)"_s).toUtf8() << 1 << QByteArray()
+            << NoListInText + u"这段文字来自通讯录，但复制时还没有打开好友分组。\n"_s;
+    // The framed pages of about 2018: heading, columns, one friend a line.
+    QTest::newRow("2018 page text")
+            << (Panel2018
+                + u"我的好友(3)\n同学\n姓名↓邮箱\n张三12345678@qq.com\nTom87654321@qq.com\n(无姓名)11223344@qq.com"_s)
+                       .toUtf8()
+            << 0
+            << QByteArray("\xD5\xC5\xC8\xFD\t12345678@qq.com\r\nTom\t87654321@qq.com\r\n"
+                          "\t11223344@qq.com\r\n")
+            << QString();
+    QTest::newRow("2018 page text, CR LF, sorted by address")
+            << u"同学\r\n姓名邮箱↓\r\n李四222@qq.com (2)\r\n"_s.toUtf8() << 0
+            << QByteArray("\xC0\xEE\xCB\xC4\t222@qq.com\r\n") << QString();
     QTest::newRow("no marker") << u"hello"_s.toUtf8() << 1 << QByteArray() << QString();
+    // The window's message goes on with where to click.
     QTest::newRow("no group name")
-            << u"工具新建组通讯录姓名↓邮箱↓a1@qq.com"_s.toUtf8() << 1 << QByteArray() << QString();
+            << u"工具新建组通讯录姓名↓邮箱↓a1@qq.com"_s.toUtf8() << 1 << QByteArray()
+            << u"没有找到好友分组的名称，好友列表没有保存。\n"_s;
     // A group without friends gets no file, as in the window.
     QTest::newRow("empty group") << u"工具新建组通讯录QQ网友(0)黑名单姓名↓邮箱↓"_s.toUtf8() << 1
                                  << QByteArray() << u"分组“黑名单”没有好友，未保存。\n"_s;
@@ -391,10 +418,7 @@ void TestExtractCli::severalPages()
              dir.filePath(u"all/同学"_s + extension) + u'\n'
                      + dir.filePath(u"all/家人"_s + extension) + u'\n'
                      + dir.filePath(u"all/同学"_s + extension) + u'\n');
-    QCOMPARE(
-            QString::fromUtf8(all.err),
-            ErrorStart
-                    + u"请在调出的好友列表最上方分组名称右面空白处点击一下，然后再次点击“提取好友”按钮！\n"_s);
+    QCOMPARE(QString::fromUtf8(all.err), ErrorStart + NoListInText + u"\n"_s);
 
     // One page at a time, in the same order: the later 同学 replaces the
     // earlier, as it does here.

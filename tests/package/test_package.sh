@@ -89,9 +89,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == qqfriends && $(field Version) == "$version" ]] || fail "name or version"
 [[ $(field Maintainer) =~ ^[^\<]+\ \<[^@]+@[^\>]+\>$ ]] || fail "maintainer: $(field Maintainer)"
 # Computed from the binaries, and the plugins the binaries can't name.
-for dependency in libqt6webenginewidgets6 libqt6webenginecore6-bin libqt6widgets6 libc6 libqt6svg6; do
+for dependency in libqt6webenginewidgets6 libqt6webenginecore6-bin libqt6widgets6 libc6 libqt6svg6 \
+    xdg-utils qt6-translations-l10n; do
     field Depends | grep -qE "(^|, )$dependency( |,|$)" || fail "Depends lacks $dependency"
 done
+# Any one font with Chinese characters will do.
+field Depends | grep -qF "fonts-noto-cjk | fonts-wqy-microhei | fonts-wqy-zenhei" ||
+    fail "Depends lacks a Chinese font: $(field Depends)"
 description=$(field Description)
 grep -q 'QQ Mail' <<<"$description" || fail "no English description"
 grep -q '苇航QQ好友提取器' <<<"$description" || fail "no Chinese description"
@@ -157,6 +161,9 @@ window_version=$(env -u DISPLAY /usr/bin/qqfriends --version)
 echo "$window_version"
 [[ $(head -n1 <<<"$window_version") == "qqfriends $version" ]] || fail "qqfriends --version"
 grep -q 'Qt WebEngine .*（Chromium [0-9.]*' <<<"$window_version" || fail "no Chromium version"
+# The help names the help file where the package put it.
+env -u DISPLAY /usr/bin/qqfriends --help | grep -qxF /usr/share/qqfriends/readme.txt ||
+    fail "qqfriends --help does not name /usr/share/qqfriends/readme.txt"
 
 cp "$here/page.txt" "$work/page.txt"
 chmod 644 "$work/page.txt"

@@ -20,6 +20,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr auto QuitChildArgument = "--quit-now-child";
+constexpr auto NoOpenerChildArgument = "--no-opener-child";
 
 // Takes the URLs that would go to the desktop's handlers.
 class UrlCatcher : public QObject
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void ordinaryFile_data();
     void ordinaryFile();
     void quitNowEndsAtOnce();
+    void withoutXdgOpenOpensFail();
 
 private:
     QTemporaryDir m_dir;
@@ -199,8 +201,36 @@ void TestQtDesktop::quitNowEndsAtOnce()
     QCOMPARE(child.readAllStandardOutput(), QByteArray("before\n"));
 }
 
+// A system without xdg-open (and no browser Qt knows of by name): opening a
+// folder, a file or a web address fails, and says so.
+void TestQtDesktop::withoutXdgOpenOpensFail()
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"PATH"_s, m_dir.filePath(u"empty"_s));
+    for (const QString &name :
+         { u"BROWSER"_s, u"DEFAULT_BROWSER"_s, u"XDG_CURRENT_DESKTOP"_s, u"DESKTOP_SESSION"_s,
+           u"KDE_FULL_SESSION"_s, u"GNOME_DESKTOP_SESSION_ID"_s })
+        environment.remove(name);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(),
+                { QString::fromLatin1(NoOpenerChildArgument), m_dir.path() });
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("folder 0\ntext 0\nweb 0\n"));
+}
+
 int main(int argc, char **argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], NoOpenerChildArgument) == 0) {
+        QGuiApplication app(argc, argv);
+        const QString folder = QString::fromLocal8Bit(argv[2]);
+        qqf::QtDesktop desktop;
+        std::printf("folder %d\n", int(desktop.openFolder(folder)));
+        std::printf("text %d\n", int(desktop.openTextFile(folder + u"/readme.txt"_s)));
+        std::printf("web %d\n", int(desktop.openWebAddress(u"https://www.example.com/"_s)));
+        return 0;
+    }
     if (argc == 2 && qstrcmp(argv[1], QuitChildArgument) == 0) {
         QGuiApplication app(argc, argv);
         std::atexit([] { std::fputs("exit handler\n", stdout); });

@@ -113,6 +113,10 @@ private:
     bool loadAndWait(const QString &name);
     // Waits until the page has handled everything sent before.
     bool roundTrip();
+    // A click of the user far from the page's links (a synthetic one: the
+    // page needs a user gesture, which an event to the view's input widget
+    // gives just as a real click does).
+    bool clickEmptySpot();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<qqf::WebEngineBrowser> m_browser;
@@ -168,6 +172,15 @@ bool TestWebEngineBrowser::roundTrip()
     bool answered = false;
     m_browser->page()->runJavaScript(u"1"_s, [&answered](const QVariant &) { answered = true; });
     return qqf::test::waitFor([&] { return answered; }, LoadTimeout);
+}
+
+bool TestWebEngineBrowser::clickEmptySpot()
+{
+    QWidget *content = m_browser->focusProxy();
+    if (!content)
+        return false;
+    QTest::mouseClick(content, Qt::LeftButton, {}, content->rect().bottomRight() - QPoint(10, 10));
+    return roundTrip();
 }
 
 void TestWebEngineBrowser::startsEmptyAndOffTheRecord()
@@ -347,6 +360,8 @@ void TestWebEngineBrowser::newWindowOpensOwnWindow_data()
 
 // A click on the link by script: the page's own code follows links this way
 // too, and what is tested is where the page lands, not how the click came.
+// Pages open windows only from a click of the user, which a click on an empty
+// spot of the page gives first.
 void TestWebEngineBrowser::newWindowOpensOwnWindow()
 {
     QFETCH(QString, opener);
@@ -363,6 +378,7 @@ void TestWebEngineBrowser::newWindowOpensOwnWindow()
     const QStringList before = m_recorder->log;
     m_browser->setSilent(true);
     QSignalSpy opened(m_browser->session(), &qqf::BrowserSession::windowOpened);
+    QVERIFY(clickEmptySpot());
     m_browser->page()->runJavaScript(opener);
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, LoadTimeout);
     auto *window = qobject_cast<qqf::PopupWindow *>(m_browser->session()->windows().value(0));
@@ -398,6 +414,7 @@ void TestWebEngineBrowser::windowWithoutAnAddressSaysSo()
     QVERIFY(!writePage(u"target.html"_s, u"<title>目标</title><p>target</p>"_s).isEmpty());
     QVERIFY(loadAndWait(u"opener.html"_s));
     QSignalSpy opened(m_browser->session(), &qqf::BrowserSession::windowOpened);
+    QVERIFY(clickEmptySpot());
     m_browser->page()->runJavaScript(u"var w = window.open('target.html');"_s);
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, LoadTimeout);
     auto *window = qobject_cast<qqf::PopupWindow *>(m_browser->session()->windows().value(0));
@@ -420,6 +437,7 @@ void TestWebEngineBrowser::windowsGoWithTheBrowser()
     QVERIFY(!writePage(u"target.html"_s, u"<p>target</p>"_s).isEmpty());
     QVERIFY(loadAndWait(u"opener.html"_s));
     QSignalSpy opened(m_browser->session(), &qqf::BrowserSession::windowOpened);
+    QVERIFY(clickEmptySpot());
     m_browser->page()->runJavaScript(u"window.open('target.html');"_s);
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, LoadTimeout);
     QPointer<QWidget> window = m_browser->session()->windows().value(0);

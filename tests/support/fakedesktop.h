@@ -18,16 +18,17 @@ public:
     bool openFolder(const QString &folder) override
     {
         m_log.add(QStringLiteral("folder ") + folder);
-        return true;
+        return opensSucceed;
     }
     bool openTextFile(const QString &file) override
     {
         m_log.add(QStringLiteral("text ") + file);
-        return true;
+        return opensSucceed;
     }
-    void openWebAddress(const QString &address) override
+    bool openWebAddress(const QString &address) override
     {
         m_log.add(QStringLiteral("web ") + address);
+        return opensSucceed;
     }
     bool isOrdinaryFile(const QString &path) const override
     {
@@ -36,6 +37,8 @@ public:
     }
     void quitNow() override { m_log.add(QStringLiteral("quit")); }
     bool startSucceeds = true;
+    // What openFolder(), openTextFile() and openWebAddress() answer.
+    bool opensSucceed = true;
 
 private:
     Log &m_log;

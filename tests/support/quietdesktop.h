@@ -13,7 +13,7 @@ public:
     bool startCommandLine(const QString &) override { return false; }
     bool openFolder(const QString &) override { return false; }
     bool openTextFile(const QString &) override { return false; }
-    void openWebAddress(const QString &) override { }
+    bool openWebAddress(const QString &) override { return false; }
     bool isOrdinaryFile(const QString &) const override { return false; }
     void quitNow() override { }
 };

@@ -183,6 +183,12 @@ bool RealInput::click(QPoint screen)
                  u"sleep"_s, u"0.1"_s, u"click"_s, u"1"_s });
 }
 
+bool RealInput::rightClick(QPoint screen)
+{
+    return run({ u"mousemove"_s, QString::number(screen.x()), QString::number(screen.y()),
+                 u"sleep"_s, u"0.1"_s, u"click"_s, u"3"_s });
+}
+
 bool RealInput::wheel(QPoint screen, int notches)
 {
     // X reports the wheel as buttons 4 (up) and 5 (down), one click a notch.

@@ -56,6 +56,8 @@ public:
     // A click at a place on the screen; the pointer rests a moment before the
     // button goes down, as a hand's does.
     static bool click(QPoint screen);
+    // The same with the right button (a context menu).
+    static bool rightClick(QPoint screen);
     // Turns the mouse wheel over a place on the screen by `notches`: down
     // (toward the end of a list) when positive, up when negative.
     static bool wheel(QPoint screen, int notches);

@@ -35,7 +35,7 @@ public:
     }
     bool openFolder(const QString &) override { return false; }
     bool openTextFile(const QString &) override { return false; }
-    void openWebAddress(const QString &) override { }
+    bool openWebAddress(const QString &) override { return false; }
     bool isOrdinaryFile(const QString &path) const override
     {
         const QFileInfo info(path);
