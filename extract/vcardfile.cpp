@@ -7,6 +7,8 @@
 #include <QIODevice>
 #include <QStringEncoder>
 
+#include <cstring>
+
 namespace qqf {
 namespace {
 
@@ -44,13 +46,15 @@ public:
     explicit CardWriter(QIODevice &device)
         : m_device(device), m_encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
     {
-        m_out.reserve(WriteBlock + 1024);
+        // A block and room for what the last append before its flush adds:
+        // at most a folded line's 75 bytes and a line end.
+        m_out.resize(WriteBlock + 1024);
     }
 
     // A line that needs neither escaping nor folding.
     void plainLine(QByteArrayView line)
     {
-        m_out.append(line.data(), line.size());
+        append(line);
         endLine();
     }
 
@@ -66,6 +70,15 @@ public:
     void escaped(QStringView value)
     {
         for (qsizetype i = 0; i < value.size(); ++i) {
+            // Most of a value needs no escaping: such a run goes on whole.
+            qsizetype run = i;
+            while (run < value.size() && isPlain(value[run]))
+                ++run;
+            if (run > i) {
+                plainText(value.sliced(i, run - i));
+                i = run - 1;
+                continue;
+            }
             const QChar c = value[i];
             switch (c.unicode()) {
             case u'\\':
@@ -110,6 +123,27 @@ public:
     // Text that needs no escaping (";;;;").
     void raw(QStringView text) { m_text += text; }
 
+    // Characters that stand for themselves in a value: no escape, no line
+    // break, no control character, no half of a surrogate pair.
+    static bool isPlain(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 || u == u'\t') && u != 0x7F && u != u'\\' && u != u',' && u != u';'
+                && !c.isSurrogate();
+    }
+
+    // A run of plain characters, encoded as it stands in pieces of at most
+    // TextPiece code units, after the escaped text before it.
+    void plainText(QStringView text)
+    {
+        putText();
+        while (!text.isEmpty()) {
+            const qsizetype count = qMin(text.size(), TextPiece);
+            putEncoded(text.first(count));
+            text = text.sliced(count);
+        }
+    }
+
     // Ends the line begun with begin().
     void end()
     {
@@ -130,13 +164,25 @@ private:
     {
         if (m_text.isEmpty())
             return;
-        const qsizetype room = m_encoder.requiredSpace(m_text.size());
+        putEncoded(m_text);
+        m_text.resize(0);
+    }
+
+    void putEncoded(QStringView text)
+    {
+        const qsizetype room = m_encoder.requiredSpace(text.size());
         if (m_bytes.size() < room)
             m_bytes.resize(room);
         const char *const bytes = m_bytes.constData();
-        const qsizetype size = m_encoder.appendToBuffer(m_bytes.data(), m_text) - bytes;
+        const qsizetype size = m_encoder.appendToBuffer(m_bytes.data(), text) - bytes;
         putBytes(QByteArrayView(bytes, size));
-        m_text.resize(0);
+    }
+
+    // Bytes onto the block; at most 78 of them since the last flush check.
+    void append(QByteArrayView bytes)
+    {
+        std::memcpy(m_out.data() + m_used, bytes.data(), size_t(bytes.size()));
+        m_used += bytes.size();
     }
 
     // Whole UTF-8 characters onto the line, folded before one that would take
@@ -146,7 +192,7 @@ private:
         while (!bytes.isEmpty()) {
             const qsizetype room = MaxLineBytes - m_lineBytes;
             if (bytes.size() <= room) {
-                m_out.append(bytes.data(), bytes.size());
+                append(bytes);
                 m_lineBytes += bytes.size();
                 break;
             }
@@ -154,27 +200,29 @@ private:
             qsizetype cut = room;
             while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80)
                 --cut;
-            m_out.append(bytes.data(), cut);
-            m_out.append("\r\n ", 3);
+            append(bytes.first(cut));
+            append("\r\n ");
             m_lineBytes = 1;
             bytes = bytes.sliced(cut);
+            if (m_used >= WriteBlock)
+                flush();
         }
-        if (m_out.size() >= WriteBlock)
+        if (m_used >= WriteBlock)
             flush();
     }
 
     void endLine()
     {
-        m_out.append("\r\n", 2);
-        if (m_out.size() >= WriteBlock)
+        append("\r\n");
+        if (m_used >= WriteBlock)
             flush();
     }
 
     void flush()
     {
-        if (m_ok && !m_out.isEmpty() && m_device.write(m_out) != m_out.size())
+        if (m_ok && m_used > 0 && m_device.write(m_out.constData(), m_used) != m_used)
             m_ok = false;
-        m_out.resize(0);
+        m_used = 0;
     }
 
     QIODevice &m_device;
@@ -182,6 +230,7 @@ private:
     QString m_text;
     QByteArray m_bytes;
     QByteArray m_out;
+    qsizetype m_used = 0;
     qsizetype m_lineBytes = 0;
     bool m_ok = true;
 };
