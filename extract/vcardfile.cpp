@@ -46,9 +46,6 @@ public:
     explicit CardWriter(QIODevice &device)
         : m_device(device), m_encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
     {
-        // A block and room for what the last append before its flush adds:
-        // at most a folded line's 75 bytes and a line end.
-        m_out.resize(WriteBlock + 1024);
     }
 
     // A line that needs neither escaping nor folding.
@@ -181,6 +178,13 @@ private:
     // Bytes onto the block; at most 78 of them since the last flush check.
     void append(QByteArrayView bytes)
     {
+        // The block grows as the cards need it, up to its full size and room
+        // for what the last append before its flush adds: at most a folded
+        // line's 75 bytes and a line end.
+        if (m_used + bytes.size() > m_out.size())
+            m_out.resize(
+                    qMin(WriteBlock + 1024,
+                         qMax(qMax<qsizetype>(4096, 2 * m_out.size()), m_used + bytes.size())));
         std::memcpy(m_out.data() + m_used, bytes.data(), size_t(bytes.size()));
         m_used += bytes.size();
     }
