@@ -23,7 +23,9 @@ case $which in
 text)
     target=friendlist_text_fuzzer
     corpus=$build/corpus-text
-    max_len=65536
+    # Short inputs keep it at thousands a second; the seams of the passes
+    # come from the small pieces, as in the in-memory target.
+    max_len=4096
     ;;
 memory)
     target=friendlist_memory_fuzzer
