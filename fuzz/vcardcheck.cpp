@@ -200,7 +200,9 @@ QString vcardProblem(const QByteArray &file, const std::vector<PageFriend> &frie
     }
 
     QStringView label = groupName.first(qMin(groupName.size(), GroupLabelUnits));
-    if (label.size() == GroupLabelUnits && label.back().isHighSurrogate())
+    // Cut where a longer name would lose half a pair; a name that fits is
+    // whole, a lone surrogate at its end too.
+    if (groupName.size() > GroupLabelUnits && label.back().isHighSurrogate())
         label.chop(1);
 
     size_t count = 0;
