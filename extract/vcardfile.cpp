@@ -4,6 +4,7 @@
 #include "extract/wholefile.h"
 #include "extract/writeprogress.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QStringEncoder>
 
@@ -53,6 +54,19 @@ public:
     {
         append(line);
         endLine();
+    }
+
+    // Whole lines as they are, CR LF and folds included.
+    void lines(QByteArrayView bytes)
+    {
+        constexpr qsizetype Part = 64;
+        while (!bytes.isEmpty()) {
+            const QByteArrayView part = bytes.first(qMin(Part, bytes.size()));
+            append(part);
+            bytes = bytes.sliced(part.size());
+            if (m_used >= WriteBlock)
+                flush();
+        }
     }
 
     // Begins a line with its name and colon ("FN:").
@@ -244,7 +258,18 @@ private:
 void writeCards(CardWriter &cards, const std::vector<Friend> &friends, QStringView groupName,
                 WriteProgress &progress, qint64 &done, qint64 total)
 {
+    // Every card of the group ends with the same category line: made once.
     const QStringView category = GroupLabel(groupName);
+    QByteArray categoryLine;
+    if (!category.isEmpty()) {
+        QBuffer buffer(&categoryLine);
+        buffer.open(QIODevice::WriteOnly);
+        CardWriter line(buffer);
+        line.begin("CATEGORIES:");
+        line.escaped(category);
+        line.end();
+        line.finish();
+    }
     for (size_t i = 0; i < friends.size() && cards.ok(); ++i) {
         const Friend &entry = friends[i];
         const QStringView shown = isBlankOnceCleaned(entry.nickname) ? entry.number
@@ -264,11 +289,7 @@ void writeCards(CardWriter &cards, const std::vector<Friend> &friends, QStringVi
         cards.escaped(entry.number);
         cards.escaped(texts::extract::MailSuffix);
         cards.end();
-        if (!category.isEmpty()) {
-            cards.begin("CATEGORIES:");
-            cards.escaped(category);
-            cards.end();
-        }
+        cards.lines(categoryLine);
         cards.plainLine("END:VCARD");
         progress.update(++done, total);
     }
