@@ -3,7 +3,7 @@
 against its baseline, measured side by side in the same run, with the
 absolute times. Called by scripts/bench.sh, under a virtual display.
 
-    run_bench.py BUILD_DIR [--only extract,scaling,click,startup] [--runs N]
+    run_bench.py BUILD_DIR [--only extract,formats,scaling,click,startup,structure] [--runs N]
 """
 
 import argparse
@@ -17,6 +17,8 @@ import sys
 import tempfile
 import threading
 import time
+import zipfile
+import zlib
 
 MiB = 1024 * 1024
 
@@ -61,15 +63,24 @@ class Extraction:
         self.cpu = run_measured.cpu
         return seconds, rss
 
-    def extract(self, page):
+    def extract(self, page, fmt="xls"):
         out = os.path.join(self.work, "out")
         shutil.rmtree(out, ignore_errors=True)
         os.makedirs(out)
-        seconds, rss, code, _ = run_measured([self.cli, "--out", out, page])
+        seconds, rss, code, written = run_measured(
+            [self.cli, "--format", fmt, "--out", out, page], stdout=subprocess.PIPE)
         if code != 0:
             raise SystemExit("qqfriends-extract failed")
         self.cpu = run_measured.cpu
+        self.written = written.strip()
         return seconds, rss
+
+    def cat(self, path):
+        with open(os.path.join(self.work, "cat.out"), "wb") as out:
+            seconds, _, code, _ = run_measured(["cat", path], stdout=out)
+        if code != 0:
+            raise SystemExit("cat failed")
+        return seconds
 
     def in_process(self, page):
         out = os.path.join(self.work, "passes")
@@ -106,15 +117,93 @@ def bench_extract(build, work, runs):
     def cpu(samples, i):
         return statistics.median(sample[i] for sample in samples)
     peak = max(cli_rss)
-    print(f"1. extraction: ratio {ct / it:.2f} (goal <= 2): qqfriends-extract {ct:.2f} s "
+    print(f"1. extraction: ratio {ct / it:.2f} (goal <= 1.5): qqfriends-extract {ct:.2f} s "
           f"({mbps(size, ct):.0f} MB/s), iconv UTF-8 -> GB18030 {it:.2f} s ({mbps(size, it):.0f} MB/s); "
           f"{size / MiB:.0f} MiB page text, {friends} friends; medians of {runs} runs")
-    print(f"   peak memory: ratio {peak / size:.2f} x page text (goal <= 6): max RSS {peak / MiB:.0f} MiB "
+    print(f"   peak memory: ratio {peak / size:.2f} x page text (goal <= 2): max RSS {peak / MiB:.0f} MiB "
           f"(highest of {runs} runs; iconv {max(iconv_rss) / MiB:.0f} MiB)")
     print(f"   processor time: qqfriends-extract user {cpu(cli_cpu, 0):.2f} s + system {cpu(cli_cpu, 1):.2f} s "
           f"(the system's share is mostly the page faults of new memory), iconv user "
           f"{cpu(iconv_cpu, 0):.2f} s + system {cpu(iconv_cpu, 1):.2f} s")
     os.remove(page)
+
+
+def deflate_seconds(data):
+    """zlib at level 6 (the level libxlsxwriter's ZIP uses), raw deflate as in a
+    ZIP member, on bytes in memory."""
+    start = time.perf_counter()
+    z = zlib.compressobj(6, zlib.DEFLATED, -15)
+    z.compress(data)
+    z.flush()
+    return time.perf_counter() - start
+
+
+def sheet_xml(path):
+    with zipfile.ZipFile(path) as book:
+        return book.read("xl/worksheets/sheet1.xml")
+
+
+# Page text sizes that give about 1,000,000 friends (the workbook's figure)
+# and 62,500 (its growth base: 16 times that still fits a worksheet).
+XLSX_MIB = 42
+XLSX_BASE_MIB = 2.625
+
+
+def bench_formats(build, work, runs):
+    """The .vcf and .xlsx files against the floor of the work they do."""
+    ex = Extraction(build, work)
+    page = os.path.join(work, "page64.txt")
+    friends = generate(build, 64, page)
+    size = os.path.getsize(page)
+    ex.extract(page, "vcf")
+    cards = os.path.join(work, "cards.vcf")
+    shutil.move(ex.written, cards)
+    cards_size = os.path.getsize(cards)
+    ex.cat(cards)
+    cli_t, cat_t = [], []
+    for _ in range(runs):
+        cat_t.append(ex.cat(cards))
+        cli_t.append(ex.extract(page, "vcf")[0])
+    ct, kt = statistics.median(cli_t), statistics.median(cat_t)
+    print(f"6. .vcf: ratio {ct / kt:.2f} (goal <= 3): qqfriends-extract --format vcf {ct:.2f} s, "
+          f"cat of its output ({cards_size / MiB:.0f} MiB) {kt:.2f} s; {size / MiB:.0f} MiB page "
+          f"text, {friends} friends; medians of {runs} runs")
+    os.remove(cards)
+    os.remove(page)
+
+    page = os.path.join(work, "page-xlsx.txt")
+    friends = generate(build, XLSX_MIB, page)
+    ex.extract(page, "xlsx")
+    sheet = sheet_xml(ex.written)
+    cli_t, zlib_t = [], []
+    for _ in range(runs):
+        zlib_t.append(deflate_seconds(sheet))
+        cli_t.append(ex.extract(page, "xlsx")[0])
+    ct, zt = statistics.median(cli_t), statistics.median(zlib_t)
+    print(f"7. .xlsx: ratio {ct / zt:.2f} (goal <= 1.5): qqfriends-extract --format xlsx {ct:.2f} s, "
+          f"zlib level 6 on the same sheet XML ({len(sheet) / MiB:.0f} MiB) {zt:.2f} s; "
+          f"{friends} friends; medians of {runs} runs")
+    os.remove(page)
+
+
+def bench_format_growth(build, work, runs):
+    """Time per byte at 16 x the page over that at 1 x, for .vcf and .xlsx
+    (.xls: figure 4)."""
+    ex = Extraction(build, work)
+    print(f"8. growth of .vcf and .xlsx: time per byte at 16 x the page over that at 1 x "
+          f"(goal <= 1.2); medians of {runs} runs")
+    for fmt, base in (("vcf", 16), ("xlsx", XLSX_BASE_MIB)):
+        times = []
+        for factor in (1, 16):
+            page = os.path.join(work, f"grow{factor}.txt")
+            friends = generate(build, base * factor, page)
+            ex.extract(page, fmt)
+            times.append((statistics.median(ex.extract(page, fmt)[0] for _ in range(runs)),
+                          os.path.getsize(page), friends))
+            os.remove(page)
+        (t1, s1, f1), (t16, s16, f16) = times
+        print(f"   .{fmt}: growth {t16 / s16 / (t1 / s1):.2f}: {t1:.2f} s for {s1 / MiB:.1f} MiB "
+              f"({f1} friends), {t16:.2f} s for {s16 / MiB:.0f} MiB ({f16} friends)")
 
 
 def bench_scaling(build, work, runs, base_mib):
@@ -306,7 +395,7 @@ def bench_startup(build, work, runs):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
-    parser.add_argument("--only", default="extract,click,startup,scaling,structure")
+    parser.add_argument("--only", default="extract,formats,click,startup,scaling,structure")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--scale-base-mib", type=int,
                         default=int(os.environ.get("BENCH_SCALE_BASE_MIB", "64")))
@@ -317,6 +406,9 @@ def main():
     try:
         if "extract" in only:
             bench_extract(build, work, args.runs)
+        if "formats" in only:
+            bench_formats(build, work, args.runs)
+            bench_format_growth(build, work, max(3, args.runs // 2))
         if "click" in only:
             bench_click(build, max(args.runs, 9))
         if "startup" in only:

@@ -42,6 +42,18 @@ std::vector<Friend> FriendsOf(const FriendList &list)
     return friends;
 }
 
+qsizetype FriendCountOf(const FriendList &list)
+{
+    // A record has a number exactly when its piece ends in an ASCII digit.
+    const size_t count = list.records.empty() ? 0 : list.records.size() - 1;
+    qsizetype friends = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const QStringView piece = list.records.piece(i);
+        friends += !piece.isEmpty() && piece.back() >= u'0' && piece.back() <= u'9';
+    }
+    return friends;
+}
+
 QString FriendAddress(const Friend &friendEntry)
 {
     return friendEntry.number % texts::extract::MailSuffix;

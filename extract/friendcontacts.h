@@ -35,6 +35,9 @@ struct FriendGroup
 // line); records without a number are page text, not friends.
 std::vector<Friend> FriendsOf(const FriendList &list);
 
+// How many friends FriendsOf gives, counted without making them.
+qsizetype FriendCountOf(const FriendList &list);
+
 // The friend's mail address: the number followed by the mail suffix.
 QString FriendAddress(const Friend &friendEntry);
 

@@ -13,16 +13,26 @@ bool WriteFriendListTo(const FriendList &list, QIODevice &device, const AnsiCode
     static constexpr char16_t LineEnd[] = { u'\r', u'\n' };
     static constexpr char16_t Tab = u'\t';
     FriendListTextWriter text(device, codec, events, chunks);
+    // A record's nickname and number are the start and the end of its piece,
+    // with nothing between them or the TAB that ended the nickname. So the
+    // text goes in as the list text's own stretches: the piece (a TAB put in
+    // where it had none) and the mail suffix that follows it in the list text.
     const auto &records = list.records;
+    const qsizetype suffix = texts::extract::MailSuffix.size();
     for (size_t i = 0; i < records.size() && !text.failed(); ++i) {
-        if (i > 0) {
-            text.append(texts::extract::MailSuffix);
+        if (i > 0)
             text.append(QStringView(LineEnd, 2));
+        const QStringView piece = records.piece(i);
+        const FriendRecord record = MakeFriendRecord(piece);
+        const qsizetype withSuffix = piece.size() + (i + 1 < records.size() ? suffix : 0);
+        const qsizetype nicknameEnd = record.nickname.size();
+        if (record.number.data() == piece.data() + nicknameEnd + 1) {
+            text.append(QStringView(piece.data(), withSuffix));
+        } else {
+            text.append(piece.first(nicknameEnd));
+            text.append(QStringView(&Tab, 1));
+            text.append(QStringView(piece.data() + nicknameEnd, withSuffix - nicknameEnd));
         }
-        const FriendRecord record = records[i];
-        text.append(record.nickname);
-        text.append(QStringView(&Tab, 1));
-        text.append(record.number);
     }
     const bool written = text.finish();
     if (replacedCharacters)

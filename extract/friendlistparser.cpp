@@ -416,11 +416,14 @@ FriendList ParseFriendList(QString pageText, QStringView earlierHeading)
     const QStringView listText = list.listText;
     FriendRecords &records = list.records;
     records.m_text = listText;
-    // Counted first, so the starts are allocated once, at their final size.
-    size_t count = 0;
-    forEachPiece(listText, [&count](QStringView) { ++count; });
-    records.m_starts.reserve(count);
-    PreferHugePages(records.m_starts.data(), count * sizeof(qsizetype));
+    // Room for as many pieces as the text could hold, allocated once: only
+    // the part the pieces fill is ever touched, so the rest costs address
+    // space, not memory, and the list is scanned once.
+    const size_t mostPieces = listText.isEmpty()
+            ? 0
+            : size_t(listText.size() / qMax<qsizetype>(1, texts::extract::MailSuffix.size())) + 1;
+    records.m_starts.reserve(mostPieces);
+    PreferHugePages(records.m_starts.data(), mostPieces * sizeof(qsizetype));
     forEachPiece(listText, [&](QStringView piece) {
         records.m_starts.push_back(piece.data() - listText.data());
     });

@@ -35,6 +35,26 @@ public:
             m_skipLf = false;
         }
         while (at < size && m_ok) {
+            if (m_atLineStart && !m_lineHasBytes) {
+                // Whole lines that need no trimming and end in CR LF go out
+                // as they stand, many at a time.
+                const qsizetype runStart = at;
+                for (;;) {
+                    const void *cr = std::memchr(bytes.data() + at, '\r', size_t(size - at));
+                    if (!cr)
+                        break;
+                    const qsizetype end = static_cast<const char *>(cr) - bytes.data();
+                    if (end + 1 >= size || bytes[end + 1] != '\n'
+                        || (end > at && (bytes[at] == ' ' || bytes[end - 1] == ' ')))
+                        break;
+                    at = end + 2;
+                    m_progress.update(++m_lines, 0);
+                }
+                if (at > runStart)
+                    put(bytes.sliced(runStart, at - runStart));
+                if (at >= size || !m_ok)
+                    return;
+            }
             const void *cr = std::memchr(bytes.data() + at, '\r', size_t(size - at));
             const qsizetype end = cr ? static_cast<const char *>(cr) - bytes.data() : size;
             addToLine(bytes.sliced(at, end - at));

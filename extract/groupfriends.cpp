@@ -44,7 +44,7 @@ GroupFriends::GroupFriends(FriendList list)
       m_heading(std::exchange(list.groupHeading, std::nullopt))
 {
     m_list.emplace(std::move(list));
-    m_friendCount = qsizetype(FriendsOf(*m_list).size());
+    m_friendCount = FriendCountOf(*m_list);
 }
 
 GroupFriends::GroupFriends(const PageList &page)

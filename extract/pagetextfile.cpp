@@ -90,10 +90,13 @@ private:
 PageText ReadPageText(QIODevice &input, qint64 limit)
 {
     const qint64 expected = input.isSequential() ? 0 : qMin(input.size() - input.pos(), limit);
-    QByteArray block(ReadBlock, Qt::Uninitialized);
+    // A block as large as what there is to read, up to ReadBlock: a short
+    // text costs no megabyte of its own.
+    const qint64 blockSize = expected > 0 ? qBound<qint64>(16, expected + 1, ReadBlock) : ReadBlock;
+    QByteArray block(blockSize, Qt::Uninitialized);
     qint64 total = 0;
     auto readBlock = [&](qint64 offset) -> qint64 {
-        const qint64 room = qMin<qint64>(ReadBlock - offset, limit + 1 - total);
+        const qint64 room = qMin<qint64>(blockSize - offset, limit + 1 - total);
         const qint64 got = room > 0 ? input.read(block.data() + offset, room) : 0;
         if (got > 0)
             total += got;

@@ -4,8 +4,11 @@
 #include "extract/wholefile.h"
 #include "extract/writeprogress.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QStringEncoder>
+
+#include <cstring>
 
 namespace qqf {
 namespace {
@@ -44,14 +47,26 @@ public:
     explicit CardWriter(QIODevice &device)
         : m_device(device), m_encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless)
     {
-        m_out.reserve(WriteBlock + 1024);
     }
 
     // A line that needs neither escaping nor folding.
     void plainLine(QByteArrayView line)
     {
-        m_out.append(line.data(), line.size());
+        append(line);
         endLine();
+    }
+
+    // Whole lines as they are, CR LF and folds included.
+    void lines(QByteArrayView bytes)
+    {
+        constexpr qsizetype Part = 64;
+        while (!bytes.isEmpty()) {
+            const QByteArrayView part = bytes.first(qMin(Part, bytes.size()));
+            append(part);
+            bytes = bytes.sliced(part.size());
+            if (m_used >= WriteBlock)
+                flush();
+        }
     }
 
     // Begins a line with its name and colon ("FN:").
@@ -66,6 +81,15 @@ public:
     void escaped(QStringView value)
     {
         for (qsizetype i = 0; i < value.size(); ++i) {
+            // Most of a value needs no escaping: such a run goes on whole.
+            qsizetype run = i;
+            while (run < value.size() && isPlain(value[run]))
+                ++run;
+            if (run > i) {
+                plainText(value.sliced(i, run - i));
+                i = run - 1;
+                continue;
+            }
             const QChar c = value[i];
             switch (c.unicode()) {
             case u'\\':
@@ -110,6 +134,27 @@ public:
     // Text that needs no escaping (";;;;").
     void raw(QStringView text) { m_text += text; }
 
+    // Characters that stand for themselves in a value: no escape, no line
+    // break, no control character, no half of a surrogate pair.
+    static bool isPlain(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 || u == u'\t') && u != 0x7F && u != u'\\' && u != u',' && u != u';'
+                && !c.isSurrogate();
+    }
+
+    // A run of plain characters, encoded as it stands in pieces of at most
+    // TextPiece code units, after the escaped text before it.
+    void plainText(QStringView text)
+    {
+        putText();
+        while (!text.isEmpty()) {
+            const qsizetype count = qMin(text.size(), TextPiece);
+            putEncoded(text.first(count));
+            text = text.sliced(count);
+        }
+    }
+
     // Ends the line begun with begin().
     void end()
     {
@@ -130,13 +175,32 @@ private:
     {
         if (m_text.isEmpty())
             return;
-        const qsizetype room = m_encoder.requiredSpace(m_text.size());
+        putEncoded(m_text);
+        m_text.resize(0);
+    }
+
+    void putEncoded(QStringView text)
+    {
+        const qsizetype room = m_encoder.requiredSpace(text.size());
         if (m_bytes.size() < room)
             m_bytes.resize(room);
         const char *const bytes = m_bytes.constData();
-        const qsizetype size = m_encoder.appendToBuffer(m_bytes.data(), m_text) - bytes;
+        const qsizetype size = m_encoder.appendToBuffer(m_bytes.data(), text) - bytes;
         putBytes(QByteArrayView(bytes, size));
-        m_text.resize(0);
+    }
+
+    // Bytes onto the block; at most 78 of them since the last flush check.
+    void append(QByteArrayView bytes)
+    {
+        // The block grows as the cards need it, up to its full size and room
+        // for what the last append before its flush adds: at most a folded
+        // line's 75 bytes and a line end.
+        if (m_used + bytes.size() > m_out.size())
+            m_out.resize(
+                    qMin(WriteBlock + 1024,
+                         qMax(qMax<qsizetype>(4096, 2 * m_out.size()), m_used + bytes.size())));
+        std::memcpy(m_out.data() + m_used, bytes.data(), size_t(bytes.size()));
+        m_used += bytes.size();
     }
 
     // Whole UTF-8 characters onto the line, folded before one that would take
@@ -146,7 +210,7 @@ private:
         while (!bytes.isEmpty()) {
             const qsizetype room = MaxLineBytes - m_lineBytes;
             if (bytes.size() <= room) {
-                m_out.append(bytes.data(), bytes.size());
+                append(bytes);
                 m_lineBytes += bytes.size();
                 break;
             }
@@ -154,27 +218,29 @@ private:
             qsizetype cut = room;
             while (cut > 0 && (uchar(bytes[cut]) & 0xC0) == 0x80)
                 --cut;
-            m_out.append(bytes.data(), cut);
-            m_out.append("\r\n ", 3);
+            append(bytes.first(cut));
+            append("\r\n ");
             m_lineBytes = 1;
             bytes = bytes.sliced(cut);
+            if (m_used >= WriteBlock)
+                flush();
         }
-        if (m_out.size() >= WriteBlock)
+        if (m_used >= WriteBlock)
             flush();
     }
 
     void endLine()
     {
-        m_out.append("\r\n", 2);
-        if (m_out.size() >= WriteBlock)
+        append("\r\n");
+        if (m_used >= WriteBlock)
             flush();
     }
 
     void flush()
     {
-        if (m_ok && !m_out.isEmpty() && m_device.write(m_out) != m_out.size())
+        if (m_ok && m_used > 0 && m_device.write(m_out.constData(), m_used) != m_used)
             m_ok = false;
-        m_out.resize(0);
+        m_used = 0;
     }
 
     QIODevice &m_device;
@@ -182,6 +248,7 @@ private:
     QString m_text;
     QByteArray m_bytes;
     QByteArray m_out;
+    qsizetype m_used = 0;
     qsizetype m_lineBytes = 0;
     bool m_ok = true;
 };
@@ -191,7 +258,18 @@ private:
 void writeCards(CardWriter &cards, const std::vector<Friend> &friends, QStringView groupName,
                 WriteProgress &progress, qint64 &done, qint64 total)
 {
+    // Every card of the group ends with the same category line: made once.
     const QStringView category = GroupLabel(groupName);
+    QByteArray categoryLine;
+    if (!category.isEmpty()) {
+        QBuffer buffer(&categoryLine);
+        buffer.open(QIODevice::WriteOnly);
+        CardWriter line(buffer);
+        line.begin("CATEGORIES:");
+        line.escaped(category);
+        line.end();
+        line.finish();
+    }
     for (size_t i = 0; i < friends.size() && cards.ok(); ++i) {
         const Friend &entry = friends[i];
         const QStringView shown = isBlankOnceCleaned(entry.nickname) ? entry.number
@@ -211,11 +289,7 @@ void writeCards(CardWriter &cards, const std::vector<Friend> &friends, QStringVi
         cards.escaped(entry.number);
         cards.escaped(texts::extract::MailSuffix);
         cards.end();
-        if (!category.isEmpty()) {
-            cards.begin("CATEGORIES:");
-            cards.escaped(category);
-            cards.end();
-        }
+        cards.lines(categoryLine);
         cards.plainLine("END:VCARD");
         progress.update(++done, total);
     }

@@ -7,6 +7,7 @@
 
 #include <unzip.h>
 
+#include <cstring>
 #include <memory>
 
 namespace qqf {
@@ -90,24 +91,149 @@ qsizetype sheetNumber(const QByteArray &part)
     return ok && number > 0 && digits == QByteArray::number(number) ? number : 0;
 }
 
-// Reads the current member to its end: its bytes go to the XML reader when it
-// is an XML part, and when it is a worksheet its rows are counted into
-// `sheetRows` and `allRows`.
+// A worksheet's XML as libxlsxwriter writes it, taken in as it is inflated:
+// its rows counted, its text checked to be UTF-8 of characters XML allows, its
+// end to be the worksheet's closing tag. Its markup comes from the library
+// and its cell texts are XML text by construction (WorkbookCellText), so a
+// full parse would only repeat at the speed of an XML reader what a fault of
+// the writing shows here too: a part cut short, a character XML can't hold.
+class SheetScan
+{
+public:
+    explicit SheetScan(std::atomic<qint64> &allRows) : m_allRows(allRows) { }
+
+    void feed(QByteArrayView bytes)
+    {
+        m_work.resize(m_carry + bytes.size());
+        std::memcpy(m_work.data() + m_carry, bytes.data(), size_t(bytes.size()));
+        const qsizetype size = m_carry + bytes.size();
+        // The last few bytes may begin a "<row" or a character that the next
+        // block ends; they wait for it.
+        const qsizetype done = scan(size > Lookahead ? size - Lookahead : 0, size);
+        m_carry = size - done;
+        std::memmove(m_work.data(), m_work.constData() + done, size_t(m_carry));
+        keepTail(bytes);
+    }
+
+    // What is wrong with the part once it has all been fed; empty when nothing.
+    QString finish()
+    {
+        if (m_problem.isEmpty() && scan(m_carry, m_carry) != m_carry && m_problem.isEmpty())
+            m_problem = u"UTF-8"_s;
+        if (!m_problem.isEmpty())
+            return m_problem;
+        QByteArrayView tail(m_tail);
+        while (!tail.isEmpty()
+               && (tail.back() == '\n' || tail.back() == '\r' || tail.back() == ' '))
+            tail.chop(1);
+        if (!tail.endsWith(EndTag))
+            return u"</worksheet>"_s;
+        return {};
+    }
+
+    qint64 rows() const { return m_rows; }
+
+private:
+    static constexpr qsizetype Lookahead = 5;
+    static constexpr QByteArrayView EndTag = "</worksheet>";
+
+    // Scans the work buffer from its start up to `until` (further where a
+    // character or tag begun before it needs more bytes, up to `size`); gives
+    // how far it got.
+    qsizetype scan(qsizetype until, qsizetype size)
+    {
+        const uchar *const b = reinterpret_cast<const uchar *>(m_work.constData());
+        qsizetype i = 0;
+        while (i < until && m_problem.isEmpty()) {
+            // Eight plain ASCII bytes at a time: no '<', no control byte.
+            while (i + 8 <= until) {
+                quint64 word;
+                std::memcpy(&word, b + i, sizeof word);
+                constexpr quint64 Ones = 0x0101010101010101ULL;
+                constexpr quint64 Highs = 0x8080808080808080ULL;
+                const quint64 lt = word ^ (Ones * '<');
+                if (((word | ((word - Ones * 0x20) & ~word) | ((lt - Ones) & ~lt)) & Highs) != 0)
+                    break;
+                i += 8;
+            }
+            if (i >= until)
+                break;
+            const uchar c = b[i];
+            if (c < 0x80) {
+                if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+                    m_problem = u"U+%1"_s.arg(uint(c), 4, 16, QChar(u'0'));
+                    break;
+                }
+                if (c == '<' && i + 5 <= size && std::memcmp(b + i + 1, "row", 3) == 0
+                    && (b[i + 4] == ' ' || b[i + 4] == '>')) {
+                    ++m_rows;
+                    m_allRows.fetch_add(1, std::memory_order_relaxed);
+                }
+                ++i;
+                continue;
+            }
+            const qsizetype length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+            if (length == 0 || c > 0xF4) {
+                m_problem = u"UTF-8"_s;
+                break;
+            }
+            if (i + length > size)
+                break;
+            char32_t code = c & (0x7F >> length);
+            for (qsizetype k = 1; k < length; ++k) {
+                if ((b[i + k] & 0xC0) != 0x80) {
+                    m_problem = u"UTF-8"_s;
+                    return i;
+                }
+                code = (code << 6) | (b[i + k] & 0x3F);
+            }
+            const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+            if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)
+                || code == 0xFFFE || code == 0xFFFF) {
+                m_problem = u"U+%1"_s.arg(uint(code), 4, 16, QChar(u'0')).toUpper();
+                break;
+            }
+            i += length;
+        }
+        return i;
+    }
+
+    // The last bytes of the part, where its closing tag stands.
+    void keepTail(QByteArrayView bytes)
+    {
+        constexpr qsizetype Keep = 64;
+        if (bytes.size() >= Keep) {
+            m_tail = bytes.last(Keep).toByteArray();
+            return;
+        }
+        m_tail += bytes;
+        if (m_tail.size() > Keep)
+            m_tail.remove(0, m_tail.size() - Keep);
+    }
+
+    std::atomic<qint64> &m_allRows;
+    QByteArray m_work;
+    QByteArray m_tail;
+    qsizetype m_carry = 0;
+    qint64 m_rows = 0;
+    QString m_problem;
+};
+
+// Reads the current member to its end: a worksheet's bytes go to the sheet's
+// scan, which counts its rows into `sheetRows` and `allRows`; any other XML
+// part's (a few kilobytes each) to the XML reader.
 QString checkMember(unzFile zip, const QByteArray &name, quint64 size, bool sheet,
                     qint64 &sheetRows, std::atomic<qint64> &allRows)
 {
-    const bool xml = name.endsWith(".xml") || name.endsWith(".rels");
+    const bool xml = !sheet && (name.endsWith(".xml") || name.endsWith(".rels"));
     if (unzOpenCurrentFile(zip) != UNZ_OK)
         return texts::workbook::CutShort.toString();
     QXmlStreamReader reader;
+    SheetScan scan(allRows);
     bool ended = false;
     auto readTokens = [&] {
         while (!reader.atEnd()) {
-            const QXmlStreamReader::TokenType token = reader.readNext();
-            if (token == QXmlStreamReader::StartElement && sheet && reader.name() == u"row") {
-                ++sheetRows;
-                allRows.fetch_add(1, std::memory_order_relaxed);
-            } else if (token == QXmlStreamReader::EndDocument)
+            if (reader.readNext() == QXmlStreamReader::EndDocument)
                 ended = true;
         }
     };
@@ -116,6 +242,8 @@ QString checkMember(unzFile zip, const QByteArray &name, quint64 size, bool shee
     int got = 0;
     while ((got = unzReadCurrentFile(zip, block.data(), unsigned(block.size()))) > 0) {
         total += quint64(got);
+        if (sheet)
+            scan.feed(QByteArrayView(block.constData(), got));
         if (xml) {
             reader.addData(QByteArray::fromRawData(block.constData(), got));
             readTokens();
@@ -140,6 +268,11 @@ QString checkMember(unzFile zip, const QByteArray &name, quint64 size, bool shee
         return texts::workbook::CutShort.toString();
     if (xml && !ended)
         return partProblem(name, texts::workbook::PartNotXml, reader.errorString());
+    if (sheet) {
+        if (const QString wrong = scan.finish(); !wrong.isEmpty())
+            return partProblem(name, texts::workbook::PartNotXml, wrong);
+        sheetRows = scan.rows();
+    }
     return {};
 }
 

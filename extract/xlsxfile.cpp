@@ -55,17 +55,12 @@ struct Sheet
     QString name;
 };
 
-// The sheet's name as the filter's range (a formula) refers to it.
-// libxlsxwriter quotes it only where it holds other than ASCII letters,
-// digits, "_" and "."; Excel's formulas need the quotes also around a name
-// that begins with a digit or reads as a cell reference ("2023", "A1",
-// "R1C1"), and take them around any name. So always quoted, apostrophes
-// doubled.
+// libxlsxwriter quotes a sheet's name in the filter's range only where it
+// holds other than ASCII letters, digits, "_" and "."; the worksheet gets the
+// name as FormulaSheetName gives it instead.
 bool quoteSheetName(lxw_worksheet *sheet, const QString &name)
 {
-    QString quoted = name;
-    quoted.replace(u'\'', u"''"_s);
-    char *copy = lxw_strdup((u'\'' + quoted + u'\'').toUtf8().constData());
+    char *copy = lxw_strdup(FormulaSheetName(name).toUtf8().constData());
     if (!copy)
         return false;
     // The worksheet's own copy, made by the library with malloc and freed by
@@ -294,6 +289,13 @@ bool writeWorkbook(const QList<Sheet> &sheets, const QString &title, QIODevice &
 }
 
 } // namespace
+
+QString FormulaSheetName(QStringView sheetName)
+{
+    QString quoted = sheetName.toString();
+    quoted.replace(u'\'', u"''"_s);
+    return u'\'' % quoted % u'\'';
+}
 
 bool WriteXlsxTo(const std::vector<Friend> &friends, QStringView groupName, QIODevice &device,
                  WriteProgress &progress, QString &reason)

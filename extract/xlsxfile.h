@@ -18,6 +18,13 @@ class WriteProgress;
 // The most friends one worksheet holds: Excel's 1,048,576 rows, less the header.
 inline constexpr qsizetype MaxWorkbookFriends = 1048575;
 
+// A sheet's name as a formula (the filter's range) refers to it. Excel's
+// formulas need quotes around a name that holds other than letters, digits,
+// "_" and ".", and also around one that begins with a digit or reads as a
+// cell reference ("2023", "A1", "R1C1"); they take them around any name. So
+// always quoted, apostrophes doubled.
+QString FormulaSheetName(QStringView sheetName);
+
 // The friends as an Excel workbook (.xlsx), through libxlsxwriter: one
 // worksheet named after the group, the header row "昵称", "QQ号码", "邮箱"
 // frozen above one row a friend in page order, an autofilter over the three

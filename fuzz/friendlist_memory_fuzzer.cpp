@@ -20,6 +20,13 @@
 // cards. What only a file system shows
 // (the temporary file, the rename, what lands in the folder) stays with
 // friendlist_fuzzer.
+//
+// Built with QQFRIENDS_FUZZ_TEXT_ONLY, this is friendlist_text_fuzzer, which
+// makes no workbook at all (building, zipping and reading one back takes
+// nine tenths of an input's time): where bit 4 asks for the workbook it checks
+// the texts the writer would hand to one instead, every cell's text and the
+// sheet's name in the sheet and in a formula, by the same rules, at thousands
+// of inputs a second.
 
 #include "extract/friendcontacts.h"
 #include "extract/friendlistfile.h"
@@ -28,6 +35,7 @@
 #include "extract/saveformat.h"
 #include "extract/texts.h"
 #include "extract/vcardfile.h"
+#include "extract/workbooktext.h"
 #include "extract/writeprogress.h"
 #include "extract/xlsxfile.h"
 #include "fuzz/fuzzinput.h"
@@ -42,6 +50,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <tuple>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -110,6 +120,7 @@ const Folders &folders()
     return made;
 }
 
+#ifndef QQFRIENDS_FUZZ_TEXT_ONLY
 void checkTemporaryFolderEmpty()
 {
     const QStringList left = QDir(folders().temp)
@@ -153,6 +164,35 @@ void checkWorkbook(const std::vector<qqf::Friend> &friends,
           "a refused write of the workbook was not reported");
     checkTemporaryFolderEmpty();
 }
+
+#else
+// The texts the workbook writer hands to libxlsxwriter, checked by the rules
+// the read-back applies to the cells and the sheet's name.
+void checkWorkbookTexts(const std::vector<qqf::Friend> &friends,
+                        const std::vector<fuzzing::PageFriend> &expected, const QString &groupName)
+{
+    check(friends.size() == expected.size(), "friends for the workbook",
+          QString::number(friends.size()) + u" != "_s + QString::number(expected.size()));
+    for (size_t i = 0; i < friends.size(); ++i) {
+        const QString address = expected[i].number + qqf::texts::extract::MailSuffix;
+        for (const auto &[cell, written, text] :
+             { std::tuple(u"name", qqf::WorkbookCellText(friends[i].nickname),
+                          QStringView(expected[i].name)),
+               std::tuple(u"number", qqf::WorkbookCellText(friends[i].number),
+                          QStringView(expected[i].number)),
+               std::tuple(u"address", qqf::WorkbookCellText(qqf::FriendAddress(friends[i])),
+                          QStringView(address)) }) {
+            const QString problem = fuzzing::cellTextProblem(cell, written, text);
+            check(problem.isEmpty(), "workbook:", problem);
+        }
+    }
+    const QString sheetName = qqf::SheetNameFor(groupName);
+    const QString problem =
+            fuzzing::groupSheetProblem(sheetName, qqf::FormulaSheetName(sheetName), groupName);
+    check(problem.isEmpty(), "workbook:", problem);
+}
+
+#endif
 
 // The cards written into memory, read back by the rules of vCard; then onto
 // a device that fills up at `failAt` 256ths of their size.
@@ -241,8 +281,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (data[0] & 0x30) {
         const std::vector<qqf::Friend> friends = qqf::FriendsOf(list);
         const std::vector<fuzzing::PageFriend> onPage = fuzzing::pageFriends(list);
+#ifdef QQFRIENDS_FUZZ_TEXT_ONLY
+        if (data[0] & 0x10)
+            checkWorkbookTexts(friends, onPage, *list.groupName);
+#else
         if (data[0] & 0x10)
             checkWorkbook(friends, onPage, *list.groupName, data[0] & 0x40, data[size - 1]);
+#endif
         if (data[0] & 0x20)
             checkCards(friends, onPage, *list.groupName, data[size - 1]);
     }

@@ -108,7 +108,8 @@ struct Card
     std::optional<QString> categories;
 };
 
-QString cardProblem(const Card &card, const PageFriend &friendEntry, QStringView label)
+QString cardProblem(const Card &card, const PageFriend &friendEntry, QStringView label,
+                    const QString &labelAsRead)
 {
     if (!card.version)
         return u"no VERSION:3.0"_s;
@@ -150,7 +151,7 @@ QString cardProblem(const Card &card, const PageFriend &friendEntry, QStringView
     if (categories.size() != 1)
         return u"CATEGORIES holds "_s + QString::number(categories.size()) + u" groups"_s;
     const std::optional<QString> category = unescaped(categories[0]);
-    if (!category || *category != cardText(label))
+    if (!category || *category != labelAsRead)
         return u"CATEGORIES reads "_s + shown(*card.categories) + u" for "_s + shown(label);
     return {};
 }
@@ -200,9 +201,13 @@ QString vcardProblem(const QByteArray &file, const std::vector<PageFriend> &frie
     }
 
     QStringView label = groupName.first(qMin(groupName.size(), GroupLabelUnits));
-    if (label.size() == GroupLabelUnits && label.back().isHighSurrogate())
+    // Cut where a longer name would lose half a pair; a name that fits is
+    // whole, a lone surrogate at its end too.
+    if (groupName.size() > GroupLabelUnits && label.back().isHighSurrogate())
         label.chop(1);
 
+    // The label as a card holds it, the same for every card.
+    const QString labelAsRead = cardText(label);
     size_t count = 0;
     std::optional<Card> card;
     for (const QString &line : std::as_const(lines)) {
@@ -228,7 +233,7 @@ QString vcardProblem(const QByteArray &file, const std::vector<PageFriend> &frie
                 return u"END:"_s + value + where;
             if (count == friends.size())
                 return u"more cards than friends"_s;
-            if (const QString problem = cardProblem(*card, friends[count], label);
+            if (const QString problem = cardProblem(*card, friends[count], label, labelAsRead);
                 !problem.isEmpty())
                 return problem + where;
             card.reset();

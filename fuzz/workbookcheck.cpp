@@ -251,6 +251,38 @@ QString sheetNameProblem(QStringView name)
     return {};
 }
 
+QString cellTextProblem(QStringView cell, QStringView written, QStringView text)
+{
+    // libxlsxwriter takes at most as many characters as a cell holds units.
+    const qsizetype characters = QStringView(written).toUcs4().size();
+    if (characters > CellUnits)
+        return u"the "_s + cell + u" cell is written as "_s + QString::number(characters)
+                + u" characters"_s;
+    if (xmlHeld(written) != written)
+        return u"the "_s + cell + u" cell is written with what XML can't hold: "_s + shown(written);
+    for (QChar c : written) {
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n')
+            return u"the "_s + cell + u" cell is written with a control character: "_s
+                    + shown(written);
+    }
+    return cellProblem(cell, qqf::test::ExcelText(written), text);
+}
+
+QString groupSheetProblem(QStringView sheetName, QStringView inFormula, QStringView groupName)
+{
+    if (const QString problem = sheetNameProblem(sheetName); !problem.isEmpty())
+        return problem;
+    if (sheetNameProblem(groupName).isEmpty() && isPlainText(groupName) && sheetName != groupName)
+        return u"the sheet is named "_s + shown(sheetName) + u" for the group "_s
+                + shown(groupName);
+    QString quoted = sheetName.toString();
+    quoted.replace(u'\'', u"''"_s);
+    if (inFormula != QString(u'\'' + quoted + u'\'')
+        && !(inFormula == sheetName && mayStandUnquoted(sheetName)))
+        return u"a formula names the sheet "_s + shown(sheetName) + u" as "_s + shown(inFormula);
+    return {};
+}
+
 QString workbookProblem(const QString &path, const std::vector<PageFriend> &friends,
                         QStringView groupName)
 {

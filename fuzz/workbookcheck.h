@@ -24,4 +24,13 @@ QString workbookProblem(const QString &path, const std::vector<PageFriend> &frie
 // Why `name` can't name an Excel worksheet; empty when it can.
 QString sheetNameProblem(QStringView name);
 
+// The checks of workbookProblem that need no workbook, for the texts a writer
+// hands to one. What is wrong with `written`, the text given for the `cell`
+// (name, number, address) of `text`: it must be XML text that Excel reads
+// back, its escapes undone, as `text` reads in a cell.
+QString cellTextProblem(QStringView cell, QStringView written, QStringView text);
+// What is wrong with `sheetName`, given to the worksheet of the group
+// `groupName`, and with `inFormula`, the name as the filter's range refers to it.
+QString groupSheetProblem(QStringView sheetName, QStringView inFormula, QStringView groupName);
+
 } // namespace fuzzing

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of step two with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and fuzzes one of them for a bounded time.
-#   scripts/fuzz.sh [seconds] [memory|disk|vcard]
+#   scripts/fuzz.sh [seconds] [text|memory|disk|vcard]
 # Default: 60 s of the in-memory target (friendlist_memory_fuzzer: the text
 # file into memory for every input, the workbook and the cards into a folder
-# in RAM where the first byte asks for them); "disk" runs friendlist_fuzzer,
+# in RAM where the first byte asks for them); "text" runs the same without
+# the workbook itself, its cell texts and sheet name checked instead
+# (friendlist_text_fuzzer, thousands of inputs a second); "disk" runs friendlist_fuzzer,
 # which saves every file into a temporary folder through the real save.
 # scripts/fuzz.sh 3600 for a long run.
 # The seeds in fuzz/corpus are read, never written; what the fuzzer finds goes
@@ -18,6 +20,13 @@ build=${QQFRIENDS_FUZZ_BUILD:-build-fuzz}
 cxx=${QQFRIENDS_FUZZ_CXX:-$(command -v clang++-14 || command -v clang++)}
 
 case $which in
+text)
+    target=friendlist_text_fuzzer
+    corpus=$build/corpus-text
+    # Short inputs keep it at thousands a second; the seams of the passes
+    # come from the small pieces, as in the in-memory target.
+    max_len=4096
+    ;;
 memory)
     target=friendlist_memory_fuzzer
     corpus=$build/corpus-memory
@@ -40,7 +49,7 @@ vcard)
     max_len=65536
     ;;
 *)
-    echo "usage: scripts/fuzz.sh [seconds] [memory|disk|vcard]" >&2
+    echo "usage: scripts/fuzz.sh [seconds] [text|memory|disk|vcard]" >&2
     exit 2
     ;;
 esac

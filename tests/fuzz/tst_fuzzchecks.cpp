@@ -34,6 +34,8 @@ private Q_SLOTS:
     void workbook();
     void sheetNames_data();
     void sheetNames();
+    void workbookTexts_data();
+    void workbookTexts();
     void cards_data();
     void cards();
 };
@@ -150,6 +152,42 @@ void TestFuzzChecks::sheetNames()
     QFETCH(QString, name);
     QFETCH(bool, allowed);
     QCOMPARE(fuzzing::sheetNameProblem(name).isEmpty(), allowed);
+}
+
+void TestFuzzChecks::workbookTexts_data()
+{
+    QTest::addColumn<QString>("written"); // a name cell's text as handed to the workbook
+    QTest::addColumn<QString>("text");    // the friend's name
+    QTest::addColumn<QString>("problem"); // the start of it; empty: none
+
+    QTest::newRow("as it is") << u"张三"_s << u"张三"_s << QString();
+    QTest::newRow("a control character escaped") << u"a_x0001_b"_s << u"a\u0001b"_s << QString();
+    QTest::newRow("a control character as it is")
+            << u"a\u0001b"_s << u"a\u0001b"_s << u"the name cell is written with a control"_s;
+    QTest::newRow("a lone surrogate") << u"a"_s + QChar(0xD800) << u"a"_s + QChar(0xD800)
+                                      << u"the name cell is written with what XML"_s;
+    QTest::newRow("another name") << u"李四"_s << u"张三"_s << u"the name cell reads"_s;
+    QTest::newRow("32,767 characters, pairs among them")
+            << QString(32766, u'a') + u"😀"_s << QString(32766, u'a') + u"😀"_s << QString();
+    QTest::newRow("32,768 characters")
+            << QString(32768, u'a') << QString(32768, u'a') << u"the name cell is written as"_s;
+}
+
+// The text target's checks of what a writer hands to a workbook: the rules of
+// the read-back, without a workbook.
+void TestFuzzChecks::workbookTexts()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, text);
+    QFETCH(QString, problem);
+    const QString found = fuzzing::cellTextProblem(u"name", written, text);
+    QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.startsWith(problem), qPrintable(found));
+
+    QVERIFY(fuzzing::groupSheetProblem(u"组"_s, u"'组'"_s, u"组"_s).isEmpty());
+    QVERIFY(fuzzing::groupSheetProblem(u"it's"_s, u"'it''s'"_s, u"it's"_s).isEmpty());
+    QVERIFY(!fuzzing::groupSheetProblem(u"it's"_s, u"'it's'"_s, u"it's"_s).isEmpty());
+    QVERIFY(!fuzzing::groupSheetProblem(u"A1"_s, u"A1"_s, u"A1"_s).isEmpty());
+    QVERIFY(!fuzzing::groupSheetProblem(u"组 (2)"_s, u"'组 (2)'"_s, u"组"_s).isEmpty());
 }
 
 void TestFuzzChecks::cards_data()
