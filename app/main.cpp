@@ -3,13 +3,17 @@
 #include "app/settings.h"
 #include "extract/programinfo.h"
 #include "platform/appfolders.h"
+#if QQFRIENDS_WEB_VIEW
 #include "platform/qt/webengineenvironment.h"
+#endif
 #include "platform/systemdesktop.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTranslator>
+#if QQFRIENDS_WEB_VIEW
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#endif
 
 #include <cstring>
 
@@ -59,12 +63,18 @@ public:
     QCoreApplication::installTranslator(&words);
     // The browser inside the window is a Chromium of its own; which one tells
     // how current its web platform and security fixes are.
+#if QQFRIENDS_WEB_VIEW
     QCoreApplication::setApplicationVersion(
             qqf::program::Version % u'\n'
             % qqf::texts::app::EngineVersions.toString().arg(
                     QLatin1StringView(qVersion()), QLatin1StringView(qWebEngineVersion()),
                     QLatin1StringView(qWebEngineChromiumVersion()),
                     QLatin1StringView(qWebEngineChromiumSecurityPatchVersion())));
+#else
+    QCoreApplication::setApplicationVersion(
+            qqf::program::Version % u'\n'
+            % qqf::texts::app::NoWebViewVersions.toString().arg(QLatin1StringView(qVersion())));
+#endif
 
     QCommandLineParser parser;
     parser.setApplicationDescription(qqf::program::Title % u' ' % qqf::program::Version % u"\n\n"_s
@@ -89,7 +99,9 @@ int main(int argc, char *argv[])
     if (asksForInformation(argc, argv))
         showInformation(argc, argv);
 
+#if QQFRIENDS_WEB_VIEW
     qqf::prepareWebEngineEnvironment();
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"qqfriends"_s);
     QApplication::setApplicationVersion(qqf::program::Version.toString());

@@ -28,7 +28,13 @@ class QtClipboard;
 class QtEventPump;
 class SessionTracker;
 class StatusBarPanel;
+#if QQFRIENDS_WEB_VIEW
 class WebEngineBrowser;
+using HostedBrowser = WebEngineBrowser;
+#else
+class NoViewBrowser;
+using HostedBrowser = NoViewBrowser;
+#endif
 class WidgetMessageBox;
 
 // The main window: the mail front end in its browser, the two step buttons,
@@ -50,7 +56,7 @@ public:
           MessageBox *messages = nullptr, QWidget *parent = nullptr);
     ~Form1() override;
 
-    WebEngineBrowser *browser() const { return WebBrowser1; }
+    HostedBrowser *browser() const { return WebBrowser1; }
     QString friendsFolder() const;
     QString statusText() const;
     float progressValue() const;
@@ -83,7 +89,7 @@ private:
     const AppFolders &m_folders;
 
     // Controls, with their designer names.
-    WebEngineBrowser *WebBrowser1 = nullptr;
+    HostedBrowser *WebBrowser1 = nullptr;
     QPushButton *Command4 = nullptr;
     QPushButton *Command6 = nullptr;
     ClickableLabel *Image1 = nullptr;
