@@ -29,12 +29,12 @@ public:
     void setServiceScope(std::function<bool(const QUrl &)> inService, Desktop *desktop);
 
     void navigate(const QString &address) override;
-    void stop() override {}
+    void stop() override { }
     QString locationUrl() const override { return QString(); }
     void execCommand(BrowserCommand command) override { Q_UNUSED(command) }
     void setSilent(bool silent) override { Q_UNUSED(silent) }
     PageList readList(const std::function<void(int percent)> &progress) override;
-    void deleteSessionData() override {}
+    void deleteSessionData() override { }
     QList<GroupPanelEntry> readGroupPanel() override { return {}; }
     GroupOpening openGroup(const GroupPanelEntry &entry, std::chrono::milliseconds timeout,
                            const std::function<bool()> &stop) override;

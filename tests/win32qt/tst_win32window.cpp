@@ -135,7 +135,8 @@ void TestWin32Window::aboutAndSystemInformation()
         key.sync();
         QCOMPARE(key.status(), QSettings::NoError);
     }
-    const auto removeKey = qScopeGuard([] { QSettings(MsInfoKey, QSettings::NativeFormat).clear(); });
+    const auto removeKey =
+            qScopeGuard([] { QSettings(MsInfoKey, QSettings::NativeFormat).clear(); });
 
     item(m_form, "mnu_about")->trigger();
     qqf::frmAbout *about = m_form->aboutWindow();
