@@ -15,6 +15,8 @@ inline constexpr QStringView AboutDisclaimer = u"";
 inline constexpr QStringView AboutOk = u"确定";
 inline constexpr QStringView AboutSysInfo = u"系统信息(&S)...";
 inline constexpr QStringView AboutEnginePrefix = u"浏览器内核：Chromium ";
+// The Windows build made without a web view.
+inline constexpr QStringView AboutNoWebView = u"浏览器内核：无（此版本没有网页视图）";
 inline constexpr QStringView WebScheme = u"http://";
 
 } // namespace qqf::texts::about

@@ -12,7 +12,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#if QQFRIENDS_WEB_VIEW
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#endif
 
 namespace qqf {
 
@@ -150,11 +152,15 @@ void frmAbout::load()
     // The Chromium version is what tells how old the engine is; with Qt
     // WebEngine's beside it the line runs past the window, so that one waits
     // in the tooltip.
+#if QQFRIENDS_WEB_VIEW
     const QString engine = texts::about::AboutEnginePrefix
             % QLatin1StringView(qWebEngineChromiumVersion());
     lblEngine->setText(engine);
     lblEngine->setToolTip(engine % u" (Qt WebEngine "_s % QLatin1StringView(qWebEngineVersion())
                           % u')');
+#else
+    lblEngine->setText(texts::about::AboutNoWebView.toString());
+#endif
     Image1->setPixmap(picIcon->pixmap());
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

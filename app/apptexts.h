@@ -83,6 +83,8 @@ inline constexpr QStringView VersionOptionHelp = u"显示版本并退出。";
 // %4 the Chromium whose security fixes it has.
 inline constexpr QStringView EngineVersions =
         u"Qt %1，Qt WebEngine %2（Chromium %3，安全修复截至 Chromium %4）";
+// The second line of --version in the Windows build without a web view.
+inline constexpr QStringView NoWebViewVersions = u"Qt %1，没有网页视图（无 Qt WebEngine）";
 // The words of Qt's command-line parser in the help.
 inline constexpr QStringView ParserUsage = u"用法：%1";
 inline constexpr QStringView ParserOptionsPlaceholder = u"[选项]";

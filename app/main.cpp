@@ -6,7 +6,9 @@
 #include "app/systemlanguage.h"
 #include "extract/programinfo.h"
 #include "platform/appfolders.h"
+#if QQFRIENDS_WEB_VIEW
 #include "platform/qt/webengineenvironment.h"
+#endif
 #include "platform/qt/widgetmessagebox.h"
 #include "platform/systemdesktop.h"
 
@@ -15,7 +17,9 @@
 #include <QDir>
 #include <QTimer>
 #include <QTranslator>
+#if QQFRIENDS_WEB_VIEW
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
+#endif
 
 #include <cstring>
 
@@ -65,12 +69,18 @@ public:
     QCoreApplication::installTranslator(&words);
     // The browser inside the window is a Chromium of its own; which one tells
     // how current its web platform and security fixes are.
+#if QQFRIENDS_WEB_VIEW
     QCoreApplication::setApplicationVersion(
             qqf::program::Version % u'\n'
             % qqf::texts::app::EngineVersions.toString().arg(
                     QLatin1StringView(qVersion()), QLatin1StringView(qWebEngineVersion()),
                     QLatin1StringView(qWebEngineChromiumVersion()),
                     QLatin1StringView(qWebEngineChromiumSecurityPatchVersion())));
+#else
+    QCoreApplication::setApplicationVersion(
+            qqf::program::Version % u'\n'
+            % qqf::texts::app::NoWebViewVersions.toString().arg(QLatin1StringView(qVersion())));
+#endif
 
     QCommandLineParser parser;
     // The help file this program opens, where it is.
@@ -99,7 +109,9 @@ int main(int argc, char *argv[])
     if (asksForInformation(argc, argv))
         showInformation(argc, argv);
 
+#if QQFRIENDS_WEB_VIEW
     qqf::prepareWebEngineEnvironment();
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"qqfriends"_s);
     QApplication::setApplicationVersion(qqf::program::Version.toString());

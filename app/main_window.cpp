@@ -22,7 +22,6 @@
 #include "platform/ansicodec.h"
 #include "platform/appfolders.h"
 #include "platform/desktop.h"
-#include "platform/qt/browsersession.h"
 #include "platform/qt/carddavclient.h"
 #include "platform/qt/elidedlabel.h"
 #include "platform/qt/keychainsecretstore.h"
@@ -30,7 +29,12 @@
 #include "platform/qt/qtclipboard.h"
 #include "platform/qt/qteventpump.h"
 #include "platform/qt/statusbarpanel.h"
+#if QQFRIENDS_WEB_VIEW
+#include "platform/qt/browsersession.h"
 #include "platform/qt/webenginebrowser.h"
+#else
+#include "platform/win32qt/noviewbrowser_win32.h"
+#endif
 #include "platform/qt/widgetmessagebox.h"
 #include "platform/windowframe.h"
 
@@ -168,7 +172,7 @@ void Form1::createControls()
     Command6 = makeButton(band, "Command6", texts::app::Command6Caption, QRect(552, 24, 113, 25));
     layout->addWidget(band);
 
-    WebBrowser1 = new WebEngineBrowser(central);
+    WebBrowser1 = new HostedBrowser(central);
     WebBrowser1->setObjectName(u"WebBrowser1"_s);
     // Only the mail service shows here; the desktop's browser opens the rest.
     WebBrowser1->setServiceScope(
@@ -195,13 +199,15 @@ void Form1::createControls()
     downloads->setObjectName(u"downloadStatus"_s);
     downloads->hide();
     StatusBar1->addPermanentWidget(downloads);
-    connect(WebBrowser1, &WebEngineBrowser::downloadStatus, downloads,
+    connect(WebBrowser1, &HostedBrowser::downloadStatus, downloads,
             [downloads](const QString &text) {
                 downloads->setWholeText(text);
                 downloads->setVisible(!text.isEmpty());
             });
+#if QQFRIENDS_WEB_VIEW
     WebBrowser1->session()->setFileNameRule(
             [](const QString &suggested) { return DownloadFileName(suggested); });
+#endif
 
     // They show what the session tracker and the extraction keep (the
     // session id, the group's name and heading), empty at start as those are.

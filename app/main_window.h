@@ -30,7 +30,13 @@ class QtEventPump;
 class SecretStore;
 class SessionTracker;
 class StatusBarPanel;
+#if QQFRIENDS_WEB_VIEW
 class WebEngineBrowser;
+using HostedBrowser = WebEngineBrowser;
+#else
+class NoViewBrowser;
+using HostedBrowser = NoViewBrowser;
+#endif
 class WidgetMessageBox;
 
 // The main window: the mail front end in its browser, the two step buttons,
@@ -52,7 +58,7 @@ public:
           MessageBox *messages = nullptr, QWidget *parent = nullptr);
     ~Form1() override;
 
-    WebEngineBrowser *browser() const { return WebBrowser1; }
+    HostedBrowser *browser() const { return WebBrowser1; }
     QString friendsFolder() const;
     QString statusText() const;
     float progressValue() const;
@@ -86,7 +92,7 @@ private:
     const AppFolders &m_folders;
 
     // Controls, with their designer names.
-    WebEngineBrowser *WebBrowser1 = nullptr;
+    HostedBrowser *WebBrowser1 = nullptr;
     QPushButton *Command4 = nullptr;
     QPushButton *Command6 = nullptr;
     ClickableLabel *Image1 = nullptr;

@@ -95,6 +95,14 @@ WriteResult SaveWholeFile(const QString &filePath, const FileContents &write)
                               : texts::save::WriteFailure.toString(),
                       file.errorString());
     }
+    // Where the system lets a file in use be deleted (Windows, Wine), the
+    // folder can go while the file is written and the commit still succeed:
+    // the file is gone then, and nothing was saved.
+    if (!QFileInfo::exists(filePath)) {
+        if (const QString problem = FolderProblem(QFileInfo(filePath)); !problem.isEmpty())
+            return failed(problem);
+        return failed(texts::save::WriteFailure.toString());
+    }
     return { true, {} };
 }
 

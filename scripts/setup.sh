@@ -21,6 +21,8 @@ qqfriends_main_packages=(
 # The Windows cross build and its run under Wine (scripts/test-win32.sh).
 qqfriends_win32_packages=(
     cmake make g++-mingw-w64-x86-64-posix googletest wine wine64 locales xvfb xauth
+    ninja-build dpkg-dev gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev qt6-base-dev-tools librsvg2-bin
+    nsis zip unzip icoutils fonts-wqy-microhei xdotool openbox x11-apps netpbm
 )
 
 # Line coverage of the fuzzing corpus (scripts/fuzz-coverage.sh): clang's

@@ -1,14 +1,22 @@
 #!/usr/bin/env bash
-# Cross-builds every target of qqfriends that needs no Qt, tests included, for
-# 64-bit Windows with mingw-w64 and runs the tests under Wine, in a
-# Simplified-Chinese locale (ANSI code page 936) and a fresh Wine prefix inside
-# the build folder. The Win32 code that sits on Qt gets a syntax check.
+# Cross-builds qqfriends for 64-bit Windows with mingw-w64 and runs its tests
+# under Wine, in a Simplified-Chinese locale (ANSI code page 936) and a fresh
+# Wine prefix inside the build folder:
+#   - every target that needs no Qt, tests included (preset mingw);
+#   - the whole window program without its web view and the tests that need
+#     no web page (preset mingw-qt), on the Qt for Windows that
+#     scripts/win32-qt.sh builds from Debian's source once and then takes
+#     from its cache; then the Windows package (scripts/package-win32.sh),
+#     installed, started and uninstalled.
+# QQFRIENDS_SKIP_WIN32_QT=1 leaves the second part out.
 #
-#   scripts/test-win32.sh [build-folder]      (default: build-mingw)
+#   scripts/test-win32.sh [build-folder]      (default: build-mingw; the Qt
+#                                              build goes to build-folder/qt)
 #
 # Installs what is missing with apt-get (as root). Needs no display: the tests
 # that create windows run inside xvfb-run. Ends with "N passed, N failed" (test
-# programs and Qt glue files) and a non-zero status when anything failed.
+# programs, the window program's build and its package) and a non-zero status
+# when anything failed.
 set -euo pipefail
 
 # Runs inside xvfb-run: boots the prefix, runs every test program through
@@ -24,18 +32,32 @@ run_tests() {
     wineserver --wait
     # CTest runs each test program through Wine, the toolchain file's
     # emulator; a program that fails shows its whole output.
-    local log=$wine_dir/logs/ctest.log status=0
-    ctest --test-dir "$build_dir" --output-on-failure --timeout 900 >"$log" 2>&1 || status=$?
-    cat "$log"
-    local total failed
-    total=$(sed -n 's/.* tests\? failed out of \([0-9]*\)$/\1/p' "$log" | tail -1)
-    failed=$(sed -n 's/.*tests passed, \([0-9]*\) tests\? failed out of.*/\1/p' "$log" | tail -1)
-    total=${total:-0}
-    failed=${failed:-0}
-    if [[ $status != 0 && $failed == 0 ]]; then
-        failed=1 # CTest itself failed, or no test ran
+    local passed=0 failed=0 folder
+    local folders=("$build_dir")
+    [[ -f $build_dir/qt/CTestTestfile.cmake ]] && folders+=("$build_dir/qt")
+    for folder in "${folders[@]}"; do
+        local log=$wine_dir/logs/ctest-$(basename "$folder").log status=0
+        ctest --test-dir "$folder" --output-on-failure --timeout 900 >"$log" 2>&1 || status=$?
+        cat "$log"
+        local total some_failed
+        total=$(sed -n 's/.* tests\? failed out of \([0-9]*\)$/\1/p' "$log" | tail -1)
+        some_failed=$(sed -n 's/.*tests passed, \([0-9]*\) tests\? failed out of.*/\1/p' "$log" | tail -1)
+        total=${total:-0}
+        some_failed=${some_failed:-0}
+        if [[ $status != 0 && $some_failed == 0 ]]; then
+            some_failed=1 # CTest itself failed, or no test ran
+        fi
+        passed=$((passed + total - some_failed))
+        failed=$((failed + some_failed))
+    done
+    # The package: installed, started and uninstalled.
+    if [[ -d $build_dir/qt/package ]]; then
+        if bash "$(dirname "$0")/test-win32-package.sh" "$build_dir/qt/package"; then
+            passed=$((passed + 1))
+        else
+            failed=$((failed + 1))
+        fi
     fi
-    local passed=$((total - failed))
     wineserver --kill || true
     echo "$passed $failed" >"$wine_dir/logs/counts"
 }
@@ -62,33 +84,30 @@ fi
 cmake -S "$source_dir" --preset mingw -B "$build_dir" -DQQFRIENDS_WERROR=ON >/dev/null
 cmake --build "$build_dir" -j2
 
-# --- the Win32 code on Qt: a syntax check --------------------------------
-# Debian has no Qt for mingw-w64, so the Qt glue of the Windows build can't be
-# built here. It is compiled as far as the syntax with the cross compiler
-# against this system's Qt headers (their Linux configuration aside); a real
-# build of it needs Windows (docs/windows-build.md).
-glue_checked=0
-glue_failed=0
-qt_headers=$(qtpaths6 --query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)
-if [[ -f $qt_headers/QtWidgets/QWidget ]]; then
-    for source in "$source_dir"/platform/win32qt/*.cpp; do
-        source=${source#"$source_dir"/}
-        if x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only -Wall -Wextra -Wpedantic -Werror \
-            -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual -Wold-style-cast \
-            -Wno-attributes -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
-            -DQT_NO_CAST_FROM_ASCII -DQT_NO_CAST_TO_ASCII -DQT_NO_KEYWORDS \
-            -isystem "$qt_headers" -isystem "$qt_headers/QtCore" -isystem "$qt_headers/QtGui" \
-            -isystem "$qt_headers/QtWidgets" \
-            -I"$source_dir" -I"$build_dir/generated" "$source_dir/$source"; then
-            glue_checked=$((glue_checked + 1))
+# --- the window program on Qt for Windows ----------------------------------
+# Qt from Debian's source, built once into the cache (minutes on two cores
+# when missing, nothing when there); then the program, its tests and its
+# package.
+qt_built=0
+qt_failed=0
+if [[ ${QQFRIENDS_SKIP_WIN32_QT:-0} != 1 ]]; then
+    qt_started=$(date +%s)
+    if prefix=$(bash "$source_dir/scripts/win32-qt.sh" | tail -1); then
+        echo "Qt for Windows ready in $(($(date +%s) - qt_started)) s"
+        cmake -S "$source_dir" --preset mingw-qt -B "$build_dir/qt" -DQQFRIENDS_WERROR=ON \
+            -DQQFRIENDS_WIN32_PREFIX="$prefix" >/dev/null
+        if cmake --build "$build_dir/qt" -j2 \
+            && bash "$source_dir/scripts/package-win32.sh" "$build_dir/qt" "$build_dir/qt/package"; then
+            qt_built=1
         else
-            echo "syntax check failed: $source"
-            glue_failed=$((glue_failed + 1))
+            echo "the window program for Windows did not build"
+            qt_failed=1
+            rm -rf "$build_dir/qt/package"
         fi
-    done
-    echo "Qt glue for Win32: $glue_checked files pass the syntax check, $glue_failed fail"
-else
-    echo "Qt glue for Win32: not checked (no Qt headers in $qt_headers)"
+    else
+        echo "no Qt for Windows: scripts/win32-qt.sh failed"
+        qt_failed=1
+    fi
 fi
 
 # --- Wine, Simplified Chinese, headless -----------------------------------
@@ -100,10 +119,18 @@ if [[ ! -d $locale_dir/zh_CN.UTF-8 ]]; then
     localedef -i zh_CN -f UTF-8 "$locale_dir/zh_CN.UTF-8"
 fi
 export LOCPATH=$locale_dir
+# Qt's test library prints to the debugger's output when it sees no console
+# (as under Wine); its tests write their logs to files instead (tests/CMakeLists.txt).
 export WINEPREFIX=$wine_dir/prefix WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko: nothing may be downloaded, and no prompt may wait.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
+# The Qt and compiler DLLs of the Qt build's programs, where Wine finds them.
+if [[ -n ${prefix-} ]]; then
+    gcc_dlls=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
+    export WINEPATH="Z:${prefix%%;*}/bin;Z:$gcc_dlls;Z:/usr/x86_64-w64-mingw32/lib"
+    export QT_PLUGIN_PATH="Z:${prefix%%;*}/plugins"
+fi
 
 rm -rf "$WINEPREFIX"
 mkdir -p "$wine_dir/logs"
@@ -120,8 +147,8 @@ else
     failed=1
     echo "the test run ended early; see $wine_dir/logs" >&2
 fi
-passed=$((passed + glue_checked))
-failed=$((failed + glue_failed))
+passed=$((passed + qt_built))
+failed=$((failed + qt_failed))
 echo "took $(( $(date +%s) - started )) s"
 echo "$passed passed, $failed failed"
 [[ $failed == 0 && $passed != 0 ]]

@@ -23,6 +23,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <cstdio>
 #include <cstring>
 
@@ -80,6 +84,11 @@ QString openInput(QFile &input, const Argument &name, bool stdinClosed)
     if (name.text == u"-") {
         if (stdinClosed)
             return u"无法读取标准输入：它已关闭。"_s;
+#ifdef Q_OS_WIN
+        // The page's bytes as they come: in its text mode, Windows' C runtime
+        // would take the CR out of every CR LF.
+        _setmode(0, _O_BINARY);
+#endif
         // Opened where it stands, so that input already read by others is not
         // read again.
         if (!input.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered,

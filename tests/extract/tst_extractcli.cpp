@@ -10,9 +10,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef Q_OS_WIN
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -31,6 +33,23 @@ QByteArray utf16(const QString &text, QStringConverter::Encoding encoding)
 }
 
 using qqf::test::readAll;
+
+// What the tool prints, as text: in the system's 8-bit encoding (UTF-8 on
+// Linux, the ANSI code page on Windows), lines ending as the system's do.
+QString shown(const QByteArray &bytes)
+{
+    QString text = QString::fromLocal8Bit(bytes);
+#ifdef Q_OS_WIN
+    text.replace(u"\r\n"_s, u"\n"_s);
+#endif
+    return text;
+}
+
+// A path as the tool names it: with the system's separators.
+QString shownPath(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
 using qqf::test::writeFile;
 
 // Every error message starts with the program's name.
@@ -61,13 +80,18 @@ private Q_SLOTS:
     void inputs_data();
     void inputs();
     void standardInput();
+#ifndef Q_OS_WIN
+    // A POSIX shell's redirections and file names of bytes.
     void standardInputFromItsPosition();
     void standardInputNotReadable_data();
     void standardInputNotReadable();
+#endif
     void writeFailure_data();
     void writeFailure();
+#ifndef Q_OS_WIN
     void pathOnFullStandardOutput();
     void nonUtf8Names();
+#endif
     void severalPages_data();
     void severalPages();
     void oneFile_data();
@@ -206,21 +230,21 @@ void TestExtractCli::inputs()
     QCOMPARE(run.exitCode, exitCode);
     const QStringList written = QDir(out).entryList(QDir::Files | QDir::Hidden);
     if (exitCode == 0) {
-        const QString expectedPath = out + u"/同学.xls"_s;
+        const QString expectedPath = shownPath(out + u"/同学.xls"_s);
         const QString namedGroup = written.value(0);
         QCOMPARE(written.size(), 1);
         QFile result(QDir(out).filePath(namedGroup));
         QVERIFY(result.open(QIODevice::ReadOnly));
         QCOMPARE(result.readAll(), file);
         if (namedGroup == u"同学.xls")
-            QCOMPARE(QString::fromLocal8Bit(run.out), expectedPath + u'\n');
+            QCOMPARE(shown(run.out), expectedPath + u'\n');
         QVERIFY(run.err.isEmpty());
     } else {
         QVERIFY(written.isEmpty());
         QVERIFY(run.out.isEmpty());
         QVERIFY(!run.err.isEmpty());
         if (!error.isEmpty())
-            QCOMPARE(QString::fromUtf8(run.err), ErrorStart + error);
+            QCOMPARE(shown(run.err), ErrorStart + error);
     }
 }
 
@@ -234,6 +258,7 @@ void TestExtractCli::standardInput()
     QCOMPARE(result.readAll(), PageFile);
 }
 
+#ifndef Q_OS_WIN
 // What a shell does: the standard input of a command in a group stands where
 // the commands before it left it.
 static Run runShell(const QString &script, const QStringList &arguments)
@@ -260,7 +285,7 @@ void TestExtractCli::standardInputFromItsPosition()
             { QString::number(skipped.size()), QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path(),
               pagePath });
     QCOMPARE(run.exitCode, 0);
-    QCOMPARE(QString::fromLocal8Bit(run.out), dir.filePath(u"同学.xls"_s) + u'\n');
+    QCOMPARE(shown(run.out), dir.filePath(u"同学.xls"_s) + u'\n');
     QCOMPARE(readAll(dir.filePath(u"同学.xls"_s)), PageFile);
 }
 
@@ -282,10 +307,12 @@ void TestExtractCli::standardInputNotReadable()
     const Run run = runShell(u"\"$1\" --out \"$2\" - "_s + redirect,
                              { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path() });
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(ErrorStart + error), run.err.constData());
+    QVERIFY2(shown(run.err).startsWith(ErrorStart + error), run.err.constData());
     QVERIFY(run.out.isEmpty());
     QVERIFY(QDir(dir.path()).isEmpty());
 }
+
+#endif
 
 void TestExtractCli::writeFailure_data()
 {
@@ -308,14 +335,16 @@ void TestExtractCli::writeFailure()
         QVERIFY(writeFile(outPath, "not a folder"));
     const Run run = extract({ u"--out"_s, outPath, u"-"_s }, Page.toUtf8());
     QCOMPARE(run.exitCode, 1);
-    const QString err = QString::fromUtf8(run.err);
-    QVERIFY2(err.startsWith(ErrorStart + u"好友列表没有保存到“"_s + outPath + u"/同学.xls”。\n"_s),
+    const QString err = shown(run.err);
+    QVERIFY2(err.startsWith(ErrorStart + u"好友列表没有保存到“"_s
+                            + shownPath(outPath + u"/同学.xls"_s) + u"”。\n"_s),
              qPrintable(err));
-    QVERIFY2(err.contains(reason.arg(outPath)), qPrintable(err));
+    QVERIFY2(err.contains(reason.arg(shownPath(outPath))), qPrintable(err));
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              out.endsWith(u".txt"_s) ? QStringList { out } : QStringList {});
 }
 
+#ifndef Q_OS_WIN
 void TestExtractCli::pathOnFullStandardOutput()
 {
     QTemporaryDir dir;
@@ -325,9 +354,8 @@ void TestExtractCli::pathOnFullStandardOutput()
                              { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path(), pagePath });
     // The file is there, but a script that reads the path would get nothing.
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(ErrorStart + u"文件已写入“"_s
-                                                   + dir.filePath(u"同学.xls"_s)
-                                                   + u"”，但无法把它的路径写到标准输出："_s),
+    QVERIFY2(shown(run.err).startsWith(ErrorStart + u"文件已写入“"_s + dir.filePath(u"同学.xls"_s)
+                                       + u"”，但无法把它的路径写到标准输出："_s),
              run.err.constData());
 }
 
@@ -363,10 +391,10 @@ void TestExtractCli::nonUtf8Names()
             u"\"$1\" --out \"$(printf \"$2\"'/out\\265\\274')\" - < \"$(printf \"$2\"'/page\\265\\274.txt')\""_s,
             { QStringLiteral(QQFRIENDS_EXTRACT_BIN), dir.path() });
     QCOMPARE(run.exitCode, 2);
-    QVERIFY2(QString::fromUtf8(run.err).startsWith(ErrorStart
-                                                   + u"文件夹名称不是有效的 UTF-8，无法使用"_s),
+    QVERIFY2(shown(run.err).startsWith(ErrorStart + u"文件夹名称不是有效的 UTF-8，无法使用"_s),
              run.err.constData());
 }
+#endif
 
 namespace {
 
@@ -414,11 +442,11 @@ void TestExtractCli::severalPages()
             extract(QStringList { u"--format"_s, format, u"--out=all"_s } + pages, {}, dir.path());
     QCOMPARE(all.exitCode, 1);
     const QString extension = u"."_s + format;
-    QCOMPARE(QString::fromLocal8Bit(all.out),
-             dir.filePath(u"all/同学"_s + extension) + u'\n'
-                     + dir.filePath(u"all/家人"_s + extension) + u'\n'
-                     + dir.filePath(u"all/同学"_s + extension) + u'\n');
-    QCOMPARE(QString::fromUtf8(all.err), ErrorStart + NoListInText + u"\n"_s);
+    QCOMPARE(shown(all.out),
+             shownPath(dir.filePath(u"all/同学"_s + extension)) + u'\n'
+                     + shownPath(dir.filePath(u"all/家人"_s + extension)) + u'\n'
+                     + shownPath(dir.filePath(u"all/同学"_s + extension)) + u'\n');
+    QCOMPARE(shown(all.err), ErrorStart + NoListInText + u"\n"_s);
 
     // One page at a time, in the same order: the later 同学 replaces the
     // earlier, as it does here.
@@ -457,8 +485,8 @@ void TestExtractCli::oneFile()
                             + pages + QStringList { u"missing.txt"_s },
                     {}, dir.path());
     QCOMPARE(run.exitCode, 2);
-    QCOMPARE(QString::fromLocal8Bit(run.out), dir.filePath(file) + u'\n');
-    const QStringList errors = QString::fromUtf8(run.err).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(shown(run.out), shownPath(dir.filePath(file)) + u'\n');
+    const QStringList errors = shown(run.err).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(errors.size(), 2);
     QVERIFY2(errors[1].startsWith(ErrorStart + u"无法读取输入文件“missing.txt”"_s),
              qPrintable(errors[1]));
@@ -471,7 +499,7 @@ void TestExtractCli::oneFile()
         const Run single =
                 extract({ u"--format"_s, format, u"--out"_s, folder, page }, {}, dir.path());
         QCOMPARE(single.exitCode, 0);
-        alone.append(QString::fromLocal8Bit(single.out).trimmed());
+        alone.append(QDir::fromNativeSeparators(shown(single.out).trimmed()));
     }
     if (format == u"vcf") {
         QCOMPARE(readAll(dir.filePath(file)),
@@ -577,7 +605,7 @@ void TestExtractCli::badUsage()
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 2);
     QVERIFY(process.readAllStandardOutput().isEmpty());
-    const QString err = QString::fromUtf8(process.readAllStandardError());
+    const QString err = shown(process.readAllStandardError());
     QVERIFY2(err.startsWith(ErrorStart + error), qPrintable(err));
     const QString usageLine =
             u"\n用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER]\n"
@@ -596,7 +624,7 @@ void TestExtractCli::help()
         const Run run = extract({ option });
         QCOMPARE(run.exitCode, 0);
         QVERIFY(run.err.isEmpty());
-        const QString text = QString::fromUtf8(run.out);
+        const QString text = shown(run.out);
         QVERIFY2(text.startsWith(
                          u"用法：qqfriends-extract [--format xls|xlsx|vcf] [--out FOLDER]\n"
                          u"                        [--one-file NAME] FILE...\n"
@@ -619,7 +647,7 @@ void TestExtractCli::helpAndManPage()
 {
     const Run run = extract({ u"--help"_s });
     QCOMPARE(run.exitCode, 0);
-    QStringList help = qqf::test::HelpOptions(QString::fromUtf8(run.out));
+    QStringList help = qqf::test::HelpOptions(shown(run.out));
     QStringList manPage = qqf::test::ManPageOptions(
             QString::fromUtf8(readAll(QStringLiteral(QQFRIENDS_MAN_DIR "/qqfriends-extract.1"))));
     QVERIFY(!help.isEmpty());
@@ -633,7 +661,7 @@ void TestExtractCli::version()
     for (const QString &option : { u"--version"_s, u"-v"_s }) {
         const Run run = extract({ option });
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, QByteArray("qqfriends-extract 2.8.0\n"));
+        QCOMPARE(shown(run.out), u"qqfriends-extract 2.8.0\n"_s);
         QVERIFY(run.err.isEmpty());
     }
 }

@@ -643,17 +643,24 @@ void TestFormats::leftoversOfKilledSavesGo()
     QVERIFY(dir.isValid());
     const QString name = u"组"_s + qqf::FormatExtension(format);
     const QString path = dir.filePath(name);
-    const QStringList kept {
+    QStringList kept {
         name + u".abc12"_s,  name + u".abc1234"_s,
         name + u".ab-c12"_s, u"别组"_s + qqf::FormatExtension(format) + u".Ab3dE9"_s,
-        name + u".Folder"_s, name + u".LinkAB"_s
+        name + u".Folder"_s,
     };
+#ifndef Q_OS_WIN
+    // A symbolic link. (On Windows QFile::link makes a shortcut, an ordinary
+    // file, which is a leftover like any other under such a name.)
+    kept << name + u".LinkAB"_s;
+#endif
     QVERIFY(writeFile(path + u".Ab3dE9"_s, "partial"));
     QVERIFY(writeFile(path + u".zzzzzz"_s, "partial"));
     for (const QString &other : kept.first(4))
         QVERIFY(writeFile(dir.filePath(other), "keep"));
     QVERIFY(QDir(dir.path()).mkdir(kept[4]));
+#ifndef Q_OS_WIN
     QVERIFY(QFile::link(dir.filePath(kept[0]), dir.filePath(kept[5])));
+#endif
 
     const qqf::FriendList parsed = parse(Head + u"张三111@qq.com"_s);
     const qqf::WriteResult result = save(format, parsed, u"组"_s, path);
@@ -753,7 +760,12 @@ void TestFormats::commandWritesChosenFormat()
 
     QCOMPARE(result.filePath, QDir(folder).filePath(u"组"_s + qqf::FormatExtension(format)));
     QCOMPARE(messages.messages().size(), 1);
-    if (!folderThere || folderGoes) {
+    // Windows refuses to remove a folder while a file in it is being written:
+    // the folder stays, and the save is a real one.
+    const bool folderStayed = folderGoes && QFileInfo(folder).isDir();
+    if (folderStayed)
+        QVERIFY(QFileInfo::exists(result.filePath));
+    if (!folderThere || (folderGoes && !folderStayed)) {
         QCOMPARE(int(result.outcome), int(qqf::ExtractionOutcome::NotSaved));
         QCOMPARE(shown, folderGoes ? QList<float> { 100.0f } : QList<float> {});
         QCOMPARE(progress.value(), 39.0f);
@@ -763,7 +775,8 @@ void TestFormats::commandWritesChosenFormat()
     QCOMPARE(int(result.outcome), int(qqf::ExtractionOutcome::Saved));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
              QStringList { u"组"_s + qqf::FormatExtension(format) });
-    QVERIFY2(messages.messages().first().text.startsWith(u"提取完毕！以好友分组名称“"_s + named
+    const QString shownName = folderStayed ? u"组"_s + qqf::FormatExtension(format) : named;
+    QVERIFY2(messages.messages().first().text.startsWith(u"提取完毕！以好友分组名称“"_s + shownName
                                                          + u"”保存到了“"_s),
              qPrintable(messages.messages().first().text));
     QCOMPARE(progress.value(), 0.0f);
