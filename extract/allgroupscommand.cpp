@@ -246,6 +246,16 @@ QString AllGroupsCommand::summaryText(const AllGroupsResult &result) const
                                    return g.outcome == GroupOutcome::NotSaved;
                                });
 
+    // A group saved with fewer friends than its entry counts is no finished
+    // extraction: the first line says so before anything else.
+    const qsizetype shortGroups =
+            std::count_if(result.groups.cbegin(), result.groups.cend(), [](const GroupReport &g) {
+                return g.outcome == GroupOutcome::Saved && g.rows < g.panelCount;
+            });
+    const QString doneHead = shortGroups == 0
+            ? t::SummaryDoneHead.toString()
+            : t::SummaryShortHead % QString::number(shortGroups) % t::SummaryShortTail;
+
     QString text;
     if (oneFileFailed) {
         text = t::SummaryOneFileFailedHead
@@ -270,12 +280,11 @@ QString AllGroupsCommand::summaryText(const AllGroupsResult &result) const
     } else if (saved == 0) {
         text = t::SummaryNothingSaved.toString();
     } else if (oneFile) {
-        text = t::SummaryDoneHead % QString::number(groups) % t::SummaryOneFileMiddle
-                % QString::number(saved) % t::SummaryOneFileHead % m_oneFileName
-                % t::SummaryOneFileTail % folder;
+        text = doneHead % QString::number(groups) % t::SummaryOneFileMiddle % QString::number(saved)
+                % t::SummaryOneFileHead % m_oneFileName % t::SummaryOneFileTail % folder;
     } else {
-        text = t::SummaryDoneHead % QString::number(groups) % t::SummaryFilesMiddle
-                % QString::number(saved) % t::SummaryFilesTail % folder;
+        text = doneHead % QString::number(groups) % t::SummaryFilesMiddle % QString::number(saved)
+                % t::SummaryFilesTail % folder;
     }
     for (const GroupReport &report : result.groups)
         text += t::GroupLineHead % report.panelName % t::GroupLineColon % groupLine(report);

@@ -96,6 +96,10 @@ inline constexpr QStringView AllGroupsFileName = u"全部分组";
 inline constexpr QStringView AllGroupsUnfinishedFileName = u"全部分组（未完成）";
 // "提取完毕！共 N 个分组，保存了 M 个文件，在“<folder>”目录下。…"
 inline constexpr QStringView SummaryDoneHead = u"提取完毕！共 ";
+// The same line when some groups gave fewer friends than their entries count:
+// "提取没有完成：有 K 个分组只读到了一部分好友，见下面的说明。共 N 个分组，…"
+inline constexpr QStringView SummaryShortHead = u"提取没有完成：有 ";
+inline constexpr QStringView SummaryShortTail = u" 个分组只读到了一部分好友，见下面的说明。共 ";
 inline constexpr QStringView SummaryFilesMiddle = u" 个分组，保存了 ";
 inline constexpr QStringView SummaryFilesTail = u" 个文件";
 // "提取完毕！共 N 个分组，其中 M 个保存到了“全部分组.xlsx”中"

@@ -287,7 +287,8 @@ void TestAllGroupsCommand::summary_data()
     QTest::newRow("count differs from the rows read")
             << QList<Group> { textGroup(u"同事"_s, { u"甲1"_s, u"乙2"_s }, 3),
                               rowsGroup(u"朋友"_s, {}, 4) }
-            << u"提取完毕！共 2 个分组，保存了 1 个文件"_s + folder
+            << u"提取没有完成：有 1 个分组只读到了一部分好友，见下面的说明。共 2 个分组，保存了 1 个文件"_s
+                    + folder
             << QStringList { u"同事：2 位好友，已保存到“同事.xls”。注意：分组显示有 3 位好友，读到的是 2 位。"_s,
                              u"朋友：没有读到好友，但分组显示有 4 位，未保存。"_s }
             << QStringList { u"同事.xls"_s };
@@ -305,7 +306,8 @@ void TestAllGroupsCommand::summary_data()
     // the group's line says both, and does not read as complete.
     QTest::newRow("read short of the count, an address never shown")
             << QList<Group> { rowsGroup(u"新版"_s, { u"甲|1@qq.com"_s, u"乙"_s }, 137) }
-            << u"提取完毕！共 1 个分组，保存了 1 个文件"_s + folder
+            << u"提取没有完成：有 1 个分组只读到了一部分好友，见下面的说明。共 1 个分组，保存了 1 个文件"_s
+                    + folder
             << QStringList { u"新版：1 位好友，已保存到“新版.xls”。"
                              u"另有 1 位好友的邮箱没有显示出来，未提取：乙。"
                              u"注意：分组显示有 137 位好友，读到的是 2 位。"_s }
