@@ -23,7 +23,9 @@ bool WriteFriendListTo(const FriendList &list, QIODevice &device, const AnsiCode
         if (i > 0)
             text.append(QStringView(LineEnd, 2));
         const QStringView piece = records.piece(i);
-        const FriendRecord record = MakeFriendRecord(piece);
+        // The records' own word on where the number begins: the rows a page
+        // draws may have told it.
+        const FriendRecord record = records[i];
         const qsizetype withSuffix = piece.size() + (i + 1 < records.size() ? suffix : 0);
         const qsizetype nicknameEnd = record.nickname.size();
         if (record.number.data() == piece.data() + nicknameEnd + 1) {
