@@ -60,6 +60,20 @@ ExtractionResult ExtractionCommand::run()
     return result;
 }
 
+QString EmptyGroupMessage(const QString &groupName)
+{
+    constexpr qsizetype Shown = 200;
+    QStringView name = groupName;
+    QString cut;
+    if (name.size() > Shown) {
+        // Not between the halves of a surrogate pair.
+        const qsizetype end = name[Shown - 1].isHighSurrogate() ? Shown - 1 : Shown;
+        cut = name.first(end) % u'…';
+        name = cut;
+    }
+    return texts::extract::EmptyGroupHead % name % texts::extract::EmptyGroupTail;
+}
+
 ExtractionResult NoListResult(const ListOnPage &found)
 {
     if (found.groupPanel)
@@ -90,7 +104,7 @@ ExtractionResult ExtractionCommand::extractList(const GroupFriends &list)
     // would read as a list saved.
     if (list.friendCount() == 0) {
         result.outcome = ExtractionOutcome::EmptyGroup;
-        show(result, texts::extract::EmptyGroupHead % m_groupName % texts::extract::EmptyGroupTail);
+        show(result, EmptyGroupMessage(m_groupName));
         return result;
     }
 

@@ -123,4 +123,8 @@ private:
 // What step two says of a page without a list: a hint, or nothing (NoList).
 ExtractionResult NoListResult(const ListOnPage &found);
 
+// "分组“<name>”没有好友，未保存。", a name longer than a message can show cut
+// short with "…" (a page's heading may run on for megabytes).
+QString EmptyGroupMessage(const QString &groupName);
+
 } // namespace qqf

@@ -1,5 +1,6 @@
 #include "headlessextraction.h"
 
+#include "extract/extractioncommand.h"
 #include "extract/framedlisttext.h"
 #include "extract/headlesshost.h"
 #include "extract/listonpage.h"
@@ -98,10 +99,7 @@ HeadlessGroup ReadHeadlessGroup(QString pageText)
     }
     read.name = *found.group->nameOnPage();
     if (found.group->friendCount() == 0) {
-        read.result = { ExtractionOutcome::EmptyGroup,
-                        {},
-                        texts::extract::EmptyGroupHead % read.name
-                                % texts::extract::EmptyGroupTail };
+        read.result = { ExtractionOutcome::EmptyGroup, {}, EmptyGroupMessage(read.name) };
         return read;
     }
     read.group = std::move(found.group);

@@ -124,6 +124,8 @@ private Q_SLOTS:
     void noGroupNameWritesNothing_data();
     void noGroupNameWritesNothing();
     void earlierHeadingStillRemoved();
+    void emptyGroupMessageShowsNameShort_data();
+    void emptyGroupMessageShowsNameShort();
     void mergingNamesAreToldApart();
     void failedWriteIsNotReportedAsSuccess();
     void hostileGroupNameStaysInFolder();
@@ -717,6 +719,30 @@ void TestExtractionCommand::emptyGroupWritesNothing()
              QStringList { u"message [] 分组“黑名单”没有好友，未保存。"_s });
     QVERIFY(QDir(m_folder).isEmpty());
     QVERIFY(!m_log.lines.contains(u"status 提取完成"_s));
+}
+
+// A heading that runs on for megabytes names the empty group in a message a
+// person can read, and the memory of one more page is not spent on it.
+void TestExtractionCommand::emptyGroupMessageShowsNameShort_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("short") << u"黑名单"_s << u"分组“黑名单”没有好友，未保存。"_s;
+    QTest::newRow("200 characters") << QString(200, u'a')
+                                    << u"分组“"_s + QString(200, u'a') + u"”没有好友，未保存。"_s;
+    QTest::newRow("201 characters") << QString(201, u'a')
+                                    << u"分组“"_s + QString(200, u'a') + u"…”没有好友，未保存。"_s;
+    // The 200th unit opens a pair: the pair goes whole.
+    QTest::newRow("surrogate pair at the cut")
+            << QString(199, u'a') + u"\U0001F600b"_s
+            << u"分组“"_s + QString(199, u'a') + u"…”没有好友，未保存。"_s;
+}
+
+void TestExtractionCommand::emptyGroupMessageShowsNameShort()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QCOMPARE(qqf::EmptyGroupMessage(name), message);
 }
 
 QTEST_GUILESS_MAIN(TestExtractionCommand)
