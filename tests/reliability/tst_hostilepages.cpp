@@ -71,8 +71,9 @@ void TestHostilePages::groupNameLandsInsideFolder_data()
     QTest::addColumn<QString>("groupName");
     QTest::addColumn<QString>("fileName");
 
-    QTest::newRow("Windows parent folders") << u"..\\..\\x"_s << u".._.._x.xls"_s;
-    QTest::newRow("parent folders") << u"../../x"_s << u".._.._x.xls"_s;
+    // A leading dot would hide the file on Linux.
+    QTest::newRow("Windows parent folders") << u"..\\..\\x"_s << u"_._.._x.xls"_s;
+    QTest::newRow("parent folders") << u"../../x"_s << u"_._.._x.xls"_s;
     QTest::newRow("absolute path") << u"/tmp/x"_s << u"_tmp_x.xls"_s;
     QTest::newRow("drive") << u"C:\\x"_s << u"C__x.xls"_s;
     QTest::newRow("device") << u"CON"_s << u"_CON.xls"_s;
@@ -99,7 +100,7 @@ void TestHostilePages::groupNameLandsInsideFolder_data()
     // are three files.
     QTest::newRow("trailing dot") << u"x."_s << u"x..xls"_s;
     QTest::newRow("trailing space") << u"x "_s << u"x .xls"_s;
-    QTest::newRow("only dots") << u".."_s << u"...xls"_s;
+    QTest::newRow("only dots") << u".."_s << u"_..xls"_s;
     QTest::newRow("emoji sequence with a joiner")
             << u"家人\U0001F468\u200D\U0001F469"_s << u"家人\U0001F468\u200D\U0001F469.xls"_s;
 }
@@ -358,7 +359,9 @@ void TestHostilePages::craftedHeadingTakesLinearTime()
     const qqf::test::ChildRun run =
             qqf::test::runChild(qqf::test::extractProgram(), { u"--out"_s, dir.path(), pagePath });
     qInfo("%lld ms", qlonglong(run.elapsed.count() / 1000));
-    QCOMPARE(run.exitCode, 0);
+    // The page holds no friend: the reason is told and no file is written.
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(!run.err.isEmpty(), run.err.constData());
     // About 0.1 s; a generous bound for a busy machine and the sanitizers.
     QVERIFY2(run.elapsed < std::chrono::seconds(20),
              qPrintable(QString::number(run.elapsed.count())));
