@@ -229,14 +229,20 @@ void TstEndToEnd::stepOneBeforeLoginSendsHome()
                                  QMessageBox::Ok,
                                  { u"调出好友"_s, 0, Picture::Grey, QString() } } }));
     // No request went out while the message was open...
-    QStringList asked;
-    for (const qqf::test::StubRequest &request : m_stub.requests())
-        asked.append(request.path);
-    QVERIFY2(m_requestsAtLastMessage == 0, qPrintable(u"asked: "_s + asked.join(u", "_s)));
+    // (the site icon of the page before may still come: the browser's own fetch)...
+    const auto pagesAsked = [this] {
+        QStringList asked;
+        for (const qqf::test::StubRequest &request : m_stub.requests()) {
+            if (request.path != u"/favicon.ico")
+                asked.append(request.path);
+        }
+        return asked;
+    };
+    QVERIFY2(m_requestsAtLastMessage == 0, qPrintable(u"asked: "_s + pagesAsked().join(u", "_s)));
     // ...and closing it sent the browser to the mail home, which leads to the
     // login page again.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_stub.requests().isEmpty(), TimeoutMs);
-    QCOMPARE(m_stub.requests().constFirst().path, u"/"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!pagesAsked().isEmpty(), TimeoutMs);
+    QCOMPARE(pagesAsked().constFirst(), u"/"_s);
     QTRY_COMPARE_WITH_TIMEOUT(state(), (WindowState { u"请登录！"_s, 0, Picture::Grey, QString() }),
                               TimeoutMs);
     QCOMPARE(m_form->browser()->url().path(), u"/cgi-bin/loginpage"_s);

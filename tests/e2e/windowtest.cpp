@@ -122,7 +122,12 @@ QList<Message> WindowTest::pressAndCloseMessages(const std::function<void()> &in
             closeBy,
             [&](QMessageBox &box) {
                 seen.append({ box.windowTitle(), box.text(), box.standardButtons(), state() });
-                m_requestsAtLastMessage = m_stub.requests().size();
+                // The site icon of the page shown before may still be on its
+                // way; it is the browser's own fetch, not a navigation.
+                const QList<StubRequest> requests = m_stub.requests();
+                m_requestsAtLastMessage = std::count_if(
+                        requests.cbegin(), requests.cend(),
+                        [](const StubRequest &r) { return r.path != u"/favicon.ico"; });
                 if (!screenshot.isEmpty() && m_shots.enabled())
                     m_screenshotSaved &= m_shots.save(Screenshots::grabSettled(m_form), screenshot);
             },
