@@ -728,10 +728,10 @@ void TestExtractionCommand::emptyGroupMessageShowsNameShort_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::newRow("short") << u"黑名单"_s << u"分组“黑名单”没有好友，未保存。"_s;
-    QTest::newRow("200 characters") << QString(200, u'a')
-                                    << u"分组“"_s + QString(200, u'a') + u"”没有好友，未保存。"_s;
-    QTest::newRow("201 characters") << QString(201, u'a')
-                                    << u"分组“"_s + QString(200, u'a') + u"…”没有好友，未保存。"_s;
+    QTest::newRow("200 characters")
+            << QString(200, u'a') << u"分组“"_s + QString(200, u'a') + u"”没有好友，未保存。"_s;
+    QTest::newRow("201 characters")
+            << QString(201, u'a') << u"分组“"_s + QString(200, u'a') + u"…”没有好友，未保存。"_s;
     // The 200th unit opens a pair: the pair goes whole.
     QTest::newRow("surrogate pair at the cut")
             << QString(199, u'a') + u"\U0001F600b"_s
