@@ -26,11 +26,13 @@
 #include "tests/support/tempappfolders.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStringBuilder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,11 +64,20 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show && watched->objectName() == u"qqfMessageBox") {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (watched->objectName() == u"qqfMessageBox") {
             if (auto *box = qobject_cast<QMessageBox *>(watched)) {
                 ++shown;
                 lastText = box->text();
                 QTimer::singleShot(0, box, [box] { box->accept(); });
+            }
+        } else if (watched->objectName() == u"qqfInputBox") {
+            // Asked for the group's name: the list was not read as one.
+            if (auto *box = qobject_cast<QDialog *>(watched)) {
+                ++shown;
+                lastText = u"<asked for the group's name>"_s;
+                QTimer::singleShot(0, box, [box] { box->reject(); });
             }
         }
         return false;
@@ -175,10 +186,12 @@ int main(int argc, char *argv[])
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {
             // The page afresh, so that the list starts with its first batch.
+            QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
             browser->load(QUrl(stub.singlePageBaseUrl()
                                % qqf::test::singlepage::homeAddress(stub.sessionId())));
-            if (!waitForScript(browser,
-                               u"document.querySelector('.mail-list-page-item') !== null"_s)) {
+            if (!loaded.wait(WaitMs)
+                || !waitForScript(browser,
+                                  u"document.querySelector('.mail-list-page-item') !== null"_s)) {
                 std::fprintf(stderr, "bench_longlists: the inbox did not show\n");
                 return 1;
             }
@@ -213,16 +226,17 @@ int main(int argc, char *argv[])
         }
         const Spread s = spread(times);
         if (hover) {
-            std::printf("hover: %d rows revealed by hover cards, click to file %.1f s (goal < 30 s); "
-                        "median of %d runs (%.1f to %.1f s)\n",
-                        Friends, s.median, runs, s.low, s.high);
+            std::printf(
+                    "hover: %d rows revealed by hover cards, click to file %.1f s (goal < 30 s); "
+                    "median of %d runs (%.1f to %.1f s)\n",
+                    Friends, s.median, runs, s.low, s.high);
         } else {
             const double floor = double(Friends) / BatchSize * FetchMs / 1000;
             std::printf("growing: ratio %.2f (goal <= 1.2): %d rows in batches of %d, each fetched "
                         "in %d ms, click to file %.1f s against the network's %.0f s; median of %d "
                         "runs (%.1f to %.1f s)\n",
-                        s.median / floor, Friends, BatchSize, FetchMs, s.median, floor, runs,
-                        s.low, s.high);
+                        s.median / floor, Friends, BatchSize, FetchMs, s.median, floor, runs, s.low,
+                        s.high);
         }
         std::fflush(stdout);
     }
