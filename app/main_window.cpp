@@ -41,6 +41,7 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -236,6 +237,9 @@ void Form1::createControls()
                              *m_events, systemAnsiCodec(), *Text6, *Text5 },
             *m_groupProgress);
     m_allGroups->setClipboardTimeout(std::chrono::seconds(8));
+    // Esc calls step two off while it reads a list that takes its time.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { m_extraction->cancel(); });
 
     connect(Command4, &QPushButton::clicked, this, &Form1::showHowToOpenGroup);
     connect(Command6, &QPushButton::clicked, this, &Form1::extractShownGroup);

@@ -109,7 +109,9 @@ void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResu
         }
 
         std::optional<GroupFriends> group =
-                std::move(ReadListOnPage(m_host, m_clipboardTimeout, earlierHeading).group);
+                std::move(ReadListOnPage(m_host, m_clipboardTimeout, earlierHeading, [this] {
+                              return m_watcher.cancelled();
+                          }).group);
         // Called off while it was read: nothing of it is kept.
         if (m_watcher.cancelled()) {
             result.groups.append(report);
@@ -121,6 +123,7 @@ void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResu
             report.friends = group->friendCount();
             report.rows = group->rowCount();
             report.withoutQqAddress = group->withoutQqAddress();
+            report.addressNotShown = group->addressNotShown();
             report.complete = group->complete();
             const QString pageName = group->nameOnPage().value_or(QString()).trimmed();
             if (!pageName.isEmpty())
@@ -287,6 +290,8 @@ QString AllGroupsCommand::groupLine(const GroupReport &report) const
     }
     if (!report.withoutQqAddress.isEmpty())
         line += t::GroupLeftOutHead % LeftOutText(report.withoutQqAddress) % u'。';
+    if (!report.addressNotShown.isEmpty())
+        line += t::GroupLeftOutHead % NotShownText(report.addressNotShown) % u'。';
     if (!report.complete)
         line += t::GroupIncomplete;
     if (report.rows != report.panelCount)

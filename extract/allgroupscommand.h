@@ -51,6 +51,7 @@ struct GroupReport
     qsizetype friends = 0; // the friends read
     qsizetype rows = 0;    // the rows read (friends and rows without a QQ address)
     QStringList withoutQqAddress;
+    QStringList addressNotShown; // rows whose address never showed
     bool complete = true;
     QString fileName; // the file written or meant to be, without its folder
     QString sheet;    // its worksheet, in the one workbook

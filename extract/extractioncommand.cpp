@@ -22,6 +22,15 @@ QString ExtractionCommand::completionMessage(const QString &groupFileName, const
             % QDir::toNativeSeparators(folder) % texts::extract::CompletionTail;
 }
 
+QString ExtractionCommand::shortReadMessage(const QString &groupFileName, const QString &folder,
+                                            qsizetype read, int stated)
+{
+    namespace t = texts::extract;
+    return t::ShortReadHead % QString::number(read) % t::ShortReadMiddle % QString::number(stated)
+            % t::ShortReadSaved % groupFileName % t::CompletionMiddle
+            % QDir::toNativeSeparators(folder) % t::ShortReadTail;
+}
+
 void ExtractionCommand::show(ExtractionResult &result, const QString &text, const QString &title)
 {
     result.message = text;
@@ -33,9 +42,15 @@ ExtractionResult ExtractionCommand::run()
     if (m_running)
         return { ExtractionOutcome::Busy, {}, {} };
     const QScopedValueRollback running(m_running, true);
+    m_cancelled = false;
 
     m_host.statusBar.setStatusText(texts::extract::StatusExtracting.toString());
-    const ListOnPage found = ReadListOnPage(m_host, m_clipboardTimeout, m_groupHeading);
+    const ListOnPage found = ReadListOnPage(m_host, m_clipboardTimeout, m_groupHeading,
+                                            [this] { return m_cancelled; });
+    if (found.cancelled) {
+        m_host.statusBar.setStatusText(texts::extract::StatusReady.toString());
+        return { ExtractionOutcome::Cancelled, {}, {} };
+    }
     if (found.group)
         return found.group->fromText() ? extractList(*found.group) : extractRows(*found.group);
 
@@ -80,7 +95,13 @@ ExtractionResult ExtractionCommand::extractRows(const GroupFriends &rows)
     ExtractionResult result;
     if (rows.friendCount() == 0) {
         result.outcome = ExtractionOutcome::NoQqAddress;
-        show(result, LeftOutText(rows.withoutQqAddress()) % u'\r' % texts::extract::NoQqAddress);
+        QStringList parts;
+        if (!rows.withoutQqAddress().isEmpty())
+            parts.append(LeftOutText(rows.withoutQqAddress()));
+        if (!rows.addressNotShown().isEmpty())
+            parts.append(NotShownText(rows.addressNotShown()));
+        parts.append(texts::extract::NoQqAddress.toString());
+        show(result, parts.join(u'\r'));
         return result;
     }
 
@@ -105,15 +126,19 @@ ExtractionResult ExtractionCommand::extractRows(const GroupFriends &rows)
     QString notes;
     if (!rows.withoutQqAddress().isEmpty())
         notes += texts::extract::NotQqAddressHead % LeftOutText(rows.withoutQqAddress());
-    if (!rows.complete())
+    if (!rows.addressNotShown().isEmpty())
+        notes += texts::extract::NotQqAddressHead % NotShownText(rows.addressNotShown());
+    // Short of the page's own count, the message says so in its first words.
+    if (!rows.complete() && !rows.fewerThanStated())
         notes += texts::extract::ReadingIncompleteHead % QString::number(rows.friendCount())
                 % texts::extract::ReadingIncompleteTail;
-    reportSaved(result, file, written, notes);
+    reportSaved(result, file, written, notes, &rows);
     return result;
 }
 
 void ExtractionCommand::reportSaved(ExtractionResult &result, const GroupFile &file,
-                                    const WriteResult &written, const QString &notes)
+                                    const WriteResult &written, const QString &notes,
+                                    const GroupFriends *rows)
 {
     if (!written.saved) {
         result.outcome = ExtractionOutcome::NotSaved;
@@ -128,8 +153,10 @@ void ExtractionCommand::reportSaved(ExtractionResult &result, const GroupFile &f
     m_host.statusBar.setStatusText(texts::extract::StatusExtracted.toString());
     // The text file's message names the group; the other formats' name the
     // file, so that it is found among the group's files of other kinds.
-    QString completion = completionMessage(
-            m_format == SaveFormat::Xls ? file.safeName : file.fileName, m_friendsFolder);
+    const QString &shownName = m_format == SaveFormat::Xls ? file.safeName : file.fileName;
+    QString completion = rows && rows->fewerThanStated()
+            ? shortReadMessage(shownName, m_friendsFolder, rows->rowCount(), rows->statedCount())
+            : completionMessage(shownName, m_friendsFolder);
     if (written.replacedCharacters > 0)
         completion += texts::extract::ReplacedCharactersHead
                 % QString::number(written.replacedCharacters)

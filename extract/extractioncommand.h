@@ -46,6 +46,7 @@ enum class ExtractionOutcome {
     NoQqAddress,  // a list without a QQ number's address: nothing written
     NotSaved,     // the file could not be written
     Busy,         // an extraction was already running
+    Cancelled,    // called off while the page's list was read: nothing written
 };
 
 struct ExtractionResult
@@ -77,6 +78,13 @@ public:
     // returns Busy at once and changes nothing.
     ExtractionResult run();
     bool isRunning() const { return m_running; }
+    // Calls the running extraction off (Esc) while it reads the page's list;
+    // nothing is written then. Does nothing when none runs.
+    void cancel()
+    {
+        if (m_running)
+            m_cancelled = true;
+    }
 
     // The heading and the group name of the last extraction that cut them;
     // empty before the first. The next page text that gives none keeps these.
@@ -85,6 +93,10 @@ public:
 
     // The completion message for a group file written into `folder`.
     static QString completionMessage(const QString &groupFileName, const QString &folder);
+    // Instead of it, when the page states `stated` friends and only `read`
+    // could be read.
+    static QString shortReadMessage(const QString &groupFileName, const QString &folder,
+                                    qsizetype read, int stated);
 
 private:
     ExtractionResult extractList(const GroupFriends &list);
@@ -92,8 +104,9 @@ private:
     void keepNames(const GroupFriends &list);
     WriteResult write(const GroupFriends &group, const QString &filePath);
     // Shows the saved file's completion message, with `notes` after it.
+    // With `rows` fewer than the page states, the message says so.
     void reportSaved(ExtractionResult &result, const GroupFile &file, const WriteResult &written,
-                     const QString &notes = {});
+                     const QString &notes = {}, const GroupFriends *rows = nullptr);
     void show(ExtractionResult &result, const QString &text, const QString &title = {});
 
     ExtractionHost m_host;
@@ -103,6 +116,7 @@ private:
     std::chrono::milliseconds m_clipboardTimeout { 2000 };
     SaveFormat m_format = SaveFormat::Xls;
     bool m_running = false;
+    bool m_cancelled = false;
 };
 
 // What step two says of a page without a list: a hint, or nothing (NoList).

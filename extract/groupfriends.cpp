@@ -16,14 +16,27 @@ constexpr qsizetype NamesShown = 10;
 
 } // namespace
 
-QString LeftOutText(const QStringList &names)
+namespace {
+
+QString countAndNames(const QStringList &names, QStringView what)
 {
-    QString text = QString::number(names.size()) % texts::extract::NotQqAddressTail
-            % texts::extract::NamesHead
+    QString text = QString::number(names.size()) % what % texts::extract::NamesHead
             % names.first(std::min(names.size(), NamesShown)).join(texts::extract::NamesSeparator);
     if (names.size() > NamesShown)
         text += texts::extract::NamesMore;
     return text;
+}
+
+} // namespace
+
+QString LeftOutText(const QStringList &names)
+{
+    return countAndNames(names, texts::extract::NotQqAddressTail);
+}
+
+QString NotShownText(const QStringList &names)
+{
+    return countAndNames(names, texts::extract::AddressNotShownTail);
 }
 
 GroupFriends::GroupFriends(FriendList list)
@@ -35,11 +48,13 @@ GroupFriends::GroupFriends(FriendList list)
 }
 
 GroupFriends::GroupFriends(const PageList &page)
-    : m_name(GroupNameOfPage(page)), m_title(page.title), m_complete(page.complete)
+    : m_name(GroupNameOfPage(page)), m_title(page.title), m_statedCount(page.statedCount),
+      m_complete(page.complete)
 {
     RowFriends found = FriendsOfRows(page.rows, texts::extract::MailSuffix);
     m_rows = std::move(found.friends);
     m_withoutQqAddress = std::move(found.withoutQqAddress);
+    m_addressNotShown = std::move(found.addressNotShown);
     m_friendCount = qsizetype(m_rows.size());
 }
 

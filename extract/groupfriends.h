@@ -47,12 +47,21 @@ public:
     std::vector<Friend> friends() const;
     qsizetype friendCount() const { return m_friendCount; }
     // The rows the page showed: the friends, and for a page's rows also those
-    // without a QQ number's address.
-    qsizetype rowCount() const { return m_friendCount + m_withoutQqAddress.size(); }
+    // without a QQ number's address and those whose address never showed.
+    qsizetype rowCount() const
+    {
+        return m_friendCount + m_withoutQqAddress.size() + m_addressNotShown.size();
+    }
     // The rows left out, each by its name or first address.
     const QStringList &withoutQqAddress() const { return m_withoutQqAddress; }
+    // The rows whose address never showed, by name.
+    const QStringList &addressNotShown() const { return m_addressNotShown; }
     // False when the page's list was too long to read to its end.
     bool complete() const { return m_complete; }
+    // How many friends the page states the group has; -1 when it states none.
+    int statedCount() const { return m_statedCount; }
+    // Fewer rows were read than the page states.
+    bool fewerThanStated() const { return m_statedCount >= 0 && rowCount() < m_statedCount; }
 
     // Saves the friends as the group `groupName` in `format` (the text path's
     // text file keeps the text's own lines), whole or not at all.
@@ -66,12 +75,17 @@ private:
     std::optional<QString> m_heading;
     QString m_title;
     QStringList m_withoutQqAddress;
+    QStringList m_addressNotShown;
     qsizetype m_friendCount = 0;
+    int m_statedCount = -1;
     bool m_complete = true;
 };
 
 // "N 位好友没有QQ号码的邮箱，未提取：甲、乙…": the rows left out, the first ten
 // by name.
 QString LeftOutText(const QStringList &names);
+// "N 位好友的邮箱没有显示出来，未提取：甲、乙…": the rows whose address never
+// showed, the first ten by name.
+QString NotShownText(const QStringList &names);
 
 } // namespace qqf

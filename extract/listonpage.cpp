@@ -9,7 +9,7 @@
 namespace qqf {
 
 ListOnPage ReadListOnPage(const ExtractionHost &host, std::chrono::milliseconds clipboardTimeout,
-                          QStringView earlierHeading)
+                          QStringView earlierHeading, const std::function<bool()> &stop)
 {
     host.clipboard.clear();
     host.browser.execCommand(BrowserCommand::SelectAll);
@@ -30,7 +30,12 @@ ListOnPage ReadListOnPage(const ExtractionHost &host, std::chrono::milliseconds 
     // the reading has come, and goes back when it found nothing.
     const float before = host.progressBar.value();
     const PageList page = host.browser.readList(
-            [&host](int percent) { host.progressBar.setValue(float(percent)); });
+            [&host](int percent) { host.progressBar.setValue(float(percent)); }, stop);
+    if (page.cancelled) {
+        host.progressBar.setValue(before);
+        found.cancelled = true;
+        return found;
+    }
     if (!page.rows.isEmpty()) {
         found.group.emplace(page);
         return found;

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace qqf {
@@ -21,6 +22,8 @@ struct ListOnPage
     // (the hints look for their words in it).
     bool groupPanel = false;
     QString pageText;
+    // The reading was called off: nothing is to be said or saved.
+    bool cancelled = false;
 };
 
 // Step two's reading of the page: copies the text of the frame worked in
@@ -28,8 +31,8 @@ struct ListOnPage
 // holds the list's toolbar is cut as a list (`earlierHeading` as the parser
 // takes it). Any other text sends the browser to read the list from the
 // page's structure, the progress bar showing how far; the bar goes back when
-// that found nothing.
+// that found nothing. `stop`, asked every little while, calls the reading off.
 ListOnPage ReadListOnPage(const ExtractionHost &host, std::chrono::milliseconds clipboardTimeout,
-                          QStringView earlierHeading);
+                          QStringView earlierHeading, const std::function<bool()> &stop = {});
 
 } // namespace qqf

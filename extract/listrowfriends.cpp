@@ -54,7 +54,9 @@ RowFriends FriendsOfRows(const QList<PageListRow> &rows, QStringView mailSuffix)
                 break;
         }
         QString name = oneLine(row.name);
-        if (number) {
+        if (row.addresses.isEmpty()) {
+            result.addressNotShown.append(name);
+        } else if (number) {
             result.friends.push_back({ std::move(name), std::move(*number) });
         } else {
             result.withoutQqAddress.append(!name.isEmpty() || row.addresses.isEmpty()
@@ -74,14 +76,20 @@ std::vector<Friend> FriendViews(const std::vector<RowFriend> &friends)
     return views;
 }
 
+QString WithoutCount(QString name)
+{
+    static const QRegularExpression count(
+            u"\\s*(?:[(（]\\s*\\d+\\s*[)）]|共?\\s*\\d+\\s*[人位])$"_s);
+    name = name.trimmed();
+    name.remove(count);
+    return name;
+}
+
 std::optional<QString> GroupNameOfPage(const PageList &page)
 {
-    QString name = page.heading.trimmed();
-    if (name.isEmpty()) {
-        static const QRegularExpression count(u"\\s*[(（]\\s*\\d+\\s*[)）]$"_s);
-        name = page.openGroup.trimmed();
-        name.remove(count);
-    }
+    QString name = WithoutCount(page.heading);
+    if (name.isEmpty())
+        name = WithoutCount(page.openGroup);
     if (name.isEmpty())
         return std::nullopt;
     return name;

@@ -27,6 +27,8 @@ struct RowFriends
     // The rows left out, each as its name, or its first address when it has
     // no name.
     QStringList withoutQqAddress;
+    // The rows that never showed an address (not even on hover), by name.
+    QStringList addressNotShown;
 };
 
 // A row is a friend when one of its addresses (the first such) is digits
@@ -39,7 +41,12 @@ RowFriends FriendsOfRows(const QList<PageListRow> &rows, QStringView mailSuffix)
 std::vector<Friend> FriendViews(const std::vector<RowFriend> &friends);
 
 // The group's name from what the page shows: the list's heading, else the
-// open group's entry without its "(count)". Nothing when neither gives one.
+// open group's entry, without the count either shows ("我的好友 (53)",
+// "我的好友 53人" give "我的好友"). Nothing when neither gives one.
 std::optional<QString> GroupNameOfPage(const PageList &page);
+
+// `name` without a count the page draws after it: " (53)", "（53）", " 53人",
+// " 53 位", " 共53人".
+QString WithoutCount(QString name);
 
 } // namespace qqf

@@ -54,12 +54,22 @@ inline constexpr QStringView NotQqAddressTail = u" 位好友没有QQ号码的邮
 inline constexpr QStringView NamesHead = u"：";
 inline constexpr QStringView NamesSeparator = u"、";
 inline constexpr QStringView NamesMore = u"等";
+// Added the same way for rows whose address never showed, not even on hover.
+inline constexpr QStringView AddressNotShownTail = u" 位好友的邮箱没有显示出来，未提取";
 // A list whose rows all lack one: the count and the names, nothing written.
 inline constexpr QStringView NoQqAddress = u"好友列表没有保存。";
 // Added to the completion message when the list was too long to read whole.
 inline constexpr QStringView ReadingIncompleteHead =
         u"\r注意：好友列表太长，没有读完，只保存了读到的 ";
 inline constexpr QStringView ReadingIncompleteTail = u" 位好友。";
+// Instead of the completion message when the page states more friends than
+// were read: "只读到 N 位好友，页面显示本组共 M 位。已将读到的好友以好友分组名称
+// “G”保存到了“F”目录下，但这个文件不完整。请等…"
+inline constexpr QStringView ShortReadHead = u"只读到 ";
+inline constexpr QStringView ShortReadMiddle = u" 位好友，页面显示本组共 ";
+inline constexpr QStringView ShortReadSaved = u" 位。已将读到的好友以好友分组名称“";
+inline constexpr QStringView ShortReadTail =
+        u"”目录下，但这个文件不完整。请等好友列表全部显示后再次点击“第二步：提取好友”按钮！";
 inline constexpr QStringView NotSavedHead = u"好友列表没有保存到“";
 inline constexpr QStringView NotSavedMiddle = u"”。\r原因：";
 

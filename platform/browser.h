@@ -35,8 +35,10 @@ public:
     // in first, then the other frames of the page's site, then the top-level
     // document. A list that draws only the rows in view is scrolled through
     // meanwhile, and `progress` (0 to 100) is told how far; the window goes on
-    // handling its events. No rows when no document draws a list.
-    virtual PageList readList(const std::function<void(int percent)> &progress) = 0;
+    // handling its events. No rows when no document draws a list. `stop` is
+    // asked every little while and calls the reading off when it says so.
+    virtual PageList readList(const std::function<void(int percent)> &progress,
+                              const std::function<bool()> &stop = {}) = 0;
     // The QQ-friend groups of an address book's group panel: the entries
     // under its heading "QQ好友" or "QQ网友" whose text is a name and a count,
     // in the order drawn. The frame the user worked in is looked at first,

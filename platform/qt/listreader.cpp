@@ -6,7 +6,9 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 
+#include <memory>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -14,10 +16,15 @@ using namespace Qt::StringLiterals;
 namespace qqf {
 namespace {
 
-// How often the reading is asked how far it has come, and how long beyond
-// its own bound the program waits for a page that stopped answering.
+// How often the reading is asked how far it has come, how often a wait for
+// its answer looks at `stop`, how long the page may take to answer once, and
+// how long beyond its own bound the program waits for the reading.
 constexpr int PollIntervalMs = 50;
-constexpr std::chrono::milliseconds AnswerGrace { 15000 };
+constexpr int StopCheckMs = 25;
+constexpr std::chrono::milliseconds AnswerTimeout { 10000 };
+constexpr std::chrono::milliseconds AnswerGrace { 5000 };
+// After Cancel, how long the reading may take to hand over what it read.
+constexpr std::chrono::milliseconds CancelGrace { 400 };
 
 const QString &readerSource()
 {
@@ -30,60 +37,131 @@ constexpr auto PollSource = uR"((function () {
     return reading ? reading.poll() : null;
 })())";
 
-PageList pageListFrom(const QVariantMap &result)
+constexpr auto CancelSource = uR"((function () {
+    var reading = window.__qqfListReading;
+    return reading ? reading.cancel() : null;
+})())";
+
+// Runs `script` in the isolated world and waits for its answer until
+// `deadline`, asking `stop` every little while; nothing when the page went,
+// the deadline passed or `stop` said so.
+std::optional<QVariant> askPage(const QPointer<QWebEnginePage> &page, const QString &script,
+                                const QDeadlineTimer &deadline, const std::function<bool()> &stop)
 {
-    PageList list;
-    const QVariantList rows = result.value(u"rows"_s).toList();
-    list.rows.reserve(rows.size());
-    for (const QVariant &row : rows) {
-        const QVariantMap fields = row.toMap();
-        list.rows.append({ fields.value(u"name"_s).toString(),
-                           fields.value(u"addresses"_s).toStringList() });
+    if (!page)
+        return std::nullopt;
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    page->runJavaScript(script, QWebEngineScript::ApplicationWorld,
+                        [answer](const QVariant &value) { *answer = value; });
+    while (!answer->has_value() && page && !deadline.hasExpired()) {
+        if (stop && stop())
+            return std::nullopt;
+        PauseHandlingEvents(int(std::min<qint64>(StopCheckMs, deadline.remainingTime())));
     }
-    list.heading = result.value(u"heading"_s).toString();
-    list.openGroup = result.value(u"openGroup"_s).toString();
-    list.title = result.value(u"title"_s).toString();
-    list.groupPanel = result.value(u"groupPanel"_s).toBool();
-    list.complete = result.value(u"complete"_s).toBool();
-    return list;
+    return *answer;
 }
+
+class Collected
+{
+public:
+    // Takes one answer of the reading: its rows so far and what it found
+    // around them. False when the answer is none of the reading's.
+    bool take(const QVariant &answer)
+    {
+        const QVariantMap state = answer.toMap();
+        if (state.isEmpty())
+            return false;
+        const QVariantList rows = state.value(u"rows"_s).toList();
+        for (const QVariant &row : rows) {
+            const QVariantMap fields = row.toMap();
+            m_list.rows.append({ fields.value(u"name"_s).toString(),
+                                 fields.value(u"addresses"_s).toStringList() });
+        }
+        const QVariantMap meta = state.value(u"meta"_s).toMap();
+        if (!meta.isEmpty()) {
+            m_list.heading = meta.value(u"heading"_s).toString();
+            m_list.openGroup = meta.value(u"openGroup"_s).toString();
+            m_list.title = meta.value(u"title"_s).toString();
+            m_list.groupPanel = meta.value(u"groupPanel"_s).toBool();
+            m_list.statedCount = meta.value(u"statedCount"_s, -1).toInt();
+        }
+        m_boundMs = state.value(u"boundMs"_s, m_boundMs).toLongLong();
+        m_progress = state.value(u"progress"_s).toInt();
+        m_done = state.value(u"done"_s).toBool();
+        if (m_done) {
+            m_list.complete = state.value(u"complete"_s, true).toBool();
+            m_list.cancelled = state.value(u"cancelled"_s).toBool();
+        }
+        return true;
+    }
+
+    bool done() const { return m_done; }
+    int progress() const { return m_progress; }
+    qint64 boundMs() const { return m_boundMs; }
+    // What was read; `complete` only when the reading came to its end.
+    PageList result(bool ended)
+    {
+        if (!ended)
+            m_list.complete = false;
+        return std::move(m_list);
+    }
+
+private:
+    PageList m_list;
+    qint64 m_boundMs = 0;
+    int m_progress = 0;
+    bool m_done = false;
+};
 
 } // namespace
 
 PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent)> &progress,
-                      ListReadingLimits limits)
+                      const std::function<bool()> &stop, ListReadingLimits limits)
 {
     const QPointer<QWebEnginePage> watched(page);
-    const QDeadlineTimer deadline(limits.timeout + AnswerGrace);
     const QString start = QString(readerSource())
                                   .replace(u"new Reading(LIMITS)"_s,
                                            u"new Reading({ timeoutMs: %1, maxRows: %2 })"_s
                                                    .arg(qint64(limits.timeout.count()))
                                                    .arg(limits.maxRows));
-    std::optional<QVariant> answer = AskPage(watched, start, deadline);
+    Collected collected;
+    const auto answerBy = [] { return QDeadlineTimer(AnswerTimeout); };
+    std::optional<QVariant> answer = askPage(watched, start, answerBy(), stop);
+    if (!answer || !collected.take(*answer))
+        return collected.result(false);
+    // The reading's own bound, which grows with the count the page states.
+    QDeadlineTimer deadline(std::chrono::milliseconds(collected.boundMs()) + AnswerGrace);
     int shown = -1;
-    while (answer && watched) {
-        const QVariantMap state = answer->toMap();
-        if (state.isEmpty())
-            break;
-        if (state.value(u"done"_s).toBool())
-            return pageListFrom(state.value(u"result"_s).toMap());
-        const int percent = state.value(u"progress"_s).toInt();
-        if (percent != shown && progress) {
-            shown = percent;
-            progress(percent);
+    while (!collected.done()) {
+        if (collected.progress() != shown && progress) {
+            shown = collected.progress();
+            progress(shown);
         }
-        if (deadline.hasExpired())
+        if (stop && stop()) {
+            // What the reading had read is handed over with its end.
+            answer = askPage(watched, QString::fromUtf16(CancelSource), QDeadlineTimer(CancelGrace),
+                             {});
+            if (answer)
+                collected.take(*answer);
+            PageList list = collected.result(collected.done());
+            list.cancelled = true;
+            list.complete = false;
+            return list;
+        }
+        if (deadline.hasExpired() || !watched)
             break;
         PauseHandlingEvents(PollIntervalMs);
-        if (!watched)
+        QDeadlineTimer by = answerBy();
+        if (by.deadline() > deadline.deadline())
+            by = deadline;
+        answer = askPage(watched, QString::fromUtf16(PollSource), by, stop);
+        if (stop && stop())
+            continue;
+        // The page went, or stopped answering: what was read is kept.
+        if (!answer || !collected.take(*answer))
             break;
-        answer = AskPage(watched, QString::fromUtf16(PollSource), deadline);
     }
-    // The page went, or stopped answering: nothing was read to the end.
-    PageList nothing;
-    nothing.complete = false;
-    return nothing;
+    return collected.result(collected.done());
 }
 
 } // namespace qqf

@@ -10,7 +10,8 @@ class QWebEnginePage;
 namespace qqf {
 
 // How far a reading may go: a list that draws only the rows in view is
-// scrolled through until no new rows come, but not longer or further.
+// scrolled through until no new rows come, but not longer or further. The
+// time grows with the count the page states for the group.
 struct ListReadingLimits
 {
     std::chrono::milliseconds timeout { 60000 };
@@ -19,8 +20,11 @@ struct ListReadingLimits
 
 // Reads the list the page's documents draw (platform/qt/listreader.js, in an
 // isolated world). Lets the window handle its events while the page is
-// scrolled through, and tells `progress` how far it has come.
+// scrolled through, and tells `progress` how far it has come. `stop`, asked
+// every little while, calls the reading off: what was read is given, marked
+// cancelled. A page that stops answering, or the bounds, end the reading with
+// the rows read so far, marked incomplete.
 PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent)> &progress,
-                      ListReadingLimits limits = {});
+                      const std::function<bool()> &stop = {}, ListReadingLimits limits = {});
 
 } // namespace qqf

@@ -1,11 +1,14 @@
 // Reads the list a page draws: the rows that each show a mail address, their
-// names, the list's heading and the group panel beside it. Runs in an
-// isolated world of the top-level document: the page's scripts neither see
-// this reading nor change what it finds. It reads only what is drawn.
+// names, the list's heading, the count the page states for the group and the
+// group panel beside it. Runs in an isolated world of the top-level document:
+// the page's scripts neither see this reading nor change what it finds. It
+// reads only what is drawn, and moves through the list as a person would: it
+// scrolls, clicks "加载更多" and the pager's next page, and rests the pointer on
+// rows that show their address only in a card.
 //
-// start(limits) looks for the list; a list that draws only the rows in view is
-// then scrolled through in the background, and poll() tells how far it has
-// come until it gives the result.
+// start() looks for the list; reading it on goes on in the background, and
+// poll() hands over the rows read since it was last asked and tells how far
+// the reading has come, until it gives the result. cancel() ends it at once.
 (function () {
     'use strict';
 
@@ -24,6 +27,9 @@
                         mobile: 1 };
     // A list's title drawn in an element of no heading kind.
     var TITLE_WORDS = { title: 1, heading: 1 };
+    // A block whose class calls it a row of a list.
+    var ROW_WORDS = { item: 1, row: 1, contact: 1, friend: 1, member: 1, person: 1, people: 1,
+                      entry: 1, buddy: 1 };
     var OPEN_WORDS = { on: 1, cur: 1, current: 1, active: 1, selected: 1, select: 1, sel: 1,
                        checked: 1, focus: 1, focused: 1 };
 
@@ -125,16 +131,11 @@
         return /\S/.test(text);
     }
 
-    // The rows: the repeated children of one element that each hold an
-    // address. The element with the most of them (of one shape) holds the
-    // list; a row with two addresses stays one row, and an address outside
-    // the list (the account's own, in a top bar) is no row of it.
-    function findRows(root) {
-        var addresses = addressElements(root);
-        if (!addresses.length)
-            return null;
+    // The repeated children of one element that each hold one or more of
+    // `anchors`, the element with the most of them (of one shape) first.
+    function familiesOf(root, anchors) {
         var families = new Map();
-        addresses.forEach(function (a) {
+        anchors.forEach(function (a) {
             for (var child = a, parent = a.parentElement; parent && child !== root;
                  child = parent, parent = parent.parentElement) {
                 var family = families.get(parent);
@@ -173,6 +174,45 @@
                                   tag: bestShape.split('|')[0], depth: depthOf(parent) });
         });
         candidates.sort(function (a, b) { return b.score - a.score || a.depth - b.depth; });
+        return candidates;
+    }
+
+    // What a row of the last list read looked like: a group of one is drawn
+    // as the other groups' rows are.
+    function rowShape(row, anchor) {
+        return shapeOf(row, anchor) + '|' + (typeof row.className === 'string' ? row.className : '');
+    }
+
+    // The element that a list of one draws its row in: a row element, a block
+    // whose class calls it an item of a list, one of the shape of the rows
+    // read before; with `loose` (the page says its group has one friend),
+    // also the nearest block that holds other text beside the address.
+    function loneRowOf(anchor, root, loose, otherText) {
+        var remembered = window.__qqfRowShape;
+        for (var e = anchor.parentElement, up = 0; e && e !== root.parentElement && up < 8;
+             e = e.parentElement, ++up) {
+            if (isRowElement(e) || (e.tagName === 'DIV' && hasWord(e, ROW_WORDS))
+                || (remembered && rowShape(e, anchor) === remembered))
+                return e;
+        }
+        if (!loose)
+            return null;
+        for (var f = anchor.parentElement, k = 0; f && f !== root && k < 6; f = f.parentElement, ++k) {
+            if (otherText(f) && blockLevel(f))
+                return f;
+        }
+        return null;
+    }
+
+    // The rows: the repeated children of one element that each hold an
+    // address. The element with the most of them (of one shape) holds the
+    // list; a row with two addresses stays one row, and an address outside
+    // the list (the account's own, in a top bar) is no row of it.
+    function findRows(root, loose) {
+        var addresses = addressElements(root);
+        if (!addresses.length)
+            return null;
+        var candidates = familiesOf(root, addresses);
         var chosen = null;
         for (var i = 0; i < candidates.length && !chosen; ++i) {
             var c = candidates[i];
@@ -196,16 +236,63 @@
             });
             return { container: chosen.parent, rows: rows };
         }
-        // A list of one: the row element that holds the address.
+        // A list of one.
         for (var k = 0; k < addresses.length; ++k) {
-            for (var e = addresses[k].parentElement; e && e !== root.parentElement; e = e.parentElement) {
-                if (isRowElement(e)) {
-                    var held = addresses.filter(function (a) { return e.contains(a); });
-                    return { container: e.parentElement, rows: [{ el: e, addresses: held }] };
-                }
+            var e = loneRowOf(addresses[k], root, loose, function (el) {
+                return holdsOtherText(el, addresses.filter(function (a) { return el.contains(a); }));
+            });
+            if (e) {
+                var held = addresses.filter(function (a) { return e.contains(a); });
+                return { container: e.parentElement, rows: [{ el: e, addresses: held }] };
             }
         }
         return null;
+    }
+
+    // The elements that show a person's name by their class, where the page
+    // draws no address beside it.
+    function nameElements(root) {
+        var found = [];
+        var all = root.getElementsByTagName('*');
+        for (var i = 0; i < all.length; ++i) {
+            var el = all[i];
+            if (!hasWord(el, NAME_WORDS) || hasWord(el, OTHER_WORDS) || NO_TEXT[el.tagName] === 1)
+                continue;
+            var text = el.textContent;
+            if (!/\S/.test(text) || text.length > 60 || text.indexOf('@') >= 0)
+                continue;
+            if (found.length && found[found.length - 1].contains(el))
+                continue;
+            if (el.closest('[data-mailid]') || !drawn(el))
+                continue;
+            found.push(el);
+        }
+        return found;
+    }
+
+    // Rows that draw a name and no address (the address shows on hover or in
+    // a detail pane): repeated children of one element, each with a name.
+    function findNameRows(root, loose) {
+        var names = nameElements(root);
+        if (!names.length)
+            return null;
+        var candidates = familiesOf(root, names);
+        if (candidates.length) {
+            var c = candidates[0];
+            var rows = [];
+            c.family.forEach(function (held, child) {
+                if (child.tagName === c.tag && held.length === 1)
+                    rows.push({ el: child, addresses: [], nameEl: held[0] });
+            });
+            if (rows.length)
+                return { container: c.parent, rows: rows, namesOnly: true };
+        }
+        if (names.length !== 1)
+            return null;
+        var e = loneRowOf(names[0], root, loose, function () { return true; });
+        return e ? { container: e.parentElement, rows: [{ el: e, addresses: [], nameEl: names[0] }],
+                     namesOnly: true }
+                 : null;
     }
 
     function inAny(node, elements) {
@@ -278,11 +365,6 @@
         return clean(parts.join(''));
     }
 
-    function precedes(a, b) {
-        return (a.compareDocumentPosition(b) & Node.DOCUMENT_POSITION_FOLLOWING) !== 0
-            && !a.contains(b);
-    }
-
     // The heading nearest before the list: an element of the list's own panel
     // that comes before the list, or before an element that holds it (a few
     // levels up). Headings inside other parts of the page (a top bar, the
@@ -300,10 +382,10 @@
                     continue;
                 var text = shownText(h).replace(/\s*\n\s*/g, ' ');
                 if (text)
-                    return text;
+                    return { text: text, el: h };
             }
         }
-        return '';
+        return { text: '', el: null };
     }
 
     function isOpen(entry) {
@@ -402,58 +484,6 @@
         return page && page.scrollHeight > page.clientHeight + 1 ? page : null;
     }
 
-    function keyOf(row) {
-        return row.addresses[0].toLowerCase().replace(/\s*[(（]\d+[)）]$/, '');
-    }
-
-    function plainRows(found) {
-        return found.rows.map(function (row) {
-            return { name: rowName(row.el, row.addresses),
-                     addresses: row.addresses.map(function (a) { return clean(a.textContent); }) };
-        });
-    }
-
-    function Reading(limits) {
-        this.limits = limits;
-        this.done = false;
-        this.progress = 0;
-        this.result = null;
-    }
-
-    Reading.prototype.start = function () {
-        var docs = documents();
-        var panelSeen = false;
-        for (var i = 0; i < docs.length; ++i) {
-            var doc = docs[i];
-            var root = doc.body || doc.documentElement;
-            if (!root)
-                continue;
-            var found = findRows(root);
-            if (!found) {
-                if (groupPanelOf(doc, null).seen)
-                    panelSeen = true;
-                continue;
-            }
-            var panel = groupPanelOf(doc, found.container);
-            this.result = {
-                rows: plainRows(found),
-                heading: headingOf(found.container, panel.seen),
-                openGroup: panel.open,
-                title: clean(doc.title) || clean(document.title),
-                groupPanel: panel.seen,
-                complete: true
-            };
-            this.doc = doc;
-            this.found = found;
-            this.checkDrawing();
-            return this.poll();
-        }
-        this.result = { rows: [], heading: '', openGroup: '', title: clean(document.title),
-                        groupPanel: panelSeen, complete: true };
-        this.done = true;
-        return this.poll();
-    };
-
     // How much of the scrolled content before (or after) the list's rows is
     // taken by other things the page draws with text: the elements beside
     // the rows, and beside each element that holds them. Empty room there
@@ -473,17 +503,360 @@
         return height;
     }
 
+    // The counts a page states for a group: "(53)", "（53）", "53人", "53 位",
+    // "共53人".
+    var COUNT_TOTAL = /共\s*(\d+)\s*[人位]/;
+    var COUNT_END = /(?:[(（]\s*(\d+)\s*[)）]|(\d+)\s*[人位])\s*$/;
+    var COUNT_ALONE = /^(?:[(（]\s*(\d+)\s*[)）]|共?\s*(\d+)\s*[人位])$/;
+    var ENTRY_COUNT = /[(（]\s*(\d+)\s*[)）]$/;
+
+    function countBy(text, pattern) {
+        var m = pattern.exec(text || '');
+        return m ? parseInt(m[1] || m[2], 10) : -1;
+    }
+
+    function countIn(text) {
+        var n = countBy(text, COUNT_TOTAL);
+        return n >= 0 ? n : countBy(text, COUNT_END);
+    }
+
+    // The count the page states for the open group: its entry in the group
+    // panel, a count in or beside the list's heading, a line after the list
+    // ("共53人"). -1 when it states none.
+    function statedCount(container, heading, panel) {
+        var n = countBy(panel.open, ENTRY_COUNT);
+        if (n >= 0)
+            return n;
+        if (heading.el) {
+            n = countIn(heading.text);
+            if (n >= 0)
+                return n;
+            for (var s = heading.el.nextElementSibling, k = 0; s && k < 3; s = s.nextElementSibling, ++k) {
+                if (s.contains(container))
+                    break;
+                var text = clean(s.textContent);
+                if (text.length <= 20 && drawn(s) && (n = countBy(text, COUNT_ALONE)) >= 0)
+                    return n;
+            }
+        }
+        // A line after the rows, in the list or after it.
+        for (var a = container, up = 0; a && a.parentElement && up < 4; a = a.parentElement, ++up) {
+            for (var t = up === 0 ? a.firstElementChild : a.nextElementSibling; t; t = t.nextElementSibling) {
+                if (up === 0 && t.textContent.indexOf('@') >= 0)
+                    continue;
+                var line = t.textContent;
+                if (line.length > 300 || !drawn(t))
+                    continue;
+                if ((n = countBy(clean(line), COUNT_TOTAL)) >= 0)
+                    return n;
+            }
+        }
+        return -1;
+    }
+
+    var LOADING = /加载中|正在加载|加载更多|loading/i;
+    var MORE_CONTROL = /^(?:加载更多|查看更多|显示更多|点击加载)/;
+    var NEXT_PAGE = /^(?:下一页|下页|下一頁|›|»|>|next|next page)$/i;
+    var FIRST_PAGE = /^(?:1|首页|第一页|«|first)$/i;
+    var SYMBOL = /^[›»>«]$/;
+    var SPINNER_WORDS = { spinner: 1, spin: 1, loading: 1, loader: 1 };
+    var DISABLED_WORDS = { disabled: 1, disable: 1 };
+    var PAGER_WORDS = { page: 1, pager: 1, pages: 1, pagination: 1, paging: 1, next: 1 };
+
+    function disabled(el) {
+        for (var e = el, up = 0; e && up < 2; e = e.parentElement, ++up) {
+            if (e.hasAttribute('disabled') || e.getAttribute('aria-disabled') === 'true'
+                || hasWord(e, DISABLED_WORDS))
+                return true;
+        }
+        return false;
+    }
+
+    function clickable(el) {
+        for (var e = el, up = 0; e && up < 3; e = e.parentElement, ++up) {
+            if (e.tagName === 'A' || e.tagName === 'BUTTON' || e.getAttribute('role') === 'button'
+                || e.getAttribute('role') === 'link' || hasWord(e, PAGER_WORDS)
+                || viewOf(e).getComputedStyle(e).cursor === 'pointer')
+                return true;
+        }
+        return false;
+    }
+
+    // The deepest drawn element in `scope`, outside `outside`, whose short
+    // text passes `test`.
+    function controlIn(scope, outside, test) {
+        var all = scope.getElementsByTagName('*');
+        var found = null;
+        for (var i = 0; i < all.length; ++i) {
+            var el = all[i];
+            if (outside && outside.contains(el))
+                continue;
+            var text = el.textContent;
+            if (text.length > 30)
+                continue;
+            text = text.trim();
+            var label = el.getAttribute('aria-label') || el.getAttribute('title') || '';
+            if (!test(text, el) && !(text === '' && label && test(label.trim(), el)))
+                continue;
+            if (found && found.contains(el)) {
+                found = el;
+                continue;
+            }
+            if (found)
+                break;
+            found = el;
+        }
+        return found && drawn(found) ? found : null;
+    }
+
+    // Events as the pointer gives them, at the middle of `el`.
+    function pointerEvent(el, type, bubbles) {
+        var win = viewOf(el);
+        var box = el.getBoundingClientRect();
+        var init = { bubbles: bubbles, cancelable: bubbles, view: win, button: 0,
+                     clientX: box.left + box.width / 2, clientY: box.top + box.height / 2 };
+        el.dispatchEvent(type.indexOf('pointer') === 0 ? new PointerEvent(type, init)
+                                                      : new MouseEvent(type, init));
+    }
+
+    // A click on `el` as a person gives it; a link to another address is not
+    // followed: the page's own handlers do what the click does.
+    function press(el) {
+        var win = viewOf(el);
+        var link = el.closest('a[href]');
+        var guard = null;
+        if (link) {
+            var href = link.getAttribute('href').trim();
+            if (href && href.charAt(0) !== '#' && !/^javascript:/i.test(href)) {
+                guard = function (e) {
+                    if (link.contains(e.target))
+                        e.preventDefault();
+                };
+                win.addEventListener('click', guard);
+            }
+        }
+        ['pointerdown', 'mousedown', 'pointerup', 'mouseup', 'click'].forEach(function (type) {
+            pointerEvent(el, type, true);
+        });
+        if (guard)
+            win.removeEventListener('click', guard);
+    }
+
+    // The pointer coming to rest on `target` in `row`, and leaving it.
+    function pointTo(row, target) {
+        pointerEvent(target, 'pointerover', true);
+        pointerEvent(target, 'mouseover', true);
+        var chain = [];
+        for (var e = target; e && e !== row.parentElement; e = e.parentElement)
+            chain.unshift(e);
+        chain.forEach(function (e) {
+            pointerEvent(e, 'pointerenter', false);
+            pointerEvent(e, 'mouseenter', false);
+        });
+        pointerEvent(target, 'pointermove', true);
+        pointerEvent(target, 'mousemove', true);
+    }
+
+    function pointAway(row, target) {
+        pointerEvent(target, 'pointerout', true);
+        pointerEvent(target, 'mouseout', true);
+        for (var e = target; e && e !== row.parentElement; e = e.parentElement) {
+            pointerEvent(e, 'pointerleave', false);
+            pointerEvent(e, 'mouseleave', false);
+        }
+    }
+
+    // Where the cards of the new version show a person's address.
+    var CARD_ADDRESSES = '.xmail-cmp-account-card .cmp-email-address,'
+        + '.xmail-cmp-contact-card .cmp-basic-email span,.xmail-cmp-contact-card .cmp-card-email span';
+
+    function keyOf(address) {
+        return address.toLowerCase().replace(/\s*[(（]\d+[)）]$/, '').replace(/^<|>$/g, '');
+    }
+
+    var elementIds = new WeakMap();
+    var nextElementId = 1;
+    function elementId(el) {
+        var id = elementIds.get(el);
+        if (!id) {
+            id = nextElementId++;
+            elementIds.set(el, id);
+        }
+        return id;
+    }
+
+    var CANCELLED = { cancelled: true };
+    var OVER_BOUNDS = { overBounds: true };
+    // How long the page may take: to redraw after a scroll, to bring a
+    // batch of rows or the next page, to show a row's address.
+    var REDRAW_MS = 1000;
+    var BATCH_MS = 15000;
+    var HOVER_MS = 1200;
+    var REVEAL_MS = 2000;
+    var MAX_PAGES = 500;
+    // The reading's bound grows with the count the page states.
+    var PER_ROW_MS = 250;
+    var MAX_BOUND_MS = 3600000;
+
+    function Reading(limits) {
+        this.limits = limits;
+        this.done = false;
+        this.progress = 0;
+        this.meta = null;
+        this.seen = new Map();
+        this.out = [];
+        this.sent = 0;
+        this.revealed = new Set();
+        this.reveals = 0;
+        this.revealFailures = 0;
+        this.wakers = new Set();
+        this.cancelled = false;
+        this.complete = true;
+        this.stated = -1;
+        this.boundMs = limits.timeoutMs;
+    }
+
+    Reading.prototype.start = function () {
+        var docs = documents();
+        var panelSeen = false;
+        for (var i = 0; i < docs.length; ++i) {
+            var doc = docs[i];
+            var root = doc.body || doc.documentElement;
+            if (!root)
+                continue;
+            var found = findRows(root) || findNameRows(root, false);
+            var panel = null;
+            var heading = null;
+            var stated = -1;
+            if (!found) {
+                // A list of one: a row of any shape, when the page says so.
+                var one = findRows(root, true) || findNameRows(root, true);
+                if (one) {
+                    panel = groupPanelOf(doc, one.container);
+                    heading = headingOf(one.container, panel.seen);
+                    if (statedCount(one.container, heading, panel) === 1)
+                        found = one;
+                }
+            }
+            if (!found) {
+                if (groupPanelOf(doc, null).seen)
+                    panelSeen = true;
+                continue;
+            }
+            panel = groupPanelOf(doc, found.container);
+            heading = headingOf(found.container, panel.seen);
+            stated = statedCount(found.container, heading, panel);
+            this.meta = { heading: heading.text, openGroup: panel.open,
+                          title: clean(doc.title) || clean(document.title),
+                          groupPanel: panel.seen, statedCount: stated };
+            this.doc = doc;
+            this.found = found;
+            this.stated = stated;
+            this.hold = !!found.namesOnly;
+            if (found.rows.length >= 2) {
+                var first = found.rows[0];
+                window.__qqfRowShape = rowShape(first.el, first.nameEl || first.addresses[0]);
+            }
+            this.boundMs = Math.min(MAX_BOUND_MS, this.limits.timeoutMs + Math.max(0, stated) * PER_ROW_MS);
+            this.deadline = Date.now() + this.boundMs;
+            this.run();
+            return this.poll();
+        }
+        this.meta = { heading: '', openGroup: '', title: clean(document.title),
+                      groupPanel: panelSeen, statedCount: -1 };
+        this.done = true;
+        return this.poll();
+    };
+
+    Reading.prototype.check = function () {
+        if (this.cancelled)
+            throw CANCELLED;
+        if (Date.now() > this.deadline || this.seen.size >= this.limits.maxRows)
+            throw OVER_BOUNDS;
+    };
+
+    Reading.prototype.reached = function () {
+        return this.stated >= 0 && this.seen.size >= this.stated;
+    };
+
+    Reading.prototype.moveProgress = function (fraction) {
+        if (this.stated > 0)
+            fraction = this.seen.size / this.stated;
+        this.progress = Math.max(this.progress, Math.min(99, Math.round(100 * fraction)));
+    };
+
+    // Waits up to `ms`, or, with `target`, until a change there that
+    // `relevant` takes for one has been followed by 10 ms without changes.
+    // Tells whether such a change came. Cancel ends every wait at once.
+    Reading.prototype.pause = function (ms, target, relevant) {
+        var self = this;
+        ms = Math.max(0, Math.min(ms, this.deadline - Date.now() + 1));
+        return new Promise(function (resolve) {
+            var watch = null;
+            var quiet = null;
+            var timer = null;
+            var finish = function (changed) {
+                if (!self.wakers.has(finish))
+                    return;
+                self.wakers.delete(finish);
+                clearTimeout(timer);
+                clearTimeout(quiet);
+                if (watch)
+                    watch.disconnect();
+                resolve(changed);
+            };
+            self.wakers.add(finish);
+            timer = setTimeout(function () { finish(false); }, ms);
+            if (target) {
+                watch = new MutationObserver(function (records) {
+                    if (relevant && !records.some(relevant))
+                        return;
+                    clearTimeout(quiet);
+                    quiet = setTimeout(function () { finish(true); }, 10);
+                });
+                watch.observe(target, { childList: true, subtree: true, characterData: true,
+                                        attributes: true });
+            }
+        }).then(function (changed) {
+            self.check();
+            return changed;
+        });
+    };
+
+    // Where the rows are drawn: the list's scroller, or the document.
+    Reading.prototype.scope = function () {
+        return this.scroller && this.scroller !== this.doc.scrollingElement
+            ? this.scroller : (this.doc.body || this.doc.documentElement);
+    };
+
+    // Waits for the rows to change: changes elsewhere in the document (an
+    // animation, a clock) neither prolong nor end the wait.
+    Reading.prototype.rowsWait = function (ms) {
+        var scope = this.scope();
+        var self = this;
+        var relevant = scope === this.scroller ? null : function (record) {
+            var list = self.found.container;
+            return list.contains(record.target) || record.target.contains(list)
+                || !list.isConnected;
+        };
+        return this.pause(ms, scope, relevant);
+    };
+
+    Reading.prototype.findAgain = function () {
+        var scope = this.scope();
+        var found = this.found.namesOnly ? findNameRows(scope, this.stated === 1)
+                                         : findRows(scope, this.stated === 1);
+        if (found)
+            this.found = found;
+        return found;
+    };
+
     // A list is fully drawn when its rows run from the start of the scrolled
     // content to its end, or what lies before and after them is other drawn
-    // content. Otherwise a look at the end tells: rows that come when the list
-    // is scrolled there mean it draws only the rows in view.
-    Reading.prototype.checkDrawing = function () {
+    // content.
+    Reading.prototype.drawnWhole = function () {
         var rows = this.found.rows;
-        var scroller = scrollerOf(rows[0].el);
-        if (!scroller) {
-            this.done = true;
-            return;
-        }
+        var scroller = this.scroller;
         var page = scroller === this.doc.scrollingElement;
         var box = page ? { top: 0 } : scroller.getBoundingClientRect();
         // The rows on screen need not be in the order of their elements.
@@ -496,164 +869,389 @@
             if (!last || rect.bottom > last.rect.bottom)
                 last = { el: row.el, rect: rect };
         });
-        var rowHeight = Math.max(1, (last.rect.bottom - first.rect.top) / rows.length);
+        this.rowHeight = Math.max(1, (last.rect.bottom - first.rect.top) / rows.length);
         var above = first.rect.top - box.top + scroller.scrollTop;
         var below = scroller.scrollHeight - (last.rect.bottom - box.top + scroller.scrollTop);
-        if (above - drawnBeside(first.el, scroller, false) <= 2 * rowHeight
-            && below - drawnBeside(last.el, scroller, true) <= 2 * rowHeight) {
-            this.done = true;
-            return;
-        }
-        this.scroller = scroller;
-        this.rowHeight = rowHeight;
-        this.startTop = scroller.scrollTop;
-        this.started = Date.now();
-        this.scrollThrough();
+        return above - drawnBeside(first.el, scroller, false) <= 2 * this.rowHeight
+            && below - drawnBeside(last.el, scroller, true) <= 2 * this.rowHeight;
     };
 
-    // Waits until the page has drawn what a scroll made it draw: changes came
-    // and then stopped for `quietMs`, or none came at all for a while.
-    Reading.prototype.settle = function (quietMs) {
-        var target = this.scroller === this.doc.scrollingElement ? this.doc.documentElement
-                                                                 : this.scroller;
-        return new Promise(function (resolve) {
-            var changed = false;
-            var watch;
-            var finish = function () {
-                watch.disconnect();
-                resolve(changed);
-            };
-            var timer = setTimeout(finish, 150);
-            watch = new MutationObserver(function () {
-                changed = true;
-                clearTimeout(timer);
-                timer = setTimeout(finish, quietMs);
-            });
-            watch.observe(target, { childList: true, subtree: true, characterData: true,
-                                    attributes: true });
+    // The part of the page that holds the list and what it draws after it.
+    Reading.prototype.listRegion = function () {
+        if (this.scroller && this.scroller !== this.doc.scrollingElement)
+            return this.scroller.parentElement || this.scroller;
+        var region = this.found.container;
+        for (var up = 0; up < 2 && region.parentElement; ++up)
+            region = region.parentElement;
+        return region;
+    };
+
+    // A "加载更多" control at the end of the list.
+    Reading.prototype.moreControl = function () {
+        return controlIn(this.listRegion(), null, function (text, el) {
+            return MORE_CONTROL.test(text) && el.textContent.indexOf('@') < 0;
         });
     };
 
-    Reading.prototype.scope = function () {
-        return this.scroller === this.doc.scrollingElement
-            ? (this.doc.body || this.doc.documentElement) : this.scroller;
+    // Whether the page shows that it is fetching rows: a loading line, a
+    // busy mark, a spinner.
+    Reading.prototype.loadingShown = function () {
+        var region = this.listRegion();
+        if (region.closest('[aria-busy="true"]') || region.querySelector('[aria-busy="true"]'))
+            return true;
+        var all = region.getElementsByTagName('*');
+        for (var i = 0; i < all.length; ++i) {
+            var el = all[i];
+            if (el.textContent.length <= 30 && LOADING.test(el.textContent) && drawn(el))
+                return true;
+            if (hasWord(el, SPINNER_WORDS) && drawn(el))
+                return true;
+        }
+        return false;
     };
 
     // Takes the rows drawn now. Tells how many were new, how far down the
     // drawn rows reach (in the scrolled content), and whether they fill the
     // view: a page that draws in several passes may not have finished.
-    Reading.prototype.collect = function () {
-        var taken = { added: 0, reach: 0, filled: false };
-        var found = findRows(this.scope());
-        if (!found)
+    Reading.prototype.collect = async function () {
+        var taken = { added: 0, reach: 0, filled: true };
+        var found = this.findAgain();
+        if (!found) {
+            taken.filled = !this.scroller;
             return taken;
+        }
         var scroller = this.scroller;
-        var page = scroller === this.doc.scrollingElement;
-        var viewTop = page ? 0 : scroller.getBoundingClientRect().top + scroller.clientTop;
-        var viewBottom = viewTop + (page ? this.doc.defaultView.innerHeight : scroller.clientHeight);
         // A list that draws only the rows in view may reuse its row elements
         // in any order: the order on screen is the list's.
         var placed = found.rows.map(function (row) {
             return { row: row, box: row.el.getBoundingClientRect() };
         });
         placed.sort(function (a, b) { return a.box.top - b.box.top || a.box.left - b.box.left; });
-        found.rows = placed.map(function (p) { return p.row; });
-        var covered = 0;
-        var coveredTo = viewTop;
-        placed.forEach(function (p) {
-            var top = Math.max(p.box.top, coveredTo);
-            var bottom = Math.min(p.box.bottom, viewBottom);
-            if (bottom > top) {
-                covered += bottom - top;
-                coveredTo = bottom;
+        if (scroller) {
+            var page = scroller === this.doc.scrollingElement;
+            var viewTop = page ? 0 : scroller.getBoundingClientRect().top + scroller.clientTop;
+            var viewBottom = viewTop + (page ? this.doc.defaultView.innerHeight : scroller.clientHeight);
+            var covered = 0;
+            var coveredTo = viewTop;
+            placed.forEach(function (p) {
+                var top = Math.max(p.box.top, coveredTo);
+                var bottom = Math.min(p.box.bottom, viewBottom);
+                if (bottom > top) {
+                    covered += bottom - top;
+                    coveredTo = bottom;
+                }
+            });
+            taken.filled = covered >= viewBottom - viewTop - 2 * (this.rowHeight || 0);
+            if (placed.length)
+                taken.reach = placed[placed.length - 1].box.bottom - viewTop + scroller.scrollTop;
+        }
+        for (var i = 0; i < placed.length; ++i) {
+            this.check();
+            var row = placed[i].row;
+            var addresses = row.addresses.map(function (a) { return clean(a.textContent); });
+            var name = row.nameEl ? shownText(row.nameEl) : rowName(row.el, row.addresses);
+            var key;
+            if (addresses.length) {
+                key = keyOf(addresses[0]);
+            } else {
+                var id = name + '\u0001' + elementId(row.el);
+                if (this.revealed.has(id))
+                    continue;
+                this.revealed.add(id);
+                var address = await this.reveal(row);
+                if (address) {
+                    addresses = [address];
+                    key = keyOf(address);
+                } else {
+                    key = '\u0001' + id;
+                }
             }
-        });
-        taken.filled = covered >= viewBottom - viewTop - 2 * this.rowHeight;
-        if (placed.length)
-            taken.reach = placed[placed.length - 1].box.bottom - viewTop + scroller.scrollTop;
-        var rows = plainRows(found);
-        for (var i = 0; i < rows.length && this.seen.size < this.limits.maxRows; ++i) {
-            var key = keyOf(rows[i]);
-            if (!this.seen.has(key)) {
-                this.seen.set(key, rows[i]);
-                ++taken.added;
-            }
+            if (this.seen.has(key))
+                continue;
+            var plain = { name: name, addresses: addresses };
+            this.seen.set(key, plain);
+            this.out.push(plain);
+            ++taken.added;
         }
         return taken;
     };
 
-    // After a scroll: what the page drew, once it has drawn it. Most pages
-    // draw the rows of a scroll in one go on the next frame; a view left
-    // partly empty gets a longer wait, in case the page draws in passes.
-    Reading.prototype.take = async function () {
-        await this.settle(4);
-        var taken = this.collect();
-        if (!taken.filled) {
-            await this.settle(50);
-            var more = this.collect();
+    // The address a row shows only on demand: in a card or tooltip that the
+    // pointer resting on it draws, else in the pane a click on it opens.
+    Reading.prototype.reveal = async function (row) {
+        // A page that draws no address however its rows are pointed at is
+        // not asked row by row.
+        if (this.reveals >= 3 && this.revealFailures === this.reveals)
+            return null;
+        ++this.reveals;
+        var doc = row.el.ownerDocument;
+        var body = doc.body || doc.documentElement;
+        var before = new Map();
+        addressElements(body).forEach(function (a) { before.set(a, a.textContent); });
+        var fresh = function () {
+            var cards = doc.querySelectorAll(CARD_ADDRESSES);
+            for (var i = 0; i < cards.length; ++i) {
+                var c = cards[i];
+                if (ADDRESS.test(c.textContent.trim()) && drawn(c)
+                    && before.get(c) !== c.textContent)
+                    return c;
+            }
+            var now = addressElements(body);
+            for (var k = 0; k < now.length; ++k) {
+                if (before.get(now[k]) !== now[k].textContent)
+                    return now[k];
+            }
+            return null;
+        };
+        var target = row.nameEl || row.el;
+        var started = Date.now();
+        var shown = null;
+        try {
+            pointTo(row.el, target);
+            shown = fresh();
+            while (!shown && Date.now() - started < HOVER_MS) {
+                await this.pause(HOVER_MS - (Date.now() - started), body);
+                shown = fresh();
+            }
+        } finally {
+            pointAway(row.el, target);
+        }
+        if (!shown) {
+            press(target);
+            shown = fresh();
+            while (!shown && Date.now() - started < REVEAL_MS) {
+                await this.pause(REVEAL_MS - (Date.now() - started), body);
+                shown = fresh();
+            }
+        }
+        if (!shown) {
+            ++this.revealFailures;
+            return null;
+        }
+        return clean(shown.textContent);
+    };
+
+    // After a scroll: what the page drew, once it has drawn it. A view left
+    // partly empty is waited on, up to a second, for the page's redraw.
+    Reading.prototype.afterScroll = async function () {
+        var started = Date.now();
+        await this.rowsWait(60);
+        var taken = await this.collect();
+        while (!taken.filled && Date.now() - started < REDRAW_MS) {
+            var changed = await this.rowsWait(REDRAW_MS - (Date.now() - started));
+            var more = await this.collect();
             more.added += taken.added;
             taken = more;
+            if (!changed)
+                break;
         }
         return taken;
     };
 
-    Reading.prototype.scrollThrough = async function () {
+    // At the end of the list: presses "加载更多" where the page has it and
+    // waits for more rows, long while the page shows it is fetching or its
+    // count is not reached, briefly otherwise. Tells whether more came.
+    Reading.prototype.growAtEnd = async function () {
+        var started = Date.now();
+        var control = this.moreControl();
+        if (control)
+            press(control);
         var scroller = this.scroller;
-        this.seen = new Map();
-        var overBounds = false;
-        try {
-            // A look at the end first: a fully drawn list needs nothing more.
-            var before = this.result.rows.length;
-            scroller.scrollTop = scroller.scrollHeight;
-            var changed = await this.settle(30);
-            var atEnd = findRows(this.scope());
-            // The same rows: as many, in the same elements, showing the same
-            // address (a list that reuses its row elements fills them anew).
-            if (!changed || (atEnd && atEnd.rows.length === before
-                             && atEnd.rows[0].el === this.found.rows[0].el
-                             && clean(atEnd.rows[0].addresses[0].textContent)
-                                === this.result.rows[0].addresses[0])) {
-                scroller.scrollTop = this.startTop;
-                this.done = true;
-                return;
-            }
-            scroller.scrollTop = 0;
-            var taken = await this.take();
-            var stillAtEnd = 0;
-            while (stillAtEnd < 2) {
-                if (Date.now() - this.started > this.limits.timeoutMs
-                    || this.seen.size >= this.limits.maxRows) {
-                    overBounds = true;
-                    break;
-                }
-                var top = scroller.scrollTop;
-                var height = scroller.scrollHeight;
-                // On to where the drawn rows end, one row back: the rows drawn
-                // below the view are taken already.
-                var next = Math.max(top + Math.max(this.rowHeight, scroller.clientHeight - this.rowHeight),
-                                    taken.reach - this.rowHeight);
-                scroller.scrollTop = next;
-                taken = await this.take();
-                var span = scroller.scrollHeight - scroller.clientHeight;
-                this.progress = span > 0 ? Math.min(99, Math.round(100 * scroller.scrollTop / span)) : 99;
-                if (scroller.scrollTop <= top + 0.5 && !taken.added && scroller.scrollHeight === height)
-                    ++stillAtEnd;
-                else
-                    stillAtEnd = 0;
-            }
-            this.result.rows = Array.from(this.seen.values());
-            this.result.complete = !overBounds;
-        } catch (e) {
-            this.result.complete = false;
+        var height = scroller ? scroller.scrollHeight : 0;
+        var count = this.seen.size;
+        var self = this;
+        var fetching = function () {
+            return !!self.moreControl() || self.loadingShown()
+                || (self.stated >= 0 && self.seen.size < self.stated);
+        };
+        var longWait = !!control || fetching();
+        while (Date.now() - started < (longWait ? BATCH_MS : REDRAW_MS)) {
+            await this.rowsWait(250);
+            await this.collect();
+            if (this.seen.size > count || (scroller && scroller.scrollHeight > height + 1))
+                return true;
+            if (longWait && Date.now() - started > REDRAW_MS && !fetching())
+                return false;
+            this.moveProgress(this.progress / 100);
         }
-        scroller.scrollTop = this.startTop;
+        return false;
+    };
+
+    // Scrolls the list through from its start, on from where the reading
+    // was (a list that scrolls itself back is scrolled on), and at its end
+    // waits for it to grow.
+    Reading.prototype.scrollList = async function (whole) {
+        var scroller = this.scroller;
+        var pos = scroller.scrollTop;
+        if (!whole) {
+            scroller.scrollTop = 0;
+            pos = scroller.scrollTop;
+            await this.afterScroll();
+        }
+        var retries = 0;
+        var reach = 0;
+        for (;;) {
+            this.check();
+            var step = whole ? scroller.scrollHeight
+                             : Math.max(pos + Math.max(this.rowHeight, scroller.clientHeight - this.rowHeight),
+                                        reach - this.rowHeight);
+            scroller.scrollTop = step;
+            var now = scroller.scrollTop;
+            if (now > pos + 0.5) {
+                pos = now;
+                retries = 0;
+                var taken = await this.afterScroll();
+                reach = taken.reach;
+                // Scrolled back before it drew the rows here: once more.
+                while (!taken.added && Math.abs(scroller.scrollTop - pos) > this.rowHeight
+                       && retries++ < 3) {
+                    scroller.scrollTop = pos;
+                    taken = await this.afterScroll();
+                }
+                var span = scroller.scrollHeight - scroller.clientHeight;
+                this.moveProgress(span > 0 ? pos / span : 0.99);
+                continue;
+            }
+            if (this.reached() || !(await this.growAtEnd()))
+                return;
+        }
+    };
+
+    // The pager beside the list: its control for the next page, or the
+    // number after the current page's.
+    Reading.prototype.pagerControl = function (pattern) {
+        var container = this.found.container;
+        for (var a = container.parentElement, up = 0; a && up < 5; a = a.parentElement, ++up) {
+            var control = controlIn(a, container, function (text, el) {
+                return pattern.test(text) && !disabled(el) && (!SYMBOL.test(text) || clickable(el))
+                    && !isOpen(el);
+            });
+            if (control)
+                return control;
+            if (pattern !== NEXT_PAGE)
+                continue;
+            var current = controlIn(a, container, function (text, el) {
+                return /^\d+$/.test(text) && (isOpen(el) && clickable(el));
+            });
+            if (current) {
+                var next = String(parseInt(current.textContent.trim(), 10) + 1);
+                control = controlIn(current.parentElement.parentElement || a, container,
+                                    function (text, el) { return text === next && !disabled(el); });
+                if (control)
+                    return control;
+            }
+        }
+        return null;
+    };
+
+    Reading.prototype.pageSignature = function () {
+        var found = this.findAgain();
+        if (!found)
+            return '';
+        var first = found.rows[0];
+        return found.rows.length + '\u0001' + first.el.textContent + '\u0001'
+            + found.rows[found.rows.length - 1].el.textContent;
+    };
+
+    // Waits up to `ms` for the list to show another page.
+    Reading.prototype.pageChange = async function (before, ms) {
+        var started = Date.now();
+        var body = this.doc.body || this.doc.documentElement;
+        while (Date.now() - started < ms) {
+            await this.pause(Math.min(250, ms - (Date.now() - started)), body);
+            if (this.pageSignature() !== before)
+                return true;
+        }
+        return false;
+    };
+
+    // Follows the pager page by page, then goes back to the first page.
+    Reading.prototype.followPages = async function () {
+        var pages = 0;
+        try {
+            while (pages < MAX_PAGES && !this.reached()) {
+                this.check();
+                var next = this.pagerControl(NEXT_PAGE);
+                if (!next)
+                    break;
+                var before = this.pageSignature();
+                press(next);
+                ++pages;
+                if (!(await this.pageChange(before, BATCH_MS)))
+                    break;
+                await this.rowsWait(30);
+                var count = this.seen.size;
+                await this.collect();
+                this.moveProgress(Math.min(0.99, pages / (pages + 2)));
+                if (this.seen.size === count)
+                    break;
+            }
+        } finally {
+            var first = pages && !this.cancelled ? this.pagerControl(FIRST_PAGE) : null;
+            if (first) {
+                var signature = this.pageSignature();
+                press(first);
+                this.deadline = Math.max(this.deadline, Date.now() + 2000);
+                await this.pageChange(signature, 2000).catch(function () {});
+            }
+        }
+    };
+
+    Reading.prototype.run = async function () {
+        try {
+            var first = this.found.rows[0].el;
+            this.scroller = scrollerOf(first);
+            var whole = !this.scroller || this.drawnWhole();
+            this.startTop = this.scroller ? this.scroller.scrollTop : 0;
+            if (whole)
+                await this.collect();
+            if (!this.reached()) {
+                if (this.scroller && (!whole || this.moreControl() || this.loadingShown()
+                                      || this.stated >= 0))
+                    await this.scrollList(whole);
+                else if (!this.scroller)
+                    while (!this.reached() && (await this.growAtEnd()))
+                        ;
+            }
+            if (!this.reached())
+                await this.followPages();
+        } catch (e) {
+            this.complete = false;
+        }
+        if (this.scroller)
+            this.scroller.scrollTop = this.startTop;
+        this.finish();
+    };
+
+    Reading.prototype.finish = function () {
+        // Rows that showed names only, none of them an address: no list,
+        // unless the page says how many friends it has.
+        if (this.hold && this.stated < 0
+            && !this.out.some(function (row) { return row.addresses.length > 0; }))
+            this.out = [];
         this.done = true;
     };
 
+    Reading.prototype.cancel = function () {
+        this.cancelled = true;
+        this.wakers.forEach(function (wake) { wake(false); });
+        return this.poll();
+    };
+
+    // The rows read since the last poll (all at the end, for rows whose
+    // addresses are shown only on demand), and how far the reading came.
     Reading.prototype.poll = function () {
-        if (!this.done)
-            return { done: false, progress: this.progress };
-        return { done: true, progress: 100, result: this.result };
+        var answer = { done: this.done, progress: this.done ? 100 : this.progress,
+                       meta: this.meta, boundMs: this.boundMs, rows: [] };
+        if (!this.hold || this.done) {
+            answer.rows = this.out.slice(this.sent);
+            this.sent = this.out.length;
+        }
+        if (this.done) {
+            answer.complete = this.complete;
+            answer.cancelled = this.cancelled;
+        }
+        return answer;
     };
 
     window.__qqfListReading = new Reading(LIMITS);

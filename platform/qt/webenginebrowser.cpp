@@ -117,9 +117,10 @@ void WebEngineBrowser::setSilent(bool silent)
     m_page->setSilent(silent);
 }
 
-PageList WebEngineBrowser::readList(const std::function<void(int percent)> &progress)
+PageList WebEngineBrowser::readList(const std::function<void(int percent)> &progress,
+                                    const std::function<bool()> &stop)
 {
-    return ReadPageList(m_page, progress);
+    return ReadPageList(m_page, progress, stop);
 }
 
 QList<GroupPanelEntry> WebEngineBrowser::readGroupPanel()

@@ -40,7 +40,8 @@ public:
     QString locationUrl() const override;
     void execCommand(BrowserCommand command) override;
     void setSilent(bool silent) override;
-    PageList readList(const std::function<void(int percent)> &progress) override;
+    PageList readList(const std::function<void(int percent)> &progress,
+                      const std::function<bool()> &stop = {}) override;
     void deleteSessionData() override;
     QList<GroupPanelEntry> readGroupPanel() override;
     GroupOpening openGroup(const GroupPanelEntry &entry, std::chrono::milliseconds timeout,

@@ -130,6 +130,9 @@ private Q_SLOTS:
     void readListLeftOutRows_data();
     void readListLeftOutRows();
     void readListInOtherFormats();
+    void readListShortOfStatedCount_data();
+    void readListShortOfStatedCount();
+    void readListCancelled();
     void nothingReadLeavesHints_data();
     void nothingReadLeavesHints();
 
@@ -519,6 +522,94 @@ void TestExtractionCommand::readListInOtherFormats()
     QVERIFY2(cards.contains(u"12345678@qq.com\r\n"_s), qPrintable(cards));
     QVERIFY2(cards.contains(u"FN:5\r\n"_s), qPrintable(cards));
     QVERIFY(m_log.lines.contains(u"message [提示] "_s + completion(u"我的好友.vcf"_s, m_folder)));
+}
+
+void TestExtractionCommand::readListShortOfStatedCount_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("stated");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("message"); // %1: the folder; "+" starts the completion message
+
+    const QString shortRead =
+            u"只读到 %2 位好友，页面显示本组共 %3 位。已将读到的好友以好友分组名称“我的好友”保存到了“%1”目录下，但这个文件不完整。请等好友列表全部显示后再次点击“第二步：提取好友”按钮！"_s;
+    const QStringList two { u"甲|1@qq.com"_s, u"乙|2@qq.com"_s };
+    QTest::newRow("fewer than the page states")
+            << two << 137 << true << int(ExtractionOutcome::Saved)
+            << shortRead.arg(u"%1"_s, u"2"_s, u"137"_s);
+    // The bounds ended the reading: the count says it all.
+    QTest::newRow("fewer, the reading stopped at its bound")
+            << two << 5 << false << int(ExtractionOutcome::Saved)
+            << shortRead.arg(u"%1"_s, u"2"_s, u"5"_s);
+    QTest::newRow("fewer, rows left out count as read")
+            << QStringList { u"甲|1@qq.com"_s, u"Ann|ann@qq.com"_s, u"丙"_s, u"丁"_s } << 10 << true
+            << int(ExtractionOutcome::Saved)
+            << shortRead.arg(u"%1"_s, u"4"_s, u"10"_s)
+                    + u"\r注意：1 位好友没有QQ号码的邮箱，未提取：Ann\r注意：2 位好友的邮箱没有显示出来，未提取：丙、丁"_s;
+    QTest::newRow("as many as stated")
+            << two << 2 << true << int(ExtractionOutcome::Saved) << u"+"_s;
+    QTest::newRow("more than stated")
+            << two << 1 << true << int(ExtractionOutcome::Saved) << u"+"_s;
+    QTest::newRow("no count stated")
+            << two << -1 << true << int(ExtractionOutcome::Saved) << u"+"_s;
+    QTest::newRow("complete, an address never shown")
+            << QStringList { u"甲|1@qq.com"_s, u"乙|2@qq.com"_s, u"丙"_s } << 3 << true
+            << int(ExtractionOutcome::Saved)
+            << u"+\r注意：1 位好友的邮箱没有显示出来，未提取：丙"_s;
+    QTest::newRow("no address shown at all")
+            << QStringList { u"甲"_s, u"乙"_s } << 2 << true << int(ExtractionOutcome::NoQqAddress)
+            << u"2 位好友的邮箱没有显示出来，未提取：甲、乙\r好友列表没有保存。"_s;
+}
+
+void TestExtractionCommand::readListShortOfStatedCount()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(int, stated);
+    QFETCH(bool, complete);
+    QFETCH(int, outcome);
+    QFETCH(QString, message);
+
+    m_browser->pageText = QString();
+    m_browser->pageList = pageList(rows, u"我的好友"_s);
+    m_browser->pageList.statedCount = stated;
+    m_browser->pageList.complete = complete;
+    QCOMPARE(int(run()), outcome);
+    const QStringList messages = m_log.lines.filter(u"message"_s);
+    if (message.startsWith(u'+'))
+        message = completion(u"我的好友"_s, m_folder) + message.mid(1);
+    else if (message.contains(u"%1"_s))
+        message = message.arg(QDir::toNativeSeparators(m_folder));
+    if (outcome == int(ExtractionOutcome::Saved)) {
+        QCOMPARE(messages, QStringList { u"message [提示] "_s + message });
+        QVERIFY(!message.startsWith(u"提取完毕"_s) || stated < 0 || rows.size() >= stated);
+        QVERIFY(readAll(m_folder + u"/我的好友.xls"_s).startsWith("\xBC\xD7\t1@qq.com\r\n"));
+    } else {
+        QCOMPARE(messages, QStringList { u"message [] "_s + message });
+        QVERIFY(QDir(m_folder).isEmpty());
+    }
+}
+
+void TestExtractionCommand::readListCancelled()
+{
+    // Esc while the page's list is read: nothing written, nothing said.
+    m_browser->pageText = QString();
+    m_browser->pageList = pageList({ u"甲|1@qq.com"_s }, u"我的好友"_s);
+    m_browser->readProgress = { 10, 20, 30 };
+    int steps = 0;
+    m_browser->whileReading = [&] {
+        if (++steps == 2)
+            m_command->cancel();
+    };
+    QCOMPARE(run(), ExtractionOutcome::Cancelled);
+    QCOMPARE(steps, 2);
+    QVERIFY(m_log.lines.filter(u"message"_s).isEmpty());
+    QVERIFY(QDir(m_folder).isEmpty());
+    QCOMPARE(m_progress->value(), 39.0f);
+    // A cancel when nothing runs is forgotten: the next run reads on.
+    m_browser->whileReading = {};
+    m_command->cancel();
+    QCOMPARE(run(), ExtractionOutcome::Saved);
 }
 
 void TestExtractionCommand::nothingReadLeavesHints_data()

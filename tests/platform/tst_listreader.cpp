@@ -382,7 +382,7 @@ void TestListReader::readingStopsAtItsBound()
     load(partlyDrawnList(300));
     qqf::ListReadingLimits limits;
     limits.maxRows = 40;
-    const qqf::PageList list = qqf::ReadPageList(m_browser->page(), {}, limits);
+    const qqf::PageList list = qqf::ReadPageList(m_browser->page(), {}, {}, limits);
     QCOMPARE(list.rows.size(), 40);
     QCOMPARE(list.rows.last().addresses, QStringList { u"10039@qq.com"_s });
     QVERIFY(!list.complete);

@@ -41,11 +41,21 @@ public:
         }
     }
     void setSilent(bool silent) override { m_log.add(QStringLiteral("silent %1").arg(silent)); }
-    PageList readList(const std::function<void(int)> &progress) override
+    PageList readList(const std::function<void(int)> &progress,
+                      const std::function<bool()> &stop) override
     {
         m_log.add(QStringLiteral("read list"));
-        for (const int percent : readProgress)
+        for (const int percent : readProgress) {
             progress(percent);
+            if (whileReading)
+                whileReading();
+            if (stop && stop()) {
+                PageList called = pageList;
+                called.cancelled = true;
+                called.complete = false;
+                return called;
+            }
+        }
         return pageList;
     }
     void deleteSessionData() override { m_log.add(QStringLiteral("delete session data")); }
@@ -65,6 +75,8 @@ public:
     QString pageText;
     PageList pageList;
     QList<int> readProgress;
+    // Called at each step of readProgress, as the user may act meanwhile.
+    std::function<void()> whileReading;
     QList<GroupPanelEntry> groupPanel;
     std::function<GroupOpening(const GroupPanelEntry &, const std::function<bool()> &stop)> opening;
 

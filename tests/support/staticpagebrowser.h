@@ -24,7 +24,10 @@ public:
             m_clipboard.setText(std::exchange(m_pageText, {}));
     }
     void setSilent(bool) override { }
-    PageList readList(const std::function<void(int)> &) override { return {}; }
+    PageList readList(const std::function<void(int)> &, const std::function<bool()> &) override
+    {
+        return {};
+    }
     void deleteSessionData() override { }
     QList<GroupPanelEntry> readGroupPanel() override { return {}; }
     GroupOpening openGroup(const GroupPanelEntry &, std::chrono::milliseconds,
