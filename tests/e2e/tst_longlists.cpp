@@ -199,18 +199,20 @@ void TstLongLists::stepTwo()
     const int stated = qqf::test::statedCount(group);
     if (stated == delivered) {
         QCOMPARE(messages,
-                 (QList<Message> { { CompletionTitle, completionMessage(group.name) + leftOutNote(group),
+                 (QList<Message> { { CompletionTitle,
+                                     completionMessage(group.name) + leftOutNote(group),
                                      QMessageBox::Ok,
                                      { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     } else {
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().title, CompletionTitle);
-        QCOMPARE(messages.first().text,
-                 u"只读到 %1 位好友，页面显示本组共 %2 位。已将读到的好友以好友分组名称“%3”保存到了“%4”"
-                 "目录下，但这个文件不完整。请等好友列表全部显示后再次点击“第二步：提取好友”按钮！"_s
-                         .arg(delivered)
-                         .arg(stated)
-                         .arg(group.name, QDir::toNativeSeparators(friendsFolder())));
+        QCOMPARE(
+                messages.first().text,
+                u"只读到 %1 位好友，页面显示本组共 %2 位。已将读到的好友以好友分组名称“%3”保存到了“%4”"
+                "目录下，但这个文件不完整。请等好友列表全部显示后再次点击“第二步：提取好友”按钮！"_s
+                        .arg(delivered)
+                        .arg(stated)
+                        .arg(group.name, QDir::toNativeSeparators(friendsFolder())));
     }
     QTRY_COMPARE_WITH_TIMEOUT(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }),
                               TimeoutMs);
