@@ -26,6 +26,9 @@ struct StubFriend
     int addressCount = 1;
     // A telephone number, shown by the new version in a cell of its own.
     QString phone {};
+    // Whether the new version's card with the address ever shows while the
+    // pointer rests on the friend's row (ContactsLayout::GrowingHover).
+    bool hoverCard = true;
 
     friend bool operator==(const StubFriend &, const StubFriend &) = default;
 };
@@ -65,7 +68,8 @@ QList<StubGroup> defaultFriendGroups(Generation generation = Generation::Origina
 // Group 1005: names with a run of spaces, ending in digits, empty, with emoji;
 // a friend whose QQ nickname differs from the name shown, one with several
 // addresses, one whose address is an English alias and not a QQ number;
-// telephone numbers in some rows.
+// telephone numbers in some rows; one friend ("阿强99") whose hover card
+// never shows.
 StubGroup variedGroup();
 
 // Friend number `index` (0-based) of the 5,000-friend group: nickname

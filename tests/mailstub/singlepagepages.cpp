@@ -149,10 +149,13 @@ QJsonArray friendRows(const StubGroup &group, qsizetype from, qsizetype to)
     for (qsizetype i = std::max<qsizetype>(0, from); i < std::min(to, rows.size()); ++i) {
         const StubFriend &f = group.friends.at(i);
         const QString remark = f.qqNickname == f.nickname ? QString() : f.qqNickname;
-        list.append(QJsonObject { { u"nick"_s, rows.at(i).name },
-                                  { u"email"_s, rows.at(i).address },
-                                  { u"remark"_s, remark },
-                                  { u"phone"_s, f.phone } });
+        QJsonObject row { { u"nick"_s, rows.at(i).name },
+                          { u"email"_s, rows.at(i).address },
+                          { u"remark"_s, remark },
+                          { u"phone"_s, f.phone } };
+        if (!f.hoverCard)
+            row.insert(u"nocard"_s, true);
+        list.append(row);
     }
     return list;
 }

@@ -59,7 +59,8 @@
 //                        resting on a row (mouseenter/mouseover) shows
 //                        .xmail-cmp-account-card (.cmp-account-nick,
 //                        .cmp-email-address) at the end of the body after
-//                        the card's delay; leaving the row removes it.
+//                        the card's delay (never for a friend without
+//                        `hoverCard`); leaving the row removes it.
 //   in pages: .contacts-page-list with the rows of one page (nickname and
 //                        address), then .contacts-pager: a.pager-prev "上一页",
 //                        a.pager-num per page (.is-current), a.pager-next

@@ -675,6 +675,9 @@ void TstMailStub::singlePageData_data()
     QTest::newRow("friend without a name")
             << Cookie::Valid << Sid::Right << u"/contact/friendlist"_s << "groupid=1005"_ba << 0
             << u"{\"email\":\"11223344@qq.com\",\"nick\":\"\",\"phone\":\"\",\"remark\":\"\"}"_s;
+    QTest::newRow("a friend whose card never shows")
+            << Cookie::Valid << Sid::Right << u"/contact/friendlist"_s << "groupid=1005"_ba << 0
+            << u"\"nick\":\"阿强99\",\"nocard\":true,\"phone\""_s;
     QTest::newRow("spaces kept") << Cookie::Valid << Sid::Right << u"/contact/friendlist"_s
                                  << "groupid=1005"_ba << 0 << u"\"nick\":\"老  王\""_s;
     QTest::newRow("remark and phone")

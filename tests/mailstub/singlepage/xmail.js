@@ -295,8 +295,11 @@
         row.setAttribute('data-contact-index', String(index));
         var box = el('div', 'xmail-cmp-account');
         box.appendChild(el('span', 'cmp-account-nick', f.nick));
-        if (layout === 'hover')
-            hoverCard(row, f);
+        if (layout === 'hover') {
+            // Some people's card never comes (an account the service cannot look up).
+            if (!f.nocard)
+                hoverCard(row, f);
+        }
         else
             box.appendChild(el('span', 'cmp-account-email', f.email));
         row.appendChild(box);
