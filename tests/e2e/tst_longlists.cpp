@@ -20,6 +20,7 @@
 #include "tests/e2e/expectedfile.h"
 #include "tests/e2e/messagetexts.h"
 #include "tests/e2e/windowtest.h"
+#include "tests/support/inputboxanswerer.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/realinput.h"
 #include "tests/support/standinhosts.h"
@@ -60,6 +61,15 @@ QString leftOutNote(const StubGroup &group)
             + names.join(u"、"_s);
 }
 
+// The note on the friends whose address never showed, as shown.
+QString hiddenNote(const QStringList &names)
+{
+    if (names.isEmpty())
+        return {};
+    return u"\n注意："_s + QString::number(names.size()) + u" 位好友的邮箱没有显示出来，未提取："_s
+            + names.join(u"、"_s);
+}
+
 } // namespace
 
 class TstLongLists : public qqf::test::WindowTest
@@ -75,8 +85,10 @@ private Q_SLOTS:
     void allGroups();
 
 private:
-    // A fresh window on the new version drawing its lists that way, logged in.
-    void showLayout(ContactsLayout layout);
+    // A fresh window on the new version drawing its lists that way, logged
+    // in; with `onlyGroup`, that group of the layout's is the address book's
+    // only one.
+    void showLayout(ContactsLayout layout, int onlyGroup = 0);
     // The address book, then the group, by clicks in the page, until its
     // first rows are drawn.
     void openGroup(const StubGroup &group);
@@ -104,14 +116,16 @@ void TstLongLists::cleanupTestCase()
     checkNothingLeftOver();
 }
 
-void TstLongLists::showLayout(ContactsLayout layout)
+void TstLongLists::showLayout(ContactsLayout layout, int onlyGroup)
 {
-    if (m_layout == layout && m_window)
+    if (m_layout == layout && m_window && onlyGroup == 0)
         return;
     closeWindow();
     m_layout.reset();
     m_stub.setGeneration(Generation::SinglePage);
     m_stub.setContactsLayout(layout);
+    if (onlyGroup != 0)
+        m_stub.setGroups({ m_stub.group(onlyGroup) });
     openWindow(m_stub.singlePageHomeUrl());
     if (QTest::currentTestFailed())
         return;
@@ -123,7 +137,8 @@ void TstLongLists::showLayout(ContactsLayout layout)
     // The header holds the user's own address, which is no friend's.
     QCOMPARE(pageText(u".frame-header .xmail-cmp-profile-btn .profile-user-info .user-email"_s),
              u"10086@qq.com"_s);
-    m_layout = layout;
+    if (onlyGroup == 0)
+        m_layout = layout;
 }
 
 void TstLongLists::openGroup(const StubGroup &group)
@@ -157,20 +172,25 @@ void TstLongLists::stepTwo_data()
     QTest::addColumn<ContactsLayout>("layout");
     QTest::addColumn<int>("groupId");
     QTest::addColumn<QString>("screenshot"); // of the page with the message
+    QTest::addColumn<bool>("onlyGroup");     // the address book has no other
 
     const auto hover = ContactsLayout::GrowingHover;
     QTest::newRow("batches after a delay, addresses on hover")
-            << hover << 1001 << u"growing-hover-completion"_s;
+            << hover << 1001 << u"growing-hover-completion"_s << false;
     QTest::newRow("names of every kind, addresses on hover")
-            << hover << qqf::test::VariedGroupId << QString();
+            << hover << qqf::test::VariedGroupId << QString() << false;
     QTest::newRow("batches, hover: the page states more than come")
-            << hover << qqf::test::ShortGroupId << u"growing-hover-short"_s;
+            << hover << qqf::test::ShortGroupId << u"growing-hover-short"_s << false;
     QTest::newRow("batches after a delay, addresses beside the names")
-            << ContactsLayout::GrowingBeside << 1001 << QString();
+            << ContactsLayout::GrowingBeside << 1001 << QString() << false;
+    QTest::newRow("names of every kind, addresses beside the names")
+            << ContactsLayout::GrowingBeside << qqf::test::VariedGroupId << QString() << false;
     QTest::newRow("pages of 20, count in the heading")
-            << ContactsLayout::Paged << 1001 << u"paged-completion"_s;
+            << ContactsLayout::Paged << 1001 << u"paged-completion"_s << false;
     QTest::newRow("pages: the page states more than come")
-            << ContactsLayout::Paged << qqf::test::ShortGroupId << QString();
+            << ContactsLayout::Paged << qqf::test::ShortGroupId << QString() << false;
+    QTest::newRow("the address book's only group, batches beside the names")
+            << ContactsLayout::GrowingBeside << 1001 << QString() << true;
 }
 
 // Every friend the service delivers in the file named after the group; where
@@ -180,8 +200,9 @@ void TstLongLists::stepTwo()
     QFETCH(ContactsLayout, layout);
     QFETCH(int, groupId);
     QFETCH(QString, screenshot);
+    QFETCH(bool, onlyGroup);
 
-    showLayout(layout);
+    showLayout(layout, onlyGroup ? groupId : 0);
     if (QTest::currentTestFailed())
         return;
     const StubGroup group = m_stub.group(groupId);
@@ -190,19 +211,67 @@ void TstLongLists::stepTwo()
     openGroup(group);
     if (QTest::currentTestFailed())
         return;
+    if (layout != ContactsLayout::Paged) {
+        // The first batch, "加载更多" after it while more are to come.
+        QCOMPARE(pageText(u".ui-float-scroll-body .contacts-list-more"_s),
+                 group.friends.size() > 20 ? u"加载更多"_s : QString());
+    }
+    if (layout == ContactsLayout::GrowingHover) {
+        // The pointer resting on a row draws its card, and only then the address.
+        const auto row = m_page->rectOf({}, u".contact-item[data-contact-index='1']"_s);
+        QVERIFY(row);
+        QVERIFY(m_page->evaluate(u"document.querySelector('.contact-item').textContent"_s)
+                        .toString()
+                        .indexOf(u'@')
+                < 0);
+        QVERIFY(RealInput::moveTo(m_page->onScreen(row->center().toPoint())));
+        QTRY_COMPARE_WITH_TIMEOUT(pageText(u".xmail-cmp-account-card .cmp-email-address"_s),
+                                  qqf::test::mailAddress(group.friends.at(1)), TimeoutMs);
+        if (!screenshot.isEmpty() && m_shots.enabled())
+            m_screenshotSaved &= m_shots.save(qqf::test::Screenshots::grabSettled(m_form),
+                                              screenshot + u"-card"_s);
+    }
     QVERIFY(m_page->clickOn({}, u".contacts-list-title"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(
+            m_page->evaluate(u"document.querySelectorAll('.xmail-cmp-account-card').length"_s)
+                    .toInt(),
+            0, TimeoutMs);
 
+    // The name is on the page: a question for it is a failure, answered by Escape.
+    qqf::test::InputBoxAnswerer answerer(qqf::test::InputBoxAnswerer::Answer::Escape);
     const QList<Message> messages =
             clickAndCloseMessages(m_command6, 1, CloseBy::OkClick, screenshot);
+    QVERIFY2(answerer.asked().isEmpty(),
+             qPrintable(
+                     u"asked for the group's name: "_s
+                     + (answerer.asked().isEmpty() ? QString() : answerer.asked().first().prompt)));
     const QString fileName = group.name + u".xls"_s;
+    // What can be read: with hover cards, not the friends whose card never comes.
+    StubGroup readable = group;
+    QStringList hidden;
+    if (layout == ContactsLayout::GrowingHover) {
+        readable.friends.clear();
+        for (const qqf::test::StubFriend &f : group.friends) {
+            if (f.hoverCard)
+                readable.friends.append(f);
+            else
+                hidden.append(f.nickname);
+        }
+    }
+    // One file, under the group's name alone, with every friend that could be read.
+    QCOMPARE(friendListFiles(), QStringList { fileName });
+    checkFile(fileName, qqf::test::expectedRowsFile(readable, Generation::SinglePage));
+    if (QTest::currentTestFailed())
+        return;
     const int delivered = int(group.friends.size());
     const int stated = qqf::test::statedCount(group);
     if (stated == delivered) {
         QCOMPARE(messages,
-                 (QList<Message> { { CompletionTitle,
-                                     completionMessage(group.name) + leftOutNote(group),
-                                     QMessageBox::Ok,
-                                     { u"提取完成"_s, 100, Picture::Grey, sid } } }));
+                 (QList<Message> {
+                         { CompletionTitle,
+                           completionMessage(group.name) + leftOutNote(group) + hiddenNote(hidden),
+                           QMessageBox::Ok,
+                           { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     } else {
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().title, CompletionTitle);
@@ -216,9 +285,6 @@ void TstLongLists::stepTwo()
     }
     QTRY_COMPARE_WITH_TIMEOUT(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }),
                               TimeoutMs);
-    // One file, under the group's name alone.
-    QCOMPARE(friendListFiles(), QStringList { fileName });
-    checkFile(fileName, qqf::test::expectedRowsFile(group, Generation::SinglePage));
 
     // The page is left as it was: no card open, the first page shown.
     QCOMPARE(m_page->evaluate(u"document.querySelectorAll('.xmail-cmp-account-card').length"_s)
@@ -298,6 +364,10 @@ int main(int argc, char *argv[])
         return 1;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // The rows of step two take minutes together: each list waits for the
+    // service's batches, and a short one for as long as the reader waits.
+    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "840000");
     qqf::prepareWebEngineEnvironment();
     // Every host name leads to the stand-in.
     qqf::test::StandInHostArguments arguments(argc, argv);
