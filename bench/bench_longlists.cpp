@@ -37,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVariantList>
 #include <QWebEnginePage>
 
 #include <algorithm>
@@ -179,7 +180,10 @@ int main(int argc, char *argv[])
         }
         stub.setContactsLayout(hover ? ContactsLayout::GrowingHover
                                      : ContactsLayout::GrowingBeside);
-        stub.setGroups({ qqf::test::listGroup(1001, u"我的好友"_s, Friends) });
+        // The address book's other groups stay, as a user has them.
+        QList<qqf::test::StubGroup> groups = stub.groups();
+        groups.first() = qqf::test::listGroup(1001, u"我的好友"_s, Friends);
+        stub.setGroups(groups);
         stub.setListBatches({ hover ? Friends : BatchSize }, { hover ? 0 : FetchMs });
         stub.setHoverCardDelayMs(0);
 
@@ -200,6 +204,17 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "bench_longlists: the group's list did not show\n");
                 return 1;
             }
+            // A click beside the list's heading, as the program asks a user to.
+            const QVariantList place =
+                    runJavaScript(
+                            browser,
+                            u"(function(){var r=document.querySelector('.contacts-list-title')"
+                            ".getBoundingClientRect();return [r.right-20,r.top+r.height/2]})()"_s)
+                            .toList();
+            QWidget *surface = browser->focusProxy() ? browser->focusProxy() : browser;
+            if (place.size() == 2)
+                QTest::mouseClick(surface, Qt::LeftButton, {},
+                                  QPoint(place.at(0).toInt(), place.at(1).toInt()));
             browser->setFocus();
             QTest::qWait(200);
 
@@ -233,7 +248,7 @@ int main(int argc, char *argv[])
         } else {
             const double floor = double(Friends) / BatchSize * FetchMs / 1000;
             std::printf("growing: ratio %.2f (goal <= 1.2): %d rows in batches of %d, each fetched "
-                        "in %d ms, click to file %.1f s against the network's %.0f s; median of %d "
+                        "in %d ms, click to file %.1f s against the network's %.1f s; median of %d "
                         "runs (%.1f to %.1f s)\n",
                         s.median / floor, Friends, BatchSize, FetchMs, s.median, floor, runs, s.low,
                         s.high);
