@@ -119,11 +119,14 @@ PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent
                       const std::function<bool()> &stop, ListReadingLimits limits)
 {
     const QPointer<QWebEnginePage> watched(page);
-    const QString start = QString(readerSource())
-                                  .replace(u"new Reading(LIMITS)"_s,
-                                           u"new Reading({ timeoutMs: %1, maxRows: %2 })"_s
-                                                   .arg(qint64(limits.timeout.count()))
-                                                   .arg(limits.maxRows));
+    const QString start =
+            QString(readerSource())
+                    .replace(u"new Reading(LIMITS)"_s,
+                             u"new Reading({ timeoutMs: %1, maxRows: %2, "
+                             "batchMs: %3, revealMs: %4 })"_s.arg(qint64(limits.timeout.count()))
+                                     .arg(limits.maxRows)
+                                     .arg(qint64(limits.batchWait.count()))
+                                     .arg(qint64(limits.revealWait.count())));
     Collected collected;
     const auto answerBy = [] { return QDeadlineTimer(AnswerTimeout); };
     std::optional<QVariant> answer = askPage(watched, start, answerBy(), stop);
@@ -131,7 +134,9 @@ PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent
         return collected.result(false);
     // The reading's own bound, which grows with the count the page states.
     QDeadlineTimer deadline(std::chrono::milliseconds(collected.boundMs()) + AnswerGrace);
-    int shown = -1;
+    // The bar stays as it was until the reading has come some way: most
+    // lists are read at once.
+    int shown = 0;
     while (!collected.done()) {
         if (collected.progress() != shown && progress) {
             shown = collected.progress();

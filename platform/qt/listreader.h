@@ -16,6 +16,10 @@ struct ListReadingLimits
 {
     std::chrono::milliseconds timeout { 60000 };
     int maxRows = 100000;
+    // How long a batch of rows or the next page may take to come, and how
+    // long a row's address may take to show on hover or selection.
+    std::chrono::milliseconds batchWait { 15000 };
+    std::chrono::milliseconds revealWait { 2000 };
 };
 
 // Reads the list the page's documents draw (platform/qt/listreader.js, in an

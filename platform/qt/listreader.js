@@ -540,14 +540,18 @@
             }
         }
         // A line after the rows, in the list or after it.
+        var lineCount = function (t) {
+            var line = t.textContent;
+            return line.length > 300 || line.indexOf('@') >= 0 || !drawn(t)
+                ? -1 : countBy(clean(line), COUNT_TOTAL);
+        };
+        for (var c = container.firstElementChild; c; c = c.nextElementSibling) {
+            if ((n = lineCount(c)) >= 0)
+                return n;
+        }
         for (var a = container, up = 0; a && a.parentElement && up < 4; a = a.parentElement, ++up) {
-            for (var t = up === 0 ? a.firstElementChild : a.nextElementSibling; t; t = t.nextElementSibling) {
-                if (up === 0 && t.textContent.indexOf('@') >= 0)
-                    continue;
-                var line = t.textContent;
-                if (line.length > 300 || !drawn(t))
-                    continue;
-                if ((n = countBy(clean(line), COUNT_TOTAL)) >= 0)
+            for (var t = a.nextElementSibling; t; t = t.nextElementSibling) {
+                if ((n = lineCount(t)) >= 0)
                     return n;
             }
         }
@@ -577,6 +581,20 @@
             if (e.tagName === 'A' || e.tagName === 'BUTTON' || e.getAttribute('role') === 'button'
                 || e.getAttribute('role') === 'link' || hasWord(e, PAGER_WORDS)
                 || viewOf(e).getComputedStyle(e).cursor === 'pointer')
+                return true;
+        }
+        return false;
+    }
+
+    // Whether `el` is part of a pager: its class says so, or the few words
+    // around it are page numbers or a pager's words. A chevron or a number
+    // elsewhere (a menu's, a folder's count) is none.
+    function inPager(el) {
+        for (var e = el, up = 0; e && up < 4; e = e.parentElement, ++up) {
+            if (hasWord(e, PAGER_WORDS))
+                return true;
+            var text = e.textContent;
+            if (text.length < 200 && /\d\s*[›»>]|[‹«<]\s*\d|\d\s+\d|上一页|下一页|共\s*\d+\s*[人位页]/.test(text))
                 return true;
         }
         return false;
@@ -690,16 +708,20 @@
     // How long the page may take: to redraw after a scroll, to bring a
     // batch of rows or the next page, to show a row's address.
     var REDRAW_MS = 1000;
-    var BATCH_MS = 15000;
-    var HOVER_MS = 1200;
-    var REVEAL_MS = 2000;
     var MAX_PAGES = 500;
     // The reading's bound grows with the count the page states.
     var PER_ROW_MS = 250;
     var MAX_BOUND_MS = 3600000;
 
+    var BATCH_MS, HOVER_MS, REVEAL_MS;
+
     function Reading(limits) {
         this.limits = limits;
+        BATCH_MS = limits.batchMs;
+        REVEAL_MS = limits.revealMs;
+        // Most of a row's time goes to the card; the rest to the pane a
+        // click opens.
+        HOVER_MS = Math.round(REVEAL_MS * 0.6);
         this.done = false;
         this.progress = 0;
         this.meta = null;
@@ -1123,20 +1145,24 @@
         var container = this.found.container;
         for (var a = container.parentElement, up = 0; a && up < 5; a = a.parentElement, ++up) {
             var control = controlIn(a, container, function (text, el) {
-                return pattern.test(text) && !disabled(el) && (!SYMBOL.test(text) || clickable(el))
-                    && !isOpen(el);
+                return pattern.test(text) && !disabled(el) && !isOpen(el)
+                    && (!SYMBOL.test(text) && !/^\d+$/.test(text) || (clickable(el) && inPager(el)));
             });
             if (control)
                 return control;
             if (pattern !== NEXT_PAGE)
                 continue;
             var current = controlIn(a, container, function (text, el) {
-                return /^\d+$/.test(text) && (isOpen(el) && clickable(el));
+                return /^\d+$/.test(text) && isOpen(el) && inPager(el);
             });
             if (current) {
                 var next = String(parseInt(current.textContent.trim(), 10) + 1);
-                control = controlIn(current.parentElement.parentElement || a, container,
-                                    function (text, el) { return text === next && !disabled(el); });
+                var numbers = current.parentElement;
+                if (numbers.parentElement && numbers.children.length < 2)
+                    numbers = numbers.parentElement;
+                control = controlIn(numbers, container, function (text, el) {
+                    return text === next && !disabled(el) && clickable(el);
+                });
                 if (control)
                     return control;
             }
@@ -1209,7 +1235,7 @@
                 if (this.scroller && (!whole || this.moreControl() || this.loadingShown()
                                       || this.stated >= 0))
                     await this.scrollList(whole);
-                else if (!this.scroller)
+                else if (!this.scroller && (this.moreControl() || this.loadingShown() || this.stated >= 0))
                     while (!this.reached() && (await this.growAtEnd()))
                         ;
             }

@@ -116,6 +116,7 @@ private Q_SLOTS:
     void oneWorkbookHoldsEveryGroup();
     void cancel_data();
     void cancel();
+    void cancelReachesTheReading();
     void closingWindowFinishesTheGroup();
     void noGroupPanel();
     void oneFileNotSaved();
@@ -294,6 +295,16 @@ void TestAllGroupsCommand::summary_data()
                              u"另有 1 位好友没有QQ号码的邮箱，未提取：Tom。"_s,
                              u"外国：1 位好友都没有QQ号码的邮箱，未保存。"_s }
             << QStringList { u"各样.xls"_s };
+
+    // Fewer read than the panel counts, one of them without an address shown:
+    // the group's line says both, and does not read as complete.
+    QTest::newRow("read short of the count, an address never shown")
+            << QList<Group> { rowsGroup(u"新版"_s, { u"甲|1@qq.com"_s, u"乙"_s }, 137) }
+            << u"提取完毕！共 1 个分组，保存了 1 个文件"_s + folder
+            << QStringList { u"新版：1 位好友，已保存到“新版.xls”。"
+                             u"另有 1 位好友的邮箱没有显示出来，未提取：乙。"
+                             u"注意：分组显示有 137 位好友，读到的是 2 位。"_s }
+            << QStringList { u"新版.xls"_s };
 
     // The panel shows two groups of one name: neither file takes the other's place.
     QTest::newRow("one name twice")
@@ -477,6 +488,26 @@ void TestAllGroupsCommand::cancel()
         QVERIFY(book.contains("xl/worksheets/sheet2.xml"));
         QVERIFY(!book.contains("xl/worksheets/sheet3.xml"));
     }
+}
+
+// 取消 while a group's list is read from the page ends that reading too.
+void TestAllGroupsCommand::cancelReachesTheReading()
+{
+    setGroups({ rowsGroup(u"一组"_s, { u"甲|1@qq.com"_s }),
+                rowsGroup(u"二组"_s, { u"乙|2@qq.com"_s }) });
+    m_browser->readProgress = { 10, 20, 30 };
+    int steps = 0;
+    m_browser->whileReading = [&] {
+        if (++steps == 5)
+            m_watcher->cancel = true;
+    };
+    const qqf::AllGroupsResult result = run();
+    QCOMPARE(result.outcome, qqf::AllGroupsResult::Outcome::Cancelled);
+    // The first group was read to its end; the second's reading stopped at
+    // the step the user cancelled in.
+    QCOMPARE(steps, 5);
+    QCOMPARE(this->files(), QStringList { u"一组.xls"_s });
+    QCOMPARE(result.summary.split(u'\r').last(), u"二组：已取消，未读取。"_s);
 }
 
 // A closing window waits for the group being read, which is then saved; the

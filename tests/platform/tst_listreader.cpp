@@ -87,6 +87,238 @@ box.scrollTop = 600;
                         .arg(kind));
 }
 
+// The rows "友i|(1000+i)@qq.com" for i from `from` on; with `named`, the name
+// alone (an address never shown).
+QStringList friendRows(int from, int count, bool named = false)
+{
+    QStringList rows;
+    for (int i = from; i < from + count; ++i)
+        rows.append(named ? u"友%1"_s.arg(i) : u"友%1|%2@qq.com"_s.arg(i).arg(1000 + i));
+    return rows;
+}
+
+// What the small pages below share: `f(i)`, the i-th friend's row.
+const QString FriendRow = uR"(<script>
+function f(i) {
+    return '<li class="item"><span class="nick">友' + i + '</span> <span class="mail">'
+        + (1000 + i) + '@qq.com</span></li>';
+}
+</script>)"_s;
+
+// A group panel with `open` the open entry and another group's count beside
+// it.
+QString panel(const QString &open)
+{
+    return u"<div class=\"groups\"><h3>QQ好友</h3><ul><li class=\"on\"><a href=\"#\">%1</a></li>"
+           "<li><a href=\"#\">同事(99)</a></li></ul></div>"_s.arg(open);
+}
+
+// Two friends under `above`, with `below` after them.
+QString twoFriends(const QString &above, const QString &below = {})
+{
+    return above
+            + u"<ul><li><span>友0</span><span>1000@qq.com</span></li>"
+              "<li><span>友1</span><span>1001@qq.com</span></li></ul>"_s
+            + below;
+}
+
+// A list in a 300-pixel scroller that shows `batch` rows and, when scrolled
+// to its end, fetches the next `batch` after `delay` ms, until `delivered`;
+// `line` is drawn after the rows while more are to come.
+QString growingList(int batch, int delivered, int delay, const QString &above, const QString &line)
+{
+    return page(FriendRow + above
+                + uR"(<div id="box" style="height:300px;overflow-y:auto"><ul id="list"></ul>%4</div>
+<script>
+var shown = 0, loading = false, box = document.getElementById('box');
+function add(n) {
+    var html = '';
+    for (var k = 0; k < n && shown < %2; ++k)
+        html += f(shown++);
+    document.getElementById('list').insertAdjacentHTML('beforeend', html);
+    var more = document.getElementById('more');
+    if (shown >= %2 && more)
+        more.remove();
+}
+add(%1);
+box.addEventListener('scroll', function () {
+    if (loading || shown >= %2 || box.scrollTop + box.clientHeight < box.scrollHeight - 5)
+        return;
+    loading = true;
+    setTimeout(function () { add(%1); loading = false; }, %3);
+});
+</script>)"_s.arg(batch)
+                          .arg(delivered)
+                          .arg(delay)
+                          .arg(line));
+}
+
+// `total` friends in pages of 20 with a pager under them: "text" (上一页 1 2 3
+// 下一页 共N人), "symbol" (‹ 1 2 3 ›), "numbers" (1 2 3), "button" (Next).
+// A page comes 100 ms after its control is clicked.
+QString pagedList(int total, const QString &kind)
+{
+    return page(FriendRow
+                + uR"(<h2>我的好友 (%1)</h2><ul id="list"></ul><div class="pager" id="pager"></div>
+<script>
+var TOTAL = %1, SIZE = 20, KIND = '%2', current = 0;
+function go(k, text, cls) {
+    return '<a href="javascript:;" class="' + (cls || '') + '" data-go="' + k + '">' + text + '</a>';
+}
+function draw() {
+    var html = '', pages = Math.ceil(TOTAL / SIZE), last = current === pages - 1;
+    for (var i = current * SIZE; i < Math.min(TOTAL, (current + 1) * SIZE); ++i)
+        html += f(i);
+    document.getElementById('list').innerHTML = html;
+    var numbers = '';
+    for (var k = 0; k < pages; ++k)
+        numbers += k === current ? '<span class="current">' + (k + 1) + '</span> ' : go(k, k + 1) + ' ';
+    var pager = '';
+    if (KIND === 'text')
+        pager = go(current - 1, '上一页') + numbers
+            + (last ? '<span class="disabled">下一页</span>' : go(current + 1, '下一页')) + ' 共' + TOTAL + '人';
+    else if (KIND === 'symbol')
+        pager = go(current - 1, '‹', 'page-prev') + numbers + go(current + 1, '›', last ? 'page-next disabled' : 'page-next');
+    else if (KIND === 'numbers')
+        pager = numbers;
+    else
+        pager = numbers + '<button data-go="' + (current + 1) + '"' + (last ? ' disabled' : '') + '>Next</button>';
+    document.getElementById('pager').innerHTML = pager;
+}
+document.getElementById('pager').addEventListener('click', function (e) {
+    var to = e.target.closest('[data-go]');
+    if (!to || to.hasAttribute('disabled') || to.classList.contains('disabled'))
+        return;
+    var k = +to.getAttribute('data-go');
+    if (k < 0 || k >= Math.ceil(TOTAL / SIZE))
+        return;
+    setTimeout(function () { current = k; draw(); }, 100);
+});
+draw();
+</script>)"_s.arg(total)
+                          .arg(kind));
+}
+
+// Rows that draw the nickname alone. "card": the new version's card while
+// the pointer rests on a row; "tooltip": a tip drawn in the row on
+// mouseover; "pane": the address in a pane a click on the row fills;
+// "none": nothing ever shows it.
+QString namesOnlyList(int count, const QString &kind, const QString &above)
+{
+    return page(above
+                + uR"(<div class="list" id="list"></div><div id="pane"></div>
+<script>
+var N = %1, KIND = '%2', list = document.getElementById('list'), timer = 0;
+for (var i = 0; i < N; ++i)
+    list.insertAdjacentHTML('beforeend', '<div class="item"><div class="xmail-cmp-account">'
+        + '<span class="cmp-account-nick">友' + i + '</span></div></div>');
+Array.prototype.forEach.call(list.children, function (row, i) {
+    var address = (1000 + i) + '@qq.com';
+    if (KIND === 'card') {
+        row.addEventListener('mouseenter', function () {
+            timer = setTimeout(function () {
+                var card = document.createElement('div');
+                card.className = 'xmail-cmp-account-card';
+                card.innerHTML = '<span class="cmp-account-nick">友' + i + '</span>'
+                    + '<span class="cmp-email-address">' + address + '</span>';
+                document.body.appendChild(card);
+            }, 60);
+        });
+        row.addEventListener('mouseleave', function () {
+            clearTimeout(timer);
+            var card = document.querySelector('.xmail-cmp-account-card');
+            if (card)
+                card.remove();
+        });
+    } else if (KIND === 'tooltip') {
+        row.addEventListener('mouseover', function () {
+            if (!row.querySelector('.tip'))
+                row.insertAdjacentHTML('beforeend', '<div class="tip">' + address + '</div>');
+        });
+        row.addEventListener('mouseout', function () {
+            var tip = row.querySelector('.tip');
+            if (tip)
+                tip.remove();
+        });
+    } else if (KIND === 'pane') {
+        row.addEventListener('click', function () {
+            setTimeout(function () {
+                document.getElementById('pane').innerHTML = '<b>邮箱</b> <span>' + address + '</span>';
+            }, 50);
+        });
+    }
+});
+</script>)"_s.arg(count)
+                          .arg(kind));
+}
+
+// A list that draws only the rows in view, as partlyDrawnList, but `delay`
+// ms after each scroll; with `back`, it scrolls itself back to the top a
+// while after some of the scrolls; `more` rows come once, 600 ms after its
+// end is reached.
+QString lateList(int count, int delay, bool back = false, int more = 0)
+{
+    return page(uR"(<h2>好友列表</h2>
+<div id="box" style="height:300px;overflow-y:auto;position:relative">
+<div id="space" style="position:relative"></div></div>
+<script>
+var N = %1, H = 30, DELAY = %2, BACK = %3, MORE = %4, scrolls = 0, backs = 0;
+var box = document.getElementById('box'), space = document.getElementById('space');
+function draw() {
+    var first = Math.floor(box.scrollTop / H), last = Math.min(N, first + 11), html = '';
+    html = '<div style="height:' + (first * H) + 'px"></div>';
+    for (var i = first; i < last; ++i)
+        html += '<div class="row" style="height:' + H + 'px"><span class="nick">友' + i
+            + '</span> <span class="mail">' + (1000 + i) + '@qq.com</span></div>';
+    html += '<div style="height:' + ((N - last) * H) + 'px"></div>';
+    space.innerHTML = html;
+}
+box.addEventListener('scroll', function () {
+    setTimeout(function () { requestAnimationFrame(draw); }, DELAY);
+    if (MORE && box.scrollTop + box.clientHeight >= box.scrollHeight - 2) {
+        var more = MORE;
+        MORE = 0;
+        setTimeout(function () { N += more; requestAnimationFrame(draw); }, 600);
+    }
+    if (BACK && box.scrollTop > 0 && ++scrolls % 3 === 0 && backs < 4) {
+        ++backs;
+        setTimeout(function () { box.scrollTop = 0; }, DELAY + 120);
+    }
+});
+draw();
+</script>)"_s.arg(count)
+                        .arg(delay)
+                        .arg(back ? u"true"_s : u"false"_s)
+                        .arg(more));
+}
+
+// The page itself scrolls a list that draws only the rows in view, while a
+// clock elsewhere changes every 16 ms and a box spins all the time.
+QString busyPageList(int count)
+{
+    return page(uR"(<div id="clock" style="position:fixed;top:0;right:0"></div>
+<div id="spin" style="position:fixed;top:20px;right:0;width:10px;height:10px;background:red"></div>
+<h2>好友列表</h2><div id="space"></div>
+<script>
+var N = %1, H = 30, space = document.getElementById('space'), angle = 0;
+function draw() {
+    var first = Math.max(0, Math.floor((scrollY - 40) / H)), last = Math.min(N, first + 24);
+    var html = '<div style="height:' + (first * H) + 'px"></div>';
+    for (var i = first; i < last; ++i)
+        html += '<div class="row" style="height:' + H + 'px"><span class="nick">友' + i
+            + '</span> <span class="mail">' + (1000 + i) + '@qq.com</span></div>';
+    html += '<div style="height:' + ((N - last) * H) + 'px"></div>';
+    space.innerHTML = html;
+}
+addEventListener('scroll', function () { requestAnimationFrame(draw); });
+draw();
+setInterval(function () { document.getElementById('clock').textContent = Date.now(); }, 16);
+(function spin() {
+    document.getElementById('spin').style.transform = 'rotate(' + (angle += 3) + 'deg)';
+    requestAnimationFrame(spin);
+})();
+</script>)"_s.arg(count));
+}
 } // namespace
 
 class TestListReader : public QObject
@@ -104,6 +336,11 @@ private Q_SLOTS:
     void partlyDrawnListIsScrolledThrough_data();
     void partlyDrawnListIsScrolledThrough();
     void readingStopsAtItsBound();
+    void readsWholeGroup_data();
+    void readsWholeGroup();
+    void oneRowOfAnEarlierShape();
+    void cancelReachesEveryWait_data();
+    void cancelReachesEveryWait();
 
 private:
     void load(const QString &html);
@@ -386,6 +623,205 @@ void TestListReader::readingStopsAtItsBound()
     QCOMPARE(list.rows.size(), 40);
     QCOMPARE(list.rows.last().addresses, QStringList { u"10039@qq.com"_s });
     QVERIFY(!list.complete);
+}
+
+void TestListReader::readsWholeGroup_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("stated");
+    QTest::addColumn<bool>("complete");
+    // A script run in the page afterwards, and what it gives.
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("afterValue");
+
+    const QString two = u"两人"_s;
+    const QStringList twoRows = friendRows(0, 2);
+    // Where the page states the group's count.
+    QTest::newRow("count in the open panel entry")
+            << page(panel(u"我的好友(2)"_s) + twoFriends(u"<h2>我的好友</h2>"_s)) << twoRows << 2
+            << true << QString() << QString();
+    QTest::newRow("count in the heading") << page(twoFriends(u"<h2>我的好友 (2)</h2>"_s)) << twoRows
+                                          << 2 << true << QString() << QString();
+    QTest::newRow("wide parentheses in the heading")
+            << page(twoFriends(u"<h2>同学（2）</h2>"_s)) << twoRows << 2 << true << QString()
+            << QString();
+    QTest::newRow("N人 in the heading") << page(twoFriends(u"<h2>亲戚 2人</h2>"_s)) << twoRows << 2
+                                        << true << QString() << QString();
+    QTest::newRow("count beside the heading")
+            << page(twoFriends(u"<h2>同事</h2><span class=\"count\">共 2 人</span>"_s)) << twoRows
+            << 2 << true << QString() << QString();
+    QTest::newRow("a line after the list")
+            << page(twoFriends(u"<h2>同事</h2>"_s, u"<div>共 2 位</div>"_s)) << twoRows << 2 << true
+            << QString() << QString();
+    QTest::newRow("no count") << page(twoFriends(u"<h2>同事</h2>"_s)) << twoRows << -1 << true
+                              << QString() << QString();
+    // Other groups' counts are theirs.
+    QTest::newRow("only other groups count")
+            << page(u"<div class=\"groups\"><h3>QQ好友</h3><a href=\"#\">同事(12)</a> "
+                    "<a href=\"#\">同学(30)</a></div>"_s
+                    + twoFriends(u"<h2>我的好友</h2>"_s))
+            << twoRows << -1 << true << QString() << QString();
+
+    // Lists that grow when their end is reached.
+    QTest::newRow("batches of 20 after 300 ms, 加载更多 at the end")
+            << growingList(20, 60, 300, panel(u"我的好友(60)"_s) + u"<h2>我的好友</h2>"_s,
+                           u"<div id=\"more\">加载更多</div>"_s)
+            << friendRows(0, 60) << 60 << true << QString() << QString();
+    QTest::newRow("a batch 600 ms after the end, nothing said")
+            << lateList(60, 0, false, 30) << friendRows(0, 90) << -1 << true << QString()
+            << QString();
+    QTest::newRow("fewer delivered than stated")
+            << growingList(20, 30, 200, panel(u"我的好友(50)"_s) + u"<h2>我的好友</h2>"_s,
+                           QString())
+            << friendRows(0, 30) << 50 << true << QString() << QString();
+    // Pressed in the page, never followed as a link.
+    QTest::newRow("a 查看更多 control") << page(
+            FriendRow + uR"(<h2>同学</h2><ul id="list"></ul><a id="more" href="/more">查看更多</a>
+<div>共 30 人</div><script>
+var shown = 0;
+function add() {
+    for (var k = 0; k < 10; ++k)
+        document.getElementById('list').insertAdjacentHTML('beforeend', f(shown++));
+    if (shown >= 30)
+        document.getElementById('more').remove();
+}
+add();
+document.getElementById('more').addEventListener('click', function () { setTimeout(add, 200); });
+</script>)"_s) << friendRows(0, 30) << 30
+                                        << true << u"location.href"_s
+                                        << u"https://mail.example/list"_s;
+
+    // Lists in pages; the first page is shown again afterwards.
+    for (const QString &kind : { u"text"_s, u"symbol"_s, u"numbers"_s, u"button"_s }) {
+        QTest::addRow("pager, %s", qPrintable(kind))
+                << pagedList(53, kind) << friendRows(0, 53) << 53 << true << u"current"_s << u"0"_s;
+    }
+
+    // Rows that show their address only on demand.
+    QTest::newRow("address in a card on hover")
+            << namesOnlyList(5, u"card"_s, panel(u"我的好友(5)"_s)) << friendRows(0, 5) << 5 << true
+            << u"document.querySelectorAll('.xmail-cmp-account-card').length"_s << u"0"_s;
+    QTest::newRow("address in a tooltip on hover, no count")
+            << namesOnlyList(3, u"tooltip"_s, QString()) << friendRows(0, 3) << -1 << true
+            << u"document.querySelectorAll('.tip').length"_s << u"0"_s;
+    QTest::newRow("address in a pane a click fills")
+            << namesOnlyList(3, u"pane"_s, panel(u"我的好友(3)"_s)) << friendRows(0, 3) << 3 << true
+            << QString() << QString();
+    QTest::newRow("a card that never comes")
+            << namesOnlyList(3, u"none"_s, panel(u"我的好友(3)"_s)) << friendRows(0, 3, true) << 3
+            << true << QString() << QString();
+    QTest::newRow("names only, no card, no count: no list")
+            << namesOnlyList(3, u"none"_s, QString()) << QStringList() << -1 << true << QString()
+            << QString();
+
+    // Pages that are slow or busy.
+    for (const int delay : { 100, 400, 900 }) {
+        QTest::addRow("redrawn %d ms after a scroll", delay)
+                << lateList(30, delay) << friendRows(0, 30) << -1 << true << QString() << QString();
+    }
+    QTest::newRow("a list that scrolls itself back")
+            << lateList(90, 0, true) << friendRows(0, 90) << -1 << true << QString() << QString();
+    QTest::newRow("a page that animates all the time")
+            << busyPageList(120) << friendRows(0, 120) << -1 << true << QString() << QString();
+
+    // A group of one.
+    QTest::newRow("one row drawn as a div item") << page(
+            u"<h2>家人</h2><div class=\"list\"><div class=\"contact-item\"><span class=\"nick\">"
+            "友0</span><span class=\"mail\">1000@qq.com</span></div></div>"_s)
+                                                 << friendRows(0, 1) << -1 << true << QString()
+                                                 << QString();
+    QTest::newRow("one row of any shape, the page says one") << page(
+            u"<h2>家人 (1)</h2><div><div><span>友0</span> <span>1000@qq.com</span></div></div>"_s)
+                                                             << friendRows(0, 1) << 1 << true
+                                                             << QString() << QString();
+    Q_UNUSED(two)
+}
+
+void TestListReader::readsWholeGroup()
+{
+    QFETCH(QString, html);
+    QFETCH(QStringList, rows);
+    QFETCH(int, stated);
+    QFETCH(bool, complete);
+    QFETCH(QString, after);
+    QFETCH(QString, afterValue);
+
+    load(html);
+    qqf::ListReadingLimits limits;
+    limits.batchWait = std::chrono::milliseconds(1500);
+    limits.revealWait = std::chrono::milliseconds(500);
+    QList<int> told;
+    QElapsedTimer clock;
+    clock.start();
+    const qqf::PageList list = qqf::ReadPageList(
+            m_browser->page(), [&](int percent) { told.append(percent); }, {}, limits);
+    const qint64 took = clock.elapsed();
+    QCOMPARE(rowTexts(list), rows);
+    QCOMPARE(list.statedCount, stated);
+    QCOMPARE(list.complete, complete);
+    QVERIFY(!list.cancelled);
+    QVERIFY(std::is_sorted(told.begin(), told.end()));
+    if (!after.isEmpty())
+        QCOMPARE(evaluate(after).toString(), afterValue);
+    qInfo("%lld ms", took);
+}
+
+void TestListReader::oneRowOfAnEarlierShape()
+{
+    // A group of one drawn as the group before it: a plain div row.
+    const QString rowShape = u"<div class=\"r\"><span>友%1</span> <span>%2@qq.com</span></div>"_s;
+    load(page(u"<div id=\"list\">"_s + rowShape.arg(0).arg(1000) + rowShape.arg(1).arg(1001)
+              + u"</div>"_s));
+    QCOMPARE(rowTexts(m_browser->readList({})), friendRows(0, 2));
+    evaluate(u"document.getElementById('list').lastElementChild.remove()"_s);
+    QCOMPARE(rowTexts(m_browser->readList({})), friendRows(0, 1));
+}
+
+void TestListReader::cancelReachesEveryWait_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<int>("readBefore"); // at least this many rows are kept
+
+    QTest::newRow("waiting for a batch") << growingList(
+            20, 20, 100, panel(u"我的好友(50)"_s) + u"<h2>我的好友</h2>"_s, u"<div>加载中</div>"_s)
+                                         << 20;
+    QTest::newRow("waiting for the next page")
+            << page(twoFriends(u"<h2>我的好友 (40)</h2>"_s,
+                               u"<div class=\"pager\"><a href=\"javascript:;\">下一页</a></div>"_s))
+            << 2;
+    QTest::newRow("waiting for a card")
+            << namesOnlyList(3, u"none"_s, panel(u"我的好友(3)"_s)) << 0;
+    QTest::newRow("waiting for a redraw") << lateList(300, 900) << 0;
+}
+
+void TestListReader::cancelReachesEveryWait()
+{
+    QFETCH(QString, html);
+    QFETCH(int, readBefore);
+
+    load(html);
+    QElapsedTimer clock;
+    clock.start();
+    qint64 calledOff = -1;
+    const qqf::PageList list = qqf::ReadPageList(m_browser->page(), {}, [&] {
+        if (calledOff < 0 && clock.elapsed() > 600)
+            calledOff = clock.elapsed();
+        return calledOff >= 0;
+    });
+    const qint64 took = clock.elapsed() - calledOff;
+    QVERIFY(calledOff >= 0);
+    QVERIFY(list.cancelled);
+    QVERIFY(!list.complete);
+    QVERIFY2(list.rows.size() >= readBefore, qPrintable(QString::number(list.rows.size())));
+    QVERIFY2(took < 500, qPrintable(QString::number(took)));
+    // The reading in the page has ended too: nothing of it goes on.
+    auto done = std::make_shared<std::optional<QVariant>>();
+    m_browser->page()->runJavaScript(u"window.__qqfListReading.done"_s,
+                                     QWebEngineScript::ApplicationWorld,
+                                     [done](const QVariant &value) { *done = value; });
+    QTRY_VERIFY_WITH_TIMEOUT(done->has_value(), Timeout);
+    QCOMPARE(**done, QVariant(true));
 }
 
 int main(int argc, char *argv[])
