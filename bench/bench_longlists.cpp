@@ -191,12 +191,16 @@ int main(int argc, char *argv[])
         for (int run = 0; run < runs; ++run) {
             // The page afresh, so that the list starts with its first batch.
             QSignalSpy loaded(browser, &QWebEngineView::loadFinished);
-            browser->load(QUrl(stub.singlePageBaseUrl()
-                               % qqf::test::singlepage::homeAddress(stub.sessionId())));
+            // (Another query each time: an address that differs by its hash alone
+            // would not load the page again.)
+            browser->load(QUrl(stub.singlePageBaseUrl() % qqf::test::singlepage::HomePath
+                               % u"?sid="_s % stub.sessionId() % u"&run="_s % kind
+                               % QString::number(run) % u"#/list/1/1"_s));
             if (!loaded.wait(WaitMs)
                 || !waitForScript(browser,
                                   u"document.querySelector('.mail-list-page-item') !== null"_s)) {
-                std::fprintf(stderr, "bench_longlists: the inbox did not show\n");
+                std::fprintf(stderr, "bench_longlists: %s, run %d: the inbox did not show\n",
+                             qPrintable(kind), run + 1);
                 return 1;
             }
             runJavaScript(browser, u"location.hash = '#/contacts/qq/1001'"_s);
