@@ -9,7 +9,10 @@
 //           delay, each address shown in a card while the pointer rests on
 //           its row (the card drawn on the event): the hovering alone.
 //
-//   bench_longlists [RUNS] [growing,hover]   (under xvfb-run; default 3 runs)
+//   bench_longlists [RUNS] [growing,hover] [CARD_MS]   (under xvfb-run)
+//
+// Default: 3 runs of each; CARD_MS, how long a row waits before it draws its
+// card, 0 unless given.
 //
 // Every run must write all 1,000 friends. Prints the median and the range of
 // each, and the growing list's ratio against the network's 25 s.
@@ -126,6 +129,7 @@ int main(int argc, char *argv[])
     const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
     const QStringList kinds = (argc > 2 ? QString::fromLocal8Bit(argv[2]) : u"growing,hover"_s)
                                       .split(u',', Qt::SkipEmptyParts);
+    const int cardMs = argc > 3 ? qMax(0, QString::fromLocal8Bit(argv[3]).toInt()) : 0;
 
     qqf::test::MailStub stub;
     stub.setGeneration(qqf::test::Generation::SinglePage);
@@ -185,7 +189,7 @@ int main(int argc, char *argv[])
         groups.first() = qqf::test::listGroup(1001, u"我的好友"_s, Friends);
         stub.setGroups(groups);
         stub.setListBatches({ hover ? Friends : BatchSize }, { hover ? 0 : FetchMs });
-        stub.setHoverCardDelayMs(0);
+        stub.setHoverCardDelayMs(cardMs);
 
         std::vector<double> times;
         for (int run = 0; run < runs; ++run) {
@@ -245,10 +249,9 @@ int main(int argc, char *argv[])
         }
         const Spread s = spread(times);
         if (hover) {
-            std::printf(
-                    "hover: %d rows revealed by hover cards, click to file %.1f s (goal < 30 s); "
-                    "median of %d runs (%.1f to %.1f s)\n",
-                    Friends, s.median, runs, s.low, s.high);
+            std::printf("hover: %d rows revealed by hover cards drawn after %d ms, click to file "
+                        "%.1f s (goal < 30 s); median of %d runs (%.1f to %.1f s)\n",
+                        Friends, cardMs, s.median, runs, s.low, s.high);
         } else {
             const double floor = double(Friends) / BatchSize * FetchMs / 1000;
             std::printf("growing: ratio %.2f (goal <= 1.2): %d rows in batches of %d, each fetched "
