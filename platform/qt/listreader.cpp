@@ -17,11 +17,10 @@ namespace qqf {
 namespace {
 
 // How often the reading is asked how far it has come, how often a wait for
-// its answer looks at `stop`, how long the page may take to answer once, and
-// how long beyond its own bound the program waits for the reading.
+// its answer looks at `stop`, and how long beyond its own bound the program
+// waits for the reading.
 constexpr int PollIntervalMs = 50;
 constexpr int StopCheckMs = 25;
-constexpr std::chrono::milliseconds AnswerTimeout { 10000 };
 constexpr std::chrono::milliseconds AnswerGrace { 5000 };
 // After Cancel, how long the reading may take to hand over what it read.
 constexpr std::chrono::milliseconds CancelGrace { 400 };
@@ -128,7 +127,7 @@ PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent
                                      .arg(qint64(limits.batchWait.count()))
                                      .arg(qint64(limits.revealWait.count())));
     Collected collected;
-    const auto answerBy = [] { return QDeadlineTimer(AnswerTimeout); };
+    const auto answerBy = [&limits] { return QDeadlineTimer(limits.answerWait); };
     std::optional<QVariant> answer = askPage(watched, start, answerBy(), stop);
     if (!answer || !collected.take(*answer))
         return collected.result(false);
@@ -166,6 +165,10 @@ PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent
         if (!answer || !collected.take(*answer))
             break;
     }
+    // Given up on: the reading ends whenever the page answers again.
+    if (!collected.done() && watched)
+        watched->runJavaScript(QString::fromUtf16(CancelSource),
+                               QWebEngineScript::ApplicationWorld);
     return collected.result(collected.done());
 }
 

@@ -20,6 +20,9 @@ struct ListReadingLimits
     // long a row's address may take to show on hover or selection.
     std::chrono::milliseconds batchWait { 15000 };
     std::chrono::milliseconds revealWait { 2000 };
+    // How long the page may take to answer once before the reading is given
+    // up on, with what was read so far.
+    std::chrono::milliseconds answerWait { 10000 };
 };
 
 // Reads the list the page's documents draw (platform/qt/listreader.js, in an

@@ -249,6 +249,9 @@
         return null;
     }
 
+    var NOT_PEOPLE = '[data-mailid],nav,header,[role=navigation],[role=menu],[role=menubar],'
+        + '[role=tablist],[role=tree]';
+
     // The elements that show a person's name by their class, where the page
     // draws no address beside it.
     function nameElements(root) {
@@ -263,7 +266,12 @@
                 continue;
             if (found.length && found[found.length - 1].contains(el))
                 continue;
-            if (el.closest('[data-mailid]') || !drawn(el))
+            // Senders of mails, menus and a group panel's entries ("我的好友(3)")
+            // are no rows of a group.
+            if (el.closest(NOT_PEOPLE) || !drawn(el))
+                continue;
+            var around = el.parentElement ? clean(el.parentElement.textContent) : '';
+            if (around.length <= 80 && ENTRY.test(around))
                 continue;
             found.push(el);
         }
@@ -801,16 +809,18 @@
         return this.stated >= 0 && this.seen.size >= this.stated;
     };
 
-    Reading.prototype.moveProgress = function (fraction) {
+    Reading.prototype.moveProgress = function (fraction, coming) {
         if (this.stated > 0)
-            fraction = this.seen.size / this.stated;
+            fraction = (this.seen.size + (coming || 0)) / this.stated;
         this.progress = Math.max(this.progress, Math.min(99, Math.round(100 * fraction)));
     };
 
     // Waits up to `ms`, or, with `target`, until a change there that
-    // `relevant` takes for one has been followed by 10 ms without changes.
-    // Tells whether such a change came. Cancel ends every wait at once.
-    Reading.prototype.pause = function (ms, target, relevant) {
+    // `relevant` takes for one has been followed by `quietMs` (10 unless
+    // given) without changes. Tells whether such a change came. Cancel ends
+    // every wait at once.
+    Reading.prototype.pause = function (ms, target, relevant, quietMs) {
+        var quietFor = quietMs === undefined ? 10 : quietMs;
         var self = this;
         ms = Math.max(0, Math.min(ms, this.deadline - Date.now() + 1));
         return new Promise(function (resolve) {
@@ -834,7 +844,10 @@
                     if (relevant && !records.some(relevant))
                         return;
                     clearTimeout(quiet);
-                    quiet = setTimeout(function () { finish(true); }, 10);
+                    if (quietFor > 0)
+                        quiet = setTimeout(function () { finish(true); }, quietFor);
+                    else
+                        finish(true);
                 });
                 watch.observe(target, { childList: true, subtree: true, characterData: true,
                                         attributes: true });
@@ -971,6 +984,9 @@
             this.check();
             var row = placed[i].row;
             var addresses = row.addresses.map(function (a) { return clean(a.textContent); });
+            // A row taken before is not read again.
+            if (addresses.length && this.seen.has(keyOf(addresses[0])))
+                continue;
             var name = row.nameEl ? shownText(row.nameEl) : rowName(row.el, row.addresses);
             var key;
             if (addresses.length) {
@@ -981,6 +997,9 @@
                     continue;
                 this.revealed.add(id);
                 var address = await this.reveal(row);
+                // Pointing at rows takes its time: the bar moves with them.
+                if (this.stated > 0 || !this.scroller)
+                    this.moveProgress((i + 1) / placed.length, 1);
                 if (address) {
                     addresses = [address];
                     key = keyOf(address);
@@ -1032,17 +1051,19 @@
             pointTo(row.el, target);
             shown = fresh();
             while (!shown && Date.now() - started < HOVER_MS) {
-                await this.pause(HOVER_MS - (Date.now() - started), body);
+                await this.pause(HOVER_MS - (Date.now() - started), body, null, 0);
                 shown = fresh();
             }
         } finally {
             pointAway(row.el, target);
         }
-        if (!shown) {
+        // A click opens a row's pane only in a group's list: where the page
+        // states no count, nothing is clicked.
+        if (!shown && this.stated >= 0) {
             press(target);
             shown = fresh();
             while (!shown && Date.now() - started < REVEAL_MS) {
-                await this.pause(REVEAL_MS - (Date.now() - started), body);
+                await this.pause(REVEAL_MS - (Date.now() - started), body, null, 0);
                 shown = fresh();
             }
         }
@@ -1280,6 +1301,10 @@
         return answer;
     };
 
+    // A reading the program gave up on (its page stopped answering) ends.
+    var earlier = window.__qqfListReading;
+    if (earlier && !earlier.done)
+        earlier.cancel();
     window.__qqfListReading = new Reading(LIMITS);
     return window.__qqfListReading.start();
 })()

@@ -341,6 +341,7 @@ private Q_SLOTS:
     void oneRowOfAnEarlierShape();
     void cancelReachesEveryWait_data();
     void cancelReachesEveryWait();
+    void pageThatStopsAnsweringKeepsRows();
 
 private:
     void load(const QString &html);
@@ -671,6 +672,16 @@ void TestListReader::readsWholeGroup_data()
     QTest::newRow("a batch 600 ms after the end, nothing said")
             << lateList(60, 0, false, 30) << friendRows(0, 90) << -1 << true << QString()
             << QString();
+    // Slower than a redraw, no count: the page's own sign that it fetches
+    // is waited on.
+    QTest::newRow("aria-busy while fetching, 1.2 s a batch")
+            << growingList(20, 50, 1200, u"<h2>我的好友</h2>"_s,
+                           u"<div id=\"more\" aria-busy=\"true\"></div>"_s)
+            << friendRows(0, 50) << -1 << true << QString() << QString();
+    QTest::newRow("a spinner while fetching, 1.2 s a batch")
+            << growingList(20, 50, 1200, u"<h2>我的好友</h2>"_s,
+                           u"<div id=\"more\" class=\"list-spinner\" style=\"height:8px\"></div>"_s)
+            << friendRows(0, 50) << -1 << true << QString() << QString();
     QTest::newRow("fewer delivered than stated")
             << growingList(20, 30, 200, panel(u"我的好友(50)"_s) + u"<h2>我的好友</h2>"_s,
                            QString())
@@ -711,6 +722,16 @@ document.getElementById('more').addEventListener('click', function () { setTimeo
     QTest::newRow("a card that never comes")
             << namesOnlyList(3, u"none"_s, panel(u"我的好友(3)"_s)) << friendRows(0, 3, true) << 3
             << true << QString() << QString();
+    // A panel's entries and a menu show names too: none is pointed at or
+    // clicked.
+    QTest::newRow("named panel entries and a menu are no rows") << page(
+            uR"(<nav><a href="#" class="user-name" onclick="window.clicked = 'menu'">小明</a>
+<a href="#" class="user-name" onclick="window.clicked = 'menu'">小红</a></nav>
+<div class="groups"><h3>QQ好友</h3><ul>
+<li><a href="#" onclick="window.clicked = 'group'"><span class="name">我的好友</span>(3)</a></li>
+<li><a href="#" onclick="window.clicked = 'group'"><span class="name">同事</span>(5)</a></li></ul></div>
+<h2>全部</h2>)"_s) << QStringList() << -1 << true << u"String(window.clicked)"_s
+                                                                << u"undefined"_s;
     QTest::newRow("names only, no card, no count: no list")
             << namesOnlyList(3, u"none"_s, QString()) << QStringList() << -1 << true << QString()
             << QString();
@@ -762,6 +783,9 @@ void TestListReader::readsWholeGroup()
     QCOMPARE(list.complete, complete);
     QVERIFY(!list.cancelled);
     QVERIFY(std::is_sorted(told.begin(), told.end()));
+    // The bar moves while rows are pointed at one by one.
+    if (QByteArray(QTest::currentDataTag()).startsWith("address in a card"))
+        QVERIFY2(told.size() >= 2, qPrintable(QString::number(told.size())));
     if (!after.isEmpty())
         QCOMPARE(evaluate(after).toString(), afterValue);
     qInfo("%lld ms", took);
@@ -816,6 +840,40 @@ void TestListReader::cancelReachesEveryWait()
     QVERIFY2(list.rows.size() >= readBefore, qPrintable(QString::number(list.rows.size())));
     QVERIFY2(took < 500, qPrintable(QString::number(took)));
     // The reading in the page has ended too: nothing of it goes on.
+    auto done = std::make_shared<std::optional<QVariant>>();
+    m_browser->page()->runJavaScript(u"window.__qqfListReading.done"_s,
+                                     QWebEngineScript::ApplicationWorld,
+                                     [done](const QVariant &value) { *done = value; });
+    QTRY_VERIFY_WITH_TIMEOUT(done->has_value(), Timeout);
+    QCOMPARE(**done, QVariant(true));
+}
+
+void TestListReader::pageThatStopsAnsweringKeepsRows()
+{
+    // The page's script holds its thread for 3 s once the list is scrolled:
+    // the rows read before are kept, marked incomplete.
+    load(growingList(20, 20, 100, panel(u"我的好友(50)"_s) + u"<h2>我的好友</h2>"_s,
+                     uR"(<div>加载中</div><script>
+box.addEventListener('scroll', function () {
+    if (window.held)
+        return;
+    window.held = true;
+    var from = Date.now();
+    while (Date.now() - from < 3000)
+        ;
+});
+</script>)"_s));
+    qqf::ListReadingLimits limits;
+    limits.answerWait = std::chrono::milliseconds(1000);
+    QElapsedTimer clock;
+    clock.start();
+    const qqf::PageList list = qqf::ReadPageList(m_browser->page(), {}, {}, limits);
+    QVERIFY2(clock.elapsed() < 2500, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(rowTexts(list), friendRows(0, 20));
+    QCOMPARE(list.statedCount, 50);
+    QVERIFY(!list.complete);
+    QVERIFY(!list.cancelled);
+    // Once the page answers again, the reading given up on has ended.
     auto done = std::make_shared<std::optional<QVariant>>();
     m_browser->page()->runJavaScript(u"window.__qqfListReading.done"_s,
                                      QWebEngineScript::ApplicationWorld,
