@@ -3,7 +3,7 @@
 against its baseline, measured side by side in the same run, with the
 absolute times. Called by scripts/bench.sh, under a virtual display.
 
-    run_bench.py BUILD_DIR [--only extract,formats,scaling,click,startup,structure] [--runs N]
+    run_bench.py BUILD_DIR [--only extract,formats,scaling,click,startup,structure,longlists] [--runs N]
 """
 
 import argparse
@@ -254,6 +254,20 @@ def bench_structure(build, runs):
     print("5. " + "\n   ".join(lines))
 
 
+def bench_longlists(build, runs):
+    """Step two on a list that grows by batches and on one of hover cards, on
+    two cores as the figures are stated for."""
+    argv = [os.path.join(build, "bench", "bench_longlists"), str(runs)]
+    if shutil.which("taskset"):
+        argv = ["taskset", "-c", "0,1"] + argv
+    out = subprocess.run(argv, capture_output=True, text=True)
+    if out.returncode != 0:
+        sys.stderr.write(out.stderr)
+        raise SystemExit("bench_longlists failed")
+    lines = out.stdout.strip().splitlines()
+    print("6. " + "\n   ".join(lines))
+
+
 # The front page both programs load: it reports back once a frame with it has
 # been drawn (two animation frames after the load).
 FRONT_PAGE = """<!DOCTYPE html><html><head><meta charset="utf-8"><title>QQ邮箱</title></head>
@@ -395,7 +409,8 @@ def bench_startup(build, work, runs):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
-    parser.add_argument("--only", default="extract,formats,click,startup,scaling,structure")
+    parser.add_argument("--only",
+                        default="extract,formats,click,startup,scaling,structure,longlists")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--scale-base-mib", type=int,
                         default=int(os.environ.get("BENCH_SCALE_BASE_MIB", "64")))
@@ -415,6 +430,8 @@ def main():
             bench_startup(build, work, max(args.runs, 7))
         if "structure" in only:
             bench_structure(build, args.runs)
+        if "longlists" in only:
+            bench_longlists(build, max(3, args.runs // 2))
         if "scaling" in only:
             bench_scaling(build, work, max(3, args.runs // 2), args.scale_base_mib)
     finally:

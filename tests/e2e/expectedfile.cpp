@@ -34,6 +34,7 @@ const QHash<char32_t, QByteArray> &gb18030Table()
         { U'友', QByteArrayLiteral("\xd3\xd1") },
         { U'号', QByteArrayLiteral("\xba\xc5") },
         { U'老', QByteArrayLiteral("\xc0\xcf") },
+        { U'好', QByteArrayLiteral("\xba\xc3") },
         { U'阿', QByteArrayLiteral("\xb0\xa2") },
         { U'强', QByteArrayLiteral("\xc7\xbf") },
         { U'熊', QByteArrayLiteral("\xd0\xdc") },

@@ -16,13 +16,45 @@ StubFriend bigGroupFriend(int index)
     return { u"网友%1号"_s.arg(index + 1), QString::number(200000000 + 37 * index) };
 }
 
+int statedCount(const StubGroup &group)
+{
+    return group.statedCount < 0 ? int(group.friends.size()) : group.statedCount;
+}
+
+StubFriend listFriend(int index)
+{
+    const QString number = QString::number(index + 1);
+    return { index % 7 == 6 ? QString(u"网友"_s % number) : QString(u"好友"_s % number % u'号'),
+             QString::number(300000000 + 41 * index) };
+}
+
+StubGroup listGroup(int id, const QString &name, int size)
+{
+    StubGroup group { id, name, {} };
+    group.friends.reserve(size);
+    for (int i = 0; i < size; ++i)
+        group.friends.append(listFriend(i));
+    return group;
+}
+
+QList<StubGroup> laterListGroups(ContactsLayout layout)
+{
+    const QList<StubGroup> defaults = defaultFriendGroups(Generation::SinglePage);
+    const int mine = layout == ContactsLayout::Paged ? PagedGroupSize : GrowingGroupSize;
+    StubGroup classmates = listGroup(ShortGroupId, u"老同学"_s, ShortGroupDelivered);
+    for (StubFriend &f : classmates.friends)
+        f.qqNumber = QString::number(f.qqNumber.toLongLong() + 7);
+    classmates.statedCount = ShortGroupStated;
+    return { listGroup(1001, u"我的好友"_s, mine), defaults.at(1), variedGroup(), classmates };
+}
+
 StubGroup variedGroup()
 {
     StubGroup group { VariedGroupId, u"各样好友"_s, {} };
     group.friends = {
         { u"老  王"_s, u"10086"_s },
         { u"Amy Chen"_s, u"20230101"_s, {}, {}, 1, u"13800138000"_s },
-        { u"阿强99"_s, u"99887766"_s },
+        { u"阿强99"_s, u"99887766"_s, {}, {}, 1, {}, false },
         { QString(), u"11223344"_s },
         { u"🐼熊猫😀"_s, u"66668888"_s },
         { u"张小三"_s, u"31313131"_s, u"三哥"_s },

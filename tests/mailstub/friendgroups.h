@@ -26,6 +26,9 @@ struct StubFriend
     int addressCount = 1;
     // A telephone number, shown by the new version in a cell of its own.
     QString phone {};
+    // Whether the new version's card with the address ever shows while the
+    // pointer rests on the friend's row (ContactsLayout::GrowingHover).
+    bool hoverCard = true;
 
     friend bool operator==(const StubFriend &, const StubFriend &) = default;
 };
@@ -40,7 +43,14 @@ struct StubGroup
     int id = 0;
     QString name;
     QList<StubFriend> friends;
+    // How many friends the pages say the group has, where that is not how
+    // many the service delivers (a group whose list ends short); -1: as many
+    // as `friends`.
+    int statedCount = -1;
 };
+
+// The count the pages show for the group.
+int statedCount(const StubGroup &group);
 
 // The groups the stand-in serves unless a test sets its own, in address-book
 // order. The same on every run, so tests can compute what they expect:
@@ -58,12 +68,34 @@ QList<StubGroup> defaultFriendGroups(Generation generation = Generation::Origina
 // Group 1005: names with a run of spaces, ending in digits, empty, with emoji;
 // a friend whose QQ nickname differs from the name shown, one with several
 // addresses, one whose address is an English alias and not a QQ number;
-// telephone numbers in some rows.
+// telephone numbers in some rows; one friend ("阿强99") whose hover card
+// never shows.
 StubGroup variedGroup();
 
 // Friend number `index` (0-based) of the 5,000-friend group: nickname
 // "网友<index+1>号", QQ number 200000000 + 37 * index.
 StubFriend bigGroupFriend(int index);
+
+// The groups the new version serves in a growing or paged layout (see
+// ContactsLayout), in address-book order:
+//  1001 "我的好友"   137 generated friends (GrowingHover, GrowingBeside) or
+//                    53 (Paged); see listFriend()
+//  1002 "同事/朋友"  the two of defaultFriendGroups()
+//  1005 "各样好友"   variedGroup()
+//  1006 "老同学"     the pages state 60 friends, the service delivers 40
+QList<StubGroup> laterListGroups(ContactsLayout layout);
+
+// Friend number `index` (0-based) of the generated groups above: nickname
+// "好友<index+1>号" (every seventh "网友<index+1>"), QQ number
+// 300000000 + 41 * index.
+StubFriend listFriend(int index);
+StubGroup listGroup(int id, const QString &name, int size);
+
+inline constexpr int GrowingGroupSize = 137;
+inline constexpr int PagedGroupSize = 53;
+inline constexpr int ShortGroupId = 1006;
+inline constexpr int ShortGroupStated = 60;
+inline constexpr int ShortGroupDelivered = 40;
 
 inline constexpr int BigGroupId = 1003;
 inline constexpr int BigGroupSize = 5000;

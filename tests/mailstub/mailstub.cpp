@@ -40,6 +40,7 @@ bool MailStub::start()
     m_uin.clear();
     m_cookie.clear();
     m_requests.clear();
+    m_listAnswers = 0;
     m_server = std::make_unique<QHttpServer>();
     addRoutes();
     m_port = m_server->listen(QHostAddress::LocalHost, 0);
@@ -52,6 +53,7 @@ void MailStub::stop()
 {
     // A held responder never writes; the server closes its connection.
     m_held.clear();
+    ++m_serving;
     m_server.reset();
     m_port = 0;
 }
@@ -74,7 +76,23 @@ QUrl MailStub::url(const QString &pathAndQuery) const
 void MailStub::setGeneration(Generation generation)
 {
     m_generation = generation;
+    m_layout = ContactsLayout::RowsInView;
     m_groups = defaultFriendGroups(generation);
+}
+
+void MailStub::setContactsLayout(ContactsLayout layout)
+{
+    m_layout = layout;
+    m_groups = layout == ContactsLayout::RowsInView ? defaultFriendGroups(m_generation)
+                                                    : laterListGroups(layout);
+}
+
+void MailStub::setListBatches(QList<int> sizes, QList<int> delaysMs)
+{
+    if (!sizes.isEmpty())
+        m_batchSizes = std::move(sizes);
+    if (!delaysMs.isEmpty())
+        m_listDelaysMs = std::move(delaysMs);
 }
 
 StubGroup MailStub::group(int groupId) const

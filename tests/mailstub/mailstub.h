@@ -85,7 +85,10 @@ struct StubRequest
 //   /res/xmail.js, /res/xmail.css     its script and style
 //   POST /home/home, /list/maillist, /contact/grouplist, /contact/friendlist
 //                                     the JSON the script draws from; "ret" is
-//                                     not 0 without the session
+//                                     not 0 without the session; a growing or
+//                                     paged list (setContactsLayout()) asks for
+//                                     a batch ("start") or a page ("page") and
+//                                     gets it after a delay
 //   (every /cgi-bin/ address answers 404)
 //
 // Runs in the thread that starts it; that thread's event loop must turn.
@@ -130,6 +133,23 @@ public:
     // format (stubpages.h) or Framed2018's (framed2018pages.h); nothing for
     // SinglePage, whose list does not hold all its rows.
     QString expectedCopiedText(int groupId, ListCheckbox checkbox = ListCheckbox::Unticked) const;
+
+    ContactsLayout contactsLayout() const { return m_layout; }
+    // How the new version draws a group's list (generation.h); serves
+    // laterListGroups() for the growing and paged layouts, the default groups
+    // for RowsInView. Keeps the generation.
+    void setContactsLayout(ContactsLayout layout);
+    // For the growing and paged layouts: the sizes of the batches a growing
+    // list gets, one after the other, and the delays in milliseconds before
+    // each answer of a batch or page; each list taken in turn and repeated.
+    // The defaults: batches of 20, 16, 18, 20, 17, 19, 16; delays of 300,
+    // 1200, 2000, 600, 1500, 800 ms.
+    void setListBatches(QList<int> sizes, QList<int> delaysMs);
+    // How long the pointer rests on a row before its address card shows
+    // (GrowingHover); 150 ms unless set.
+    void setHoverCardDelayMs(int ms) { m_hoverCardDelayMs = ms; }
+    // How many batches or pages of lists were answered since start().
+    int listAnswerCount() const { return m_listAnswers; }
 
     // From now on the list of that group (Framed2018's list page, SinglePage's
     // /contact/friendlist) is never answered; the request stays open until
@@ -184,6 +204,10 @@ private:
     // The checks every JSON address makes; an answer when they fail.
     std::optional<QHttpServerResponse> refuseData(const QHttpServerRequest &request) const;
     void friendList(const QHttpServerRequest &request, QHttpServerResponder &&responder);
+    // Answers after `delayMs`, unless the browser has gone by then or the
+    // stand-in stopped.
+    void answerLater(QHttpServerResponse &&response, const QHttpServerRequest &request,
+                     QHttpServerResponder &&responder, int delayMs);
 
     std::unique_ptr<QHttpServer> m_server;
     quint16 m_port = 0;
@@ -195,6 +219,13 @@ private:
     QList<StubRequest> m_requests;
     QSet<int> m_heldGroups;
     std::vector<std::unique_ptr<QHttpServerResponder>> m_held;
+    ContactsLayout m_layout = ContactsLayout::RowsInView;
+    QList<int> m_batchSizes { 20, 16, 18, 20, 17, 19, 16 };
+    QList<int> m_listDelaysMs { 300, 1200, 2000, 600, 1500, 800 };
+    int m_hoverCardDelayMs = 150;
+    int m_listAnswers = 0;
+    // Answers waiting for their delay; a new start() drops them.
+    quint64 m_serving = 0;
 };
 
 } // namespace qqf::test

@@ -2,7 +2,11 @@
 // against it by hand (and for the package test): point the program's mail home
 // address at the printed URL. Every request follows as a line "METHOD path".
 //
-//   run_mailstub [--generation original|2018|spa]
+//   run_mailstub [--generation original|2018|spa] [--contacts rows|hover|beside|paged]
+//
+// --contacts chooses how the new version draws a group's list (generation.h):
+// only the rows in view (the default), a list that grows by batches with the
+// address in a card on hover or beside the name, or a list in pages.
 //
 // The new version ("spa") lives at the host names mail.qq.com and
 // wx.mail.qq.com; the browser must map them to 127.0.0.1, e.g. with Chromium's
@@ -25,6 +29,11 @@ int main(int argc, char *argv[])
                                               u"Which pages to serve: original, 2018 or spa."_s,
                                               u"name"_s, u"original"_s);
     parser.addOption(generationOption);
+    const QCommandLineOption contactsOption(
+            u"contacts"_s,
+            u"How the new version draws a group's list: rows, hover, beside or paged."_s,
+            u"layout"_s, u"rows"_s);
+    parser.addOption(contactsOption);
     parser.process(app);
 
     using qqf::test::Generation;
@@ -37,8 +46,21 @@ int main(int argc, char *argv[])
     else if (name != u"original")
         parser.showHelp(2);
 
+    using qqf::test::ContactsLayout;
+    const QString layoutName = parser.value(contactsOption);
+    ContactsLayout layout = ContactsLayout::RowsInView;
+    if (layoutName == u"hover")
+        layout = ContactsLayout::GrowingHover;
+    else if (layoutName == u"beside")
+        layout = ContactsLayout::GrowingBeside;
+    else if (layoutName == u"paged")
+        layout = ContactsLayout::Paged;
+    else if (layoutName != u"rows")
+        parser.showHelp(2);
+
     qqf::test::MailStub stub;
     stub.setGeneration(generation);
+    stub.setContactsLayout(layout);
     QTextStream out(stdout);
     if (!stub.start()) {
         QTextStream(stderr) << "mailstub: cannot listen on 127.0.0.1\n";

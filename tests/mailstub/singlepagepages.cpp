@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QStringBuilder>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace qqf::test::singlepage {
@@ -123,7 +125,44 @@ QByteArray style()
 
 namespace data {
 
-QJsonObject home(const QString &uin)
+namespace {
+
+QString layoutName(ContactsLayout layout)
+{
+    switch (layout) {
+    case ContactsLayout::RowsInView:
+        break;
+    case ContactsLayout::GrowingHover:
+        return u"hover"_s;
+    case ContactsLayout::GrowingBeside:
+        return u"beside"_s;
+    case ContactsLayout::Paged:
+        return u"paged"_s;
+    }
+    return u"rows"_s;
+}
+
+QJsonArray friendRows(const StubGroup &group, qsizetype from, qsizetype to)
+{
+    QJsonArray list;
+    const QList<ShownRow> rows = shownRows(group, Generation::SinglePage);
+    for (qsizetype i = std::max<qsizetype>(0, from); i < std::min(to, rows.size()); ++i) {
+        const StubFriend &f = group.friends.at(i);
+        const QString remark = f.qqNickname == f.nickname ? QString() : f.qqNickname;
+        QJsonObject row { { u"nick"_s, rows.at(i).name },
+                          { u"email"_s, rows.at(i).address },
+                          { u"remark"_s, remark },
+                          { u"phone"_s, f.phone } };
+        if (!f.hoverCard)
+            row.insert(u"nocard"_s, true);
+        list.append(row);
+    }
+    return list;
+}
+
+} // namespace
+
+QJsonObject home(const QString &uin, ContactsLayout layout, int cardDelayMs)
 {
     QJsonArray list;
     for (const Folder &folder : folders()) {
@@ -135,7 +174,9 @@ QJsonObject home(const QString &uin)
                                 { u"email"_s, QString(uin % u"@qq.com"_s) },
                                 { u"xm_uin"_s,
                                   QString(u'9' % uin.left(16).rightJustified(16, u'0')) } };
-    return { { u"account"_s, account }, { u"folders"_s, list } };
+    const QJsonObject contacts { { u"layout"_s, layoutName(layout) },
+                                 { u"cardDelay"_s, cardDelayMs } };
+    return { { u"account"_s, account }, { u"folders"_s, list }, { u"contacts"_s, contacts } };
 }
 
 QJsonObject mailList(int folder)
@@ -168,27 +209,39 @@ QJsonObject groupList(const QList<StubGroup> &groups)
     for (const StubGroup &group : groups) {
         list.append(QJsonObject { { u"id"_s, group.id },
                                   { u"name"_s, group.name },
-                                  { u"count"_s, group.friends.size() } });
+                                  { u"count"_s, statedCount(group) } });
     }
     return { { u"groups"_s, list } };
 }
 
 QJsonObject friendList(const StubGroup &group)
 {
-    QJsonArray list;
-    const QList<ShownRow> rows = shownRows(group, Generation::SinglePage);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const StubFriend &f = group.friends.at(i);
-        const QString remark = f.qqNickname == f.nickname ? QString() : f.qqNickname;
-        list.append(QJsonObject { { u"nick"_s, rows.at(i).name },
-                                  { u"email"_s, rows.at(i).address },
-                                  { u"remark"_s, remark },
-                                  { u"phone"_s, f.phone } });
-    }
+    const QJsonArray list = friendRows(group, 0, group.friends.size());
     return { { u"groupid"_s, group.id },
              { u"name"_s, group.name },
              { u"total"_s, list.size() },
              { u"list"_s, list } };
+}
+
+QJsonObject friendBatch(const StubGroup &group, int start, int size)
+{
+    const qsizetype end = qsizetype(start) + std::max(0, size);
+    return { { u"groupid"_s, group.id },
+             { u"name"_s, group.name },
+             { u"total"_s, statedCount(group) },
+             { u"start"_s, start },
+             { u"list"_s, friendRows(group, start, end) },
+             { u"more"_s, end < group.friends.size() } };
+}
+
+QJsonObject friendPage(const StubGroup &group, int page)
+{
+    const qsizetype from = qsizetype(std::max(1, page) - 1) * PageSize;
+    return {
+        { u"groupid"_s, group.id },         { u"name"_s, group.name },
+        { u"total"_s, statedCount(group) }, { u"page"_s, std::max(1, page) },
+        { u"pagesize"_s, PageSize },        { u"list"_s, friendRows(group, from, from + PageSize) }
+    };
 }
 
 } // namespace data

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/mailstub/friendgroups.h"
+#include "tests/mailstub/generation.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -41,6 +42,30 @@
 //                        and .cmp-account-email as shownRows() gives them for
 //                        SinglePage), .contacts-item-remark (the QQ nickname
 //                        when it differs), .contacts-item-phone.
+// The growing and paged layouts (ContactsLayout) draw the list their own way:
+//   .frame-topbar.frame-header holds .xmail-cmp-profile-btn > .profile-user-info
+//                        with .user-nick and .user-email (<uin>@qq.com) instead
+//                        of #topAccount
+//   .contacts-list-title the group's name; in pages "name (count)"
+//   growing: .ui-float-scroll-body, a scroller RowsInView rows high, carrying
+//                        .ui-float-scroll-body-scrolling while it scrolls,
+//                        holding .contacts-list-content with every row fetched
+//                        so far, div.contact-item[data-contact-index] holding
+//                        .xmail-cmp-account: .cmp-account-nick and (beside)
+//                        .cmp-account-email; then .contacts-list-more
+//                        "加载更多" until the last batch came; reaching the
+//                        scroller's end (or a click on that line) fetches the
+//                        next batch. With the hover layout, the pointer
+//                        resting on a row (mouseenter/mouseover) shows
+//                        .xmail-cmp-account-card (.cmp-account-nick,
+//                        .cmp-email-address) at the end of the body after
+//                        the card's delay (never for a friend without
+//                        `hoverCard`); leaving the row removes it.
+//   in pages: .contacts-page-list with the rows of one page (nickname and
+//                        address), then .contacts-pager: a.pager-prev "上一页",
+//                        a.pager-num per page (.is-current), a.pager-next
+//                        "下一页" (.is-disabled on the last page), span.pager-total
+//                        "共N人"; a click fetches that page.
 // Any other route goes to #/list/1/1. An answer whose "ret" says the session is
 // gone sends the page to the login page.
 
@@ -74,6 +99,8 @@ inline constexpr int RetNoGroup = 2;
 // The list's geometry: rows in pixels, the container's height in rows.
 inline constexpr int RowHeight = 40;
 inline constexpr int RowsInView = 12;
+// Rows on a page of the paged layout.
+inline constexpr int PageSize = 20;
 
 // Path, query and hash of the inbox after a login.
 QString homeAddress(const QString &sid);
@@ -95,11 +122,19 @@ QByteArray style();
 
 namespace data {
 
-QJsonObject home(const QString &uin);
+// `layout` and `cardDelayMs` tell the script how to draw the lists.
+QJsonObject home(const QString &uin, ContactsLayout layout = ContactsLayout::RowsInView,
+                 int cardDelayMs = 0);
 // The inbox (1) holds three mails; the other folders none.
 QJsonObject mailList(int folder);
 QJsonObject groupList(const QList<StubGroup> &groups);
 QJsonObject friendList(const StubGroup &group);
+// `size` friends from the `start`th (0-based) on, of those delivered:
+// {groupid,name,total (stated),start,list,more}.
+QJsonObject friendBatch(const StubGroup &group, int start, int size);
+// Page `page` (1-based) of PageSize: {groupid,name,total (stated),page,
+// pagesize,list}.
+QJsonObject friendPage(const StubGroup &group, int page);
 
 } // namespace data
 

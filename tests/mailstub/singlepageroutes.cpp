@@ -9,7 +9,13 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QHttpServerResponse>
+#include <QPointer>
 #include <QStringBuilder>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -56,7 +62,8 @@ void MailStub::addSinglePageRoutes()
         return isFramed() ? notFound() : resource("text/css; charset=utf-8", sp::pages::style());
     });
     server.route(sp::HomeDataPath.toString(), [this](Request r) {
-        return refuseData(r).value_or(json(0, u"ok"_s, sp::data::home(m_uin)));
+        return refuseData(r).value_or(
+                json(0, u"ok"_s, sp::data::home(m_uin, m_layout, m_hoverCardDelayMs)));
     });
     server.route(sp::MailListPath.toString(), [this](Request r) {
         const int folder = field(formFields(r), u"dir").toInt();
@@ -134,7 +141,48 @@ void MailStub::friendList(const QHttpServerRequest &request, QHttpServerResponde
                       std::move(responder));
     if (m_heldGroups.contains(found.id))
         return hold(request, std::move(responder));
-    answer(json(0, u"ok"_s, singlepage::data::friendList(found)), request, std::move(responder));
+    const QList<std::pair<QString, QString>> fields = formFields(request);
+    const bool batch = hasField(fields, u"start");
+    const bool page = hasField(fields, u"page");
+    if (m_layout == ContactsLayout::RowsInView || (!batch && !page)) {
+        answer(json(0, u"ok"_s, singlepage::data::friendList(found)), request,
+               std::move(responder));
+        return;
+    }
+    const int delay = m_listDelaysMs.at(m_listAnswers % m_listDelaysMs.size());
+    ++m_listAnswers;
+    if (page) {
+        const int number = field(fields, u"page").toInt();
+        return answerLater(json(0, u"ok"_s, singlepage::data::friendPage(found, number)), request,
+                           std::move(responder), delay);
+    }
+    // The batch that begins at `start`, the sizes taken in turn from the first.
+    const int start = std::max(0, field(fields, u"start").toInt());
+    int begun = 0;
+    int turn = 0;
+    while (begun + m_batchSizes.at(turn % m_batchSizes.size()) <= start) {
+        begun += m_batchSizes.at(turn % m_batchSizes.size());
+        ++turn;
+    }
+    const int size = m_batchSizes.at(turn % m_batchSizes.size()) - (start - begun);
+    answerLater(json(0, u"ok"_s, singlepage::data::friendBatch(found, start, size)), request,
+                std::move(responder), delay);
+}
+
+void MailStub::answerLater(QHttpServerResponse &&response, const QHttpServerRequest &request,
+                           QHttpServerResponder &&responder, int delayMs)
+{
+    record(request);
+    // The responder writes to the browser's connection, which may close
+    // before the delay is over; then the answer is dropped.
+    auto later = std::make_shared<QHttpServerResponder>(std::move(responder));
+    auto body = std::make_shared<QHttpServerResponse>(std::move(response));
+    QPointer<QTcpSocket> socket = later->socket();
+    const quint64 serving = m_serving;
+    QTimer::singleShot(delayMs, this, [this, later, body, socket, serving] {
+        if (serving == m_serving && socket && socket->state() == QAbstractSocket::ConnectedState)
+            body->write(std::move(*later));
+    });
 }
 
 } // namespace qqf::test

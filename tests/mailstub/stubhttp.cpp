@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace qqf::test::http {
@@ -113,6 +115,12 @@ FormFields formFields(const QHttpServerRequest &request)
     for (const auto &[name, value] : form.queryItems(QUrl::FullyDecoded))
         fields.append({ name, value });
     return fields;
+}
+
+bool hasField(const FormFields &fields, QStringView name)
+{
+    return std::any_of(fields.cbegin(), fields.cend(),
+                       [name](const auto &entry) { return entry.first == name; });
 }
 
 QString field(const FormFields &fields, QStringView name)

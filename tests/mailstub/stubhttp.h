@@ -40,5 +40,6 @@ QString cookie(const QHttpServerRequest &request, QStringView name);
 // The decoded fields of a form POST; nothing for other requests.
 FormFields formFields(const QHttpServerRequest &request);
 QString field(const FormFields &fields, QStringView name);
+bool hasField(const FormFields &fields, QStringView name);
 
 } // namespace qqf::test::http

@@ -2,6 +2,8 @@
 // pages that need it and the record of requests, for each generation of pages.
 #include "tests/mailstub/mailstub.h"
 
+#include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
@@ -11,6 +13,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using qqf::test::ContactsLayout;
 using qqf::test::Generation;
 using qqf::test::MailStub;
 using qqf::test::ShownRow;
@@ -70,6 +73,9 @@ private Q_SLOTS:
     void singlePageData();
     void heldGroupListIsNeverAnswered_data();
     void heldGroupListIsNeverAnswered();
+    void listInBatchesAndPages_data();
+    void listInBatchesAndPages();
+    void delayedAnswerToAGoneBrowserIsDropped();
 
 private:
     QNetworkRequest request(const QString &pathAndQuery, const Headers &headers) const;
@@ -96,6 +102,7 @@ void TstMailStub::cleanup()
     m_stub.stop();
     m_stub.setGeneration(Generation::Original);
     m_stub.stopHoldingGroupLists();
+    m_stub.setListBatches({ 20, 16, 18, 20, 17, 19, 16 }, { 300, 1200, 2000, 600, 1500, 800 });
 }
 
 Answer TstMailStub::finish(QNetworkReply *reply)
@@ -668,6 +675,9 @@ void TstMailStub::singlePageData_data()
     QTest::newRow("friend without a name")
             << Cookie::Valid << Sid::Right << u"/contact/friendlist"_s << "groupid=1005"_ba << 0
             << u"{\"email\":\"11223344@qq.com\",\"nick\":\"\",\"phone\":\"\",\"remark\":\"\"}"_s;
+    QTest::newRow("a friend whose card never shows")
+            << Cookie::Valid << Sid::Right << u"/contact/friendlist"_s << "groupid=1005"_ba << 0
+            << u"\"nick\":\"阿强99\",\"nocard\":true,\"phone\""_s;
     QTest::newRow("spaces kept") << Cookie::Valid << Sid::Right << u"/contact/friendlist"_s
                                  << "groupid=1005"_ba << 0 << u"\"nick\":\"老  王\""_s;
     QTest::newRow("remark and phone")
@@ -770,6 +780,107 @@ void TstMailStub::heldGroupListIsNeverAnswered()
     QCOMPARE(held->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 0);
     held->deleteLater();
     QCOMPARE(m_stub.heldRequestCount(), 0);
+}
+
+// The growing and paged lists: the batch that begins where the page asks,
+// sized by the schedule, the page of 20, the count the pages state (more than
+// is delivered for the short group); answered only after the first delay.
+void TstMailStub::listInBatchesAndPages_data()
+{
+    QTest::addColumn<ContactsLayout>("layout");
+    QTest::addColumn<QByteArray>("fields");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("firstNick");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<bool>("more");
+    QTest::addColumn<int>("delayMs"); // at least; 0: the whole list at once
+
+    const auto hover = ContactsLayout::GrowingHover;
+    QTest::newRow("first batch") << hover << "groupid=1001&start=0"_ba << 20 << u"好友1号"_s << 137
+                                 << true << 300;
+    QTest::newRow("second batch, sized by the schedule")
+            << ContactsLayout::GrowingBeside << "groupid=1001&start=20"_ba << 16 << u"网友21"_s
+            << 137 << true << 300;
+    QTest::newRow("from inside a batch: its rest")
+            << hover << "groupid=1001&start=25"_ba << 11 << u"好友26号"_s << 137 << true << 300;
+    QTest::newRow("last batch") << hover << "groupid=1001&start=130"_ba << 7 << u"好友131号"_s
+                                << 137 << false << 300;
+    QTest::newRow("short group: its end before the count")
+            << hover << "groupid=1006&start=36"_ba << 4 << u"好友37号"_s << 60 << false << 300;
+    QTest::newRow("past the end") << hover << "groupid=1002&start=2"_ba << 0 << QString() << 2
+                                  << false << 300;
+    QTest::newRow("last page") << ContactsLayout::Paged << "groupid=1001&page=3"_ba << 13
+                               << u"好友41号"_s << 53 << false << 300;
+    QTest::newRow("page the short group never fills")
+            << ContactsLayout::Paged << "groupid=1006&page=3"_ba << 0 << QString() << 60 << false
+            << 300;
+    QTest::newRow("rows in view: everything, start or not")
+            << ContactsLayout::RowsInView << "groupid=1001&start=3"_ba << 6 << u"张三"_s << 6
+            << false << 0;
+}
+
+void TstMailStub::listInBatchesAndPages()
+{
+    QFETCH(ContactsLayout, layout);
+    QFETCH(QByteArray, fields);
+    QFETCH(int, rows);
+    QFETCH(QString, firstNick);
+    QFETCH(int, total);
+    QFETCH(bool, more);
+    QFETCH(int, delayMs);
+
+    m_stub.setGeneration(Generation::SinglePage);
+    m_stub.setContactsLayout(layout);
+    const auto [sid, cookie] = logInToSinglePage();
+    const QByteArray form = "sid=" + sid.toUtf8() + "&r=0.5&";
+
+    // The panel states each group's count; the page is told how to draw.
+    const QString home = post(u"/home/home"_s, form, singlePageHeaders(cookie)).body;
+    const QString groups = post(u"/contact/grouplist"_s, form, singlePageHeaders(cookie)).body;
+    if (layout == ContactsLayout::RowsInView) {
+        QVERIFY(home.contains(u"\"layout\":\"rows\""_s));
+    } else {
+        QVERIFY(home.contains(u"\"cardDelay\":150"_s));
+        QVERIFY(groups.contains(u"{\"count\":60,\"id\":1006,\"name\":\"老同学\"}"_s));
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    const Answer answer = post(u"/contact/friendlist"_s, form + fields, singlePageHeaders(cookie));
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(answer.status, 200);
+    const QJsonObject body =
+            QJsonDocument::fromJson(answer.body.toUtf8()).object().value(u"body"_s).toObject();
+    const QJsonArray list = body.value(u"list"_s).toArray();
+    QCOMPARE(list.size(), rows);
+    QCOMPARE(list.isEmpty() ? QString() : list.first()[u"nick"_s].toString(), firstNick);
+    QCOMPARE(body.value(u"total"_s).toInt(), total);
+    QCOMPARE(body.value(u"more"_s).toBool(), more);
+    QVERIFY2(elapsed >= delayMs - 10, qPrintable(QString::number(elapsed)));
+    if (layout == ContactsLayout::Paged)
+        QCOMPARE(body.value(u"pagesize"_s).toInt(), 20);
+}
+
+// A browser that leaves before its batch came: the answer is dropped, and the
+// stand-in serves on.
+void TstMailStub::delayedAnswerToAGoneBrowserIsDropped()
+{
+    m_stub.setGeneration(Generation::SinglePage);
+    m_stub.setContactsLayout(ContactsLayout::GrowingBeside);
+    m_stub.setListBatches({}, { 400, 0 });
+    const auto [sid, cookie] = logInToSinglePage();
+    QNetworkRequest r = request(u"/contact/friendlist"_s, singlePageHeaders(cookie));
+    r.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded"_ba);
+    const QByteArray form = "sid=" + sid.toUtf8() + "&r=1&groupid=1001&start=0";
+    QNetworkReply *gone = m_network.post(r, form);
+    QTRY_COMPARE(m_stub.requests().size(), 2);
+    gone->abort();
+    gone->deleteLater();
+    QTest::qWait(600);
+    const Answer next = finish(m_network.post(r, form));
+    QCOMPARE(next.status, 200);
+    QVERIFY(next.body.contains(u"\"nick\":\"好友1号\""_s));
+    QCOMPARE(m_stub.listAnswerCount(), 2);
 }
 
 QTEST_GUILESS_MAIN(TstMailStub)

@@ -15,6 +15,11 @@
     // Answers to routes left behind are dropped.
     var routeToken = 0;
     var activeList = null;
+    // How the address book draws a group's list: 'rows' (only the rows in
+    // view), 'hover' and 'beside' (a list that grows by batches, the address
+    // in a card on hover or beside the name), 'paged'.
+    var layout = 'rows';
+    var cardDelay = 0;
 
     function el(tag, className, text) {
         var e = document.createElement(tag);
@@ -59,9 +64,19 @@
         search.type = 'text';
         search.placeholder = '搜索邮件';
         top.appendChild(search);
-        var me = account(home.account.nick, home.account.email);
-        me.id = 'topAccount';
-        top.appendChild(me);
+        if (layout === 'rows') {
+            var me = account(home.account.nick, home.account.email);
+            me.id = 'topAccount';
+            top.appendChild(me);
+        } else {
+            top.classList.add('frame-header');
+            var profile = el('div', 'xmail-cmp-profile-btn');
+            var info = el('div', 'profile-user-info');
+            info.appendChild(el('span', 'user-nick', home.account.nick));
+            info.appendChild(el('span', 'user-email', home.account.email));
+            profile.appendChild(info);
+            top.appendChild(profile);
+        }
         root.appendChild(top);
 
         var body = el('div', 'frame-body');
@@ -240,8 +255,18 @@
                 return;
             }
             var group = groups.filter(function (g) { return g.id === groupId; })[0];
+            if (layout === 'paged') {
+                if (group)
+                    listPanel.appendChild(el('div', 'contacts-list-title', group.name + ' (' + group.count + ')'));
+                pagedList(listPanel, groupId, token);
+                return;
+            }
             if (group)
                 listPanel.appendChild(el('div', 'contacts-list-title', group.name));
+            if (layout !== 'rows') {
+                growingList(listPanel, groupId, token);
+                return;
+            }
             var loading = message('正在加载…');
             listPanel.appendChild(loading);
             post('/contact/friendlist', { groupid: groupId }).then(function (answer) {
@@ -263,6 +288,168 @@
         }).catch(function (error) { showError(error, token); });
     }
 
+    // A person as this layout draws one in a list: the nickname, and the
+    // address beside it unless it shows on hover.
+    function contactRow(f, index) {
+        var row = el('div', 'contact-item');
+        row.setAttribute('data-contact-index', String(index));
+        var box = el('div', 'xmail-cmp-account');
+        box.appendChild(el('span', 'cmp-account-nick', f.nick));
+        if (layout === 'hover') {
+            // Some people's card never comes (an account the service cannot look up).
+            if (!f.nocard)
+                hoverCard(row, f);
+        }
+        else
+            box.appendChild(el('span', 'cmp-account-email', f.email));
+        row.appendChild(box);
+        return row;
+    }
+
+    // The card with the address, shown while the pointer rests on the row.
+    var openCard = null;
+    function closeCard() {
+        if (openCard && openCard.parentNode)
+            openCard.parentNode.removeChild(openCard);
+        openCard = null;
+    }
+    function hoverCard(row, f) {
+        var timer = null;
+        function enter() {
+            if (timer !== null || (openCard && openCard.owner === row))
+                return;
+            timer = setTimeout(function () {
+                timer = null;
+                if (!row.isConnected)
+                    return;
+                closeCard();
+                var card = el('div', 'xmail-cmp-account-card');
+                card.owner = row;
+                card.appendChild(el('div', 'cmp-account-nick', f.nick));
+                var address = el('div', 'cmp-email-address');
+                address.appendChild(el('span', '', f.email));
+                card.appendChild(address);
+                var place = row.getBoundingClientRect();
+                card.style.left = Math.round(place.left + 40) + 'px';
+                card.style.top = Math.round(place.bottom + 2) + 'px';
+                document.body.appendChild(card);
+                openCard = card;
+            }, cardDelay);
+        }
+        function leave(event) {
+            if (event.type === 'mouseout' && event.relatedTarget && row.contains(event.relatedTarget))
+                return;
+            if (timer !== null) {
+                clearTimeout(timer);
+                timer = null;
+            }
+            if (openCard && openCard.owner === row)
+                closeCard();
+        }
+        row.addEventListener('mouseenter', enter);
+        row.addEventListener('mouseover', enter);
+        row.addEventListener('mouseleave', leave);
+        row.addEventListener('mouseout', leave);
+    }
+
+    // A list that fetches its next batch from the service when its scroller's
+    // end is reached; the rows come after the network's delay.
+    function growingList(listPanel, groupId, token) {
+        var scroll = el('div', 'ui-float-scroll-body');
+        scroll.style.height = RowHeight * RowsInView + 'px';
+        var content = el('div', 'contacts-list-content');
+        scroll.appendChild(content);
+        var more = el('div', 'contacts-list-more', '加载更多');
+        scroll.appendChild(more);
+        listPanel.appendChild(scroll);
+        var count = 0;
+        var fetching = false;
+        var done = false;
+        var still = null;
+
+        function fetchMore() {
+            if (fetching || done || token !== routeToken)
+                return;
+            fetching = true;
+            post('/contact/friendlist', { groupid: groupId, start: count }).then(function (answer) {
+                fetching = false;
+                if (token !== routeToken)
+                    return;
+                answer.list.forEach(function (f) { content.appendChild(contactRow(f, count++)); });
+                if (!answer.more) {
+                    done = true;
+                    scroll.removeChild(more);
+                } else if (atEnd()) {
+                    fetchMore();
+                }
+            }).catch(function (error) {
+                fetching = false;
+                if (token === routeToken)
+                    more.textContent = String(error.message || error);
+            });
+        }
+
+        function atEnd() {
+            return scroll.scrollTop + scroll.clientHeight >= scroll.scrollHeight - RowHeight;
+        }
+
+        scroll.addEventListener('scroll', function () {
+            scroll.classList.add('ui-float-scroll-body-scrolling');
+            clearTimeout(still);
+            still = setTimeout(function () {
+                scroll.classList.remove('ui-float-scroll-body-scrolling');
+            }, 200);
+            closeCard();
+            if (atEnd())
+                fetchMore();
+        });
+        more.addEventListener('click', fetchMore);
+        fetchMore();
+    }
+
+    // A list in pages, each fetched when its number in the pager is clicked.
+    function pagedList(listPanel, groupId, token) {
+        var rows = el('div', 'contacts-page-list');
+        var pager = el('div', 'contacts-pager');
+        listPanel.appendChild(rows);
+        listPanel.appendChild(pager);
+
+        function link(className, text, page, enabled) {
+            var a = el('a', className + (enabled ? '' : ' is-disabled'), text);
+            if (enabled)
+                a.addEventListener('click', function (event) {
+                    event.preventDefault();
+                    show(page);
+                });
+            return a;
+        }
+
+        function show(page) {
+            post('/contact/friendlist', { groupid: groupId, page: page }).then(function (answer) {
+                if (token !== routeToken)
+                    return;
+                var pages = Math.max(1, Math.ceil(answer.total / answer.pagesize));
+                rows.replaceChildren();
+                answer.list.forEach(function (f, i) {
+                    rows.appendChild(contactRow(f, (page - 1) * answer.pagesize + i));
+                });
+                pager.replaceChildren(link('pager-prev', '上一页', page - 1, page > 1));
+                for (var n = 1; n <= pages; ++n) {
+                    var number = link('pager-num', String(n), n, n !== page);
+                    if (n === page)
+                        number.classList.add('is-current');
+                    pager.appendChild(number);
+                }
+                pager.appendChild(link('pager-next', '下一页', page + 1, page < pages));
+                pager.appendChild(el('span', 'pager-total', '共' + answer.total + '人'));
+            }).catch(function (error) {
+                if (token === routeToken)
+                    rows.replaceChildren(message(String(error.message || error)));
+            });
+        }
+        show(1);
+    }
+
     function showError(error, token) {
         if (token === routeToken && error.message !== 'session')
             main.replaceChildren(message(String(error.message || error)));
@@ -271,6 +458,7 @@
     function route() {
         var token = ++routeToken;
         activeList = null;
+        closeCard();
         var path = location.hash.replace(/^#/, '');
         markSidebar(path);
         var match;
@@ -288,6 +476,10 @@
 
     post('/home/home', {}).then(function (home) {
         document.title = 'QQ邮箱 - ' + home.account.email;
+        if (home.contacts) {
+            layout = home.contacts.layout || 'rows';
+            cardDelay = home.contacts.cardDelay || 0;
+        }
         drawFrame(home);
         window.addEventListener('hashchange', route);
         window.addEventListener('resize', function () {
