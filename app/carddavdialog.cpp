@@ -34,9 +34,9 @@ CardDavDialog::CardDavDialog(QWidget *parent, SaveFormat format)
     m_remember->setText(t::RememberCode.toString());
     m_remember->setChecked(false);
     m_format->setObjectName(u"qqfCardDavFormat"_s);
-    for (SaveFormat f : AllSaveFormats) {
-        m_format->addItem(FormatCaption(f).toString(), int(f));
-        if (f == format)
+    for (const SaveFormatRow &row : SaveFormats()) {
+        m_format->addItem(row.caption.toString(), int(row.format));
+        if (row.format == format)
             m_format->setCurrentIndex(m_format->count() - 1);
     }
     auto *hint = new QLabel(t::CodeHint.toString(), this);

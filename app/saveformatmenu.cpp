@@ -13,19 +13,6 @@ using namespace Qt::Literals::StringLiterals;
 
 const QString SettingKey = u"saveFormat"_s;
 
-const char *itemName(SaveFormat format)
-{
-    switch (format) {
-    case SaveFormat::Xlsx:
-        return "mnu_formatXlsx";
-    case SaveFormat::Vcf:
-        return "mnu_formatVcf";
-    case SaveFormat::Xls:
-        break;
-    }
-    return "mnu_formatXls";
-}
-
 } // namespace
 
 SaveFormat StoredSaveFormat()
@@ -51,9 +38,10 @@ SaveFormatMenu::SaveFormatMenu(QMenu *fileMenu)
     m_menu->setObjectName(u"mnu_format"_s);
     m_menu->menuAction()->setObjectName(u"mnu_format"_s);
     m_group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-    for (SaveFormat format : AllSaveFormats) {
-        QAction *item = m_menu->addAction(FormatCaption(format).toString());
-        item->setObjectName(QLatin1StringView(itemName(format)));
+    for (const SaveFormatRow &row : SaveFormats()) {
+        const SaveFormat format = row.format;
+        QAction *item = m_menu->addAction(row.caption.toString());
+        item->setObjectName(QLatin1StringView(row.menuItem));
         item->setCheckable(true);
         item->setChecked(format == m_current);
         m_group->addAction(item);

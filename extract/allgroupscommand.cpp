@@ -3,10 +3,8 @@
 #include "extract/groupfriends.h"
 #include "extract/listonpage.h"
 #include "extract/texts.h"
-#include "extract/vcardfile.h"
 #include "extract/workbooktext.h"
 #include "extract/writeprogress.h"
-#include "extract/xlsxfile.h"
 #include "platform/browser.h"
 #include "platform/messagebox.h"
 #include "platform/statusbar.h"
@@ -23,11 +21,6 @@ namespace qqf {
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-bool writesOneFile(SaveFormat format)
-{
-    return format != SaveFormat::Xls;
-}
 
 qsizetype count(const QList<GroupReport> &groups, GroupOutcome outcome)
 {
@@ -77,7 +70,7 @@ AllGroupsResult AllGroupsCommand::run()
 void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResult &result)
 {
     const int total = int(entries.size());
-    const bool oneFile = writesOneFile(m_format);
+    const bool oneFile = WritesOneFile(m_format);
     // For the one file: the groups read, and where their reports are.
     std::vector<GroupFriends> kept;
     QList<qsizetype> keptReports;
@@ -197,7 +190,7 @@ void AllGroupsCommand::saveInOneFile(const std::vector<GroupFriends> &kept,
     for (qsizetype i = 0; i < keptReports.size(); ++i) {
         GroupReport &report = reports[keptReports[i]];
         report.fileName = fileName;
-        if (m_format == SaveFormat::Xlsx)
+        if (FormatRow(m_format).sheetPerGroup)
             report.sheet = sheets[i];
         report.outcome = written.saved ? GroupOutcome::Saved : GroupOutcome::NotSaved;
         report.reason = written.reason;
@@ -227,9 +220,9 @@ WriteResult AllGroupsCommand::saveOneFile(const std::vector<FriendGroup> &groups
 {
     WriteProgress progress(m_host.events,
                            [this](int percent) { m_host.progressBar.setValue(float(percent)); });
-    if (m_format == SaveFormat::Xlsx)
-        return WriteXlsxGroupsFile(groups, texts::extract::AllGroupsFileName, filePath, progress);
-    return WriteVCardGroupsFile(groups, filePath, progress);
+    const GroupsWriter write = FormatRow(m_format).writeGroups;
+    Q_ASSERT(write);
+    return write(groups, texts::extract::AllGroupsFileName, filePath, progress);
 }
 
 QString AllGroupsCommand::summaryText(const AllGroupsResult &result) const
@@ -240,7 +233,7 @@ QString AllGroupsCommand::summaryText(const AllGroupsResult &result) const
     const qsizetype notRead = count(result.groups, GroupOutcome::NotRead);
     const QString folder = t::SummaryFolderHead % QDir::toNativeSeparators(m_friendsFolder)
             % t::SummaryFolderTail;
-    const bool oneFile = writesOneFile(m_format);
+    const bool oneFile = WritesOneFile(m_format);
     const bool oneFileFailed = oneFile
             && std::any_of(result.groups.cbegin(), result.groups.cend(), [](const GroupReport &g) {
                                    return g.outcome == GroupOutcome::NotSaved;
@@ -304,7 +297,7 @@ QString AllGroupsCommand::groupLine(const GroupReport &report) const
         break;
     case GroupOutcome::NotSaved:
         // The one file's reason is the summary's first line.
-        if (writesOneFile(m_format))
+        if (WritesOneFile(m_format))
             return QString::number(report.friends) % t::GroupNotSavedHead % report.fileName
                     % t::GroupNotSavedTail;
         return QString::number(report.friends) % t::GroupNotSavedHead % report.fileName

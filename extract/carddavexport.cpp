@@ -293,7 +293,7 @@ CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &
             noWatcher);
     command.setFriendsFolder(friendsFolder);
     command.setSaveFormat(format);
-    const bool oneFile = format != SaveFormat::Xls;
+    const bool oneFile = WritesOneFile(format);
     WriteProgress progress(events);
 
     AllGroupsResult &walk = result.groups;

@@ -178,7 +178,7 @@ void ExtractionCommand::reportSaved(ExtractionResult &result, const GroupFile &f
     m_host.statusBar.setStatusText(texts::extract::StatusExtracted.toString());
     // The text file's message names the group; the other formats' name the
     // file, so that it is found among the group's files of other kinds.
-    const QString &shownName = m_format == SaveFormat::Xls ? file.safeName : file.fileName;
+    const QString &shownName = FormatRow(m_format).namedByGroup ? file.safeName : file.fileName;
     QString completion = rows && rows->fewerThanStated()
             ? shortReadMessage(shownName, m_friendsFolder, rows->rowCount(), rows->statedCount())
             : completionMessage(shownName, m_friendsFolder);

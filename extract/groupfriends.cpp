@@ -1,11 +1,6 @@
 #include "groupfriends.h"
 
-#include "extract/friendlinesfile.h"
-#include "extract/friendlistfile.h"
 #include "extract/texts.h"
-#include "extract/vcardfile.h"
-#include "extract/writeprogress.h"
-#include "extract/xlsxfile.h"
 #include "platform/pagelist.h"
 
 namespace qqf {
@@ -66,19 +61,7 @@ std::vector<Friend> GroupFriends::friends() const
 WriteResult GroupFriends::save(SaveFormat format, QStringView groupName, const QString &filePath,
                                const AnsiCodec &codec, WriteProgress &progress) const
 {
-    // The text file of a copied list holds the text's lines as they were cut.
-    if (m_list && format == SaveFormat::Xls)
-        return WriteFriendList(*m_list, filePath, codec, progress.events());
-    const std::vector<Friend> all = friends();
-    switch (format) {
-    case SaveFormat::Xlsx:
-        return WriteXlsxFile(all, groupName, filePath, progress);
-    case SaveFormat::Vcf:
-        return WriteVCardFile(all, groupName, filePath, progress);
-    case SaveFormat::Xls:
-        break;
-    }
-    return WriteFriendLines(all, filePath, codec, progress);
+    return FormatRow(format).writeGroup(*this, groupName, filePath, codec, progress);
 }
 
 } // namespace qqf

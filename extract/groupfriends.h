@@ -36,6 +36,8 @@ public:
     GroupFriends &operator=(GroupFriends &&) = default;
 
     bool fromText() const { return m_list.has_value(); }
+    // The list cut from a page text; nothing for a page's rows.
+    const FriendList *copiedList() const { return m_list ? &*m_list : nullptr; }
     // The group's name as the page gives it: cut from the text, or the list's
     // heading or the open group of the panel. Nothing when it gives none.
     const std::optional<QString> &nameOnPage() const { return m_name; }

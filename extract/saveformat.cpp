@@ -1,41 +1,100 @@
 #include "saveformat.h"
 
+#include "extract/friendcontacts.h"
+#include "extract/friendlinesfile.h"
+#include "extract/friendlistfile.h"
+#include "extract/groupfriends.h"
 #include "extract/safefilename.h"
 #include "extract/texts.h"
+#include "extract/vcardfile.h"
+#include "extract/writeprogress.h"
+#include "extract/xlsxfile.h"
 
 #include <QDir>
 
 namespace qqf {
+namespace {
+
+// The text file of a copied list holds the text's lines as they were cut.
+WriteResult writeTextTable(const GroupFriends &group, QStringView, const QString &filePath,
+                           const AnsiCodec &codec, WriteProgress &progress)
+{
+    if (const FriendList *list = group.copiedList())
+        return WriteFriendList(*list, filePath, codec, progress.events());
+    return WriteFriendLines(group.friends(), filePath, codec, progress);
+}
+
+WriteResult writeWorkbook(const GroupFriends &group, QStringView groupName, const QString &filePath,
+                          const AnsiCodec &, WriteProgress &progress)
+{
+    return WriteXlsxFile(group.friends(), groupName, filePath, progress);
+}
+
+WriteResult writeVCards(const GroupFriends &group, QStringView groupName, const QString &filePath,
+                        const AnsiCodec &, WriteProgress &progress)
+{
+    return WriteVCardFile(group.friends(), groupName, filePath, progress);
+}
+
+// The cards carry each group's name; the file has no title of its own.
+WriteResult writeVCardGroups(const std::vector<FriendGroup> &groups, QStringView,
+                             const QString &filePath, WriteProgress &progress)
+{
+    return WriteVCardGroupsFile(groups, filePath, progress);
+}
+
+// In the order of SaveFormat, so that a format's row is found by its value.
+constexpr SaveFormatRow Rows[] = {
+    { SaveFormat::Xls, u"xls", texts::extract::FriendListExtension, u"文本表格 (.xls)",
+      "mnu_formatXls", writeTextTable, nullptr, false, true },
+    { SaveFormat::Xlsx, u"xlsx", u".xlsx", u"Excel 工作簿 (.xlsx)", "mnu_formatXlsx", writeWorkbook,
+      WriteXlsxGroupsFile, true, false },
+    { SaveFormat::Vcf, u"vcf", u".vcf", u"vCard 联系人 (.vcf)", "mnu_formatVcf", writeVCards,
+      writeVCardGroups, false, false },
+};
+
+constexpr bool rowsInOrder()
+{
+    for (size_t i = 0; i < std::size(Rows); ++i) {
+        if (Rows[i].format != SaveFormat(i))
+            return false;
+    }
+    return true;
+}
+static_assert(rowsInOrder(), "the rows of the formats follow SaveFormat");
+
+} // namespace
+
+std::span<const SaveFormatRow> SaveFormats()
+{
+    return Rows;
+}
+
+const SaveFormatRow &FormatRow(SaveFormat format)
+{
+    const auto index = size_t(format);
+    Q_ASSERT(index < std::size(Rows));
+    return Rows[index];
+}
 
 QStringView FormatExtension(SaveFormat format)
 {
-    switch (format) {
-    case SaveFormat::Xlsx:
-        return u".xlsx";
-    case SaveFormat::Vcf:
-        return u".vcf";
-    case SaveFormat::Xls:
-        break;
-    }
-    return texts::extract::FriendListExtension;
+    return FormatRow(format).extension;
 }
 
 QStringView FormatKey(SaveFormat format)
 {
-    return FormatExtension(format).sliced(1);
+    return FormatRow(format).key;
 }
 
 QStringView FormatCaption(SaveFormat format)
 {
-    switch (format) {
-    case SaveFormat::Xlsx:
-        return u"Excel 工作簿 (.xlsx)";
-    case SaveFormat::Vcf:
-        return u"vCard 联系人 (.vcf)";
-    case SaveFormat::Xls:
-        break;
-    }
-    return u"文本表格 (.xls)";
+    return FormatRow(format).caption;
+}
+
+bool WritesOneFile(SaveFormat format)
+{
+    return FormatRow(format).writeGroups != nullptr;
 }
 
 GroupFile GroupFileIn(const QString &friendsFolder, QStringView groupName, SaveFormat format)
@@ -49,9 +108,9 @@ GroupFile GroupFileIn(const QString &friendsFolder, QStringView groupName, SaveF
 
 std::optional<SaveFormat> SaveFormatFromKey(QStringView key)
 {
-    for (SaveFormat format : AllSaveFormats) {
-        if (key == FormatKey(format))
-            return format;
+    for (const SaveFormatRow &row : Rows) {
+        if (key == row.key)
+            return row.format;
     }
     return std::nullopt;
 }

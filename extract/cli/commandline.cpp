@@ -318,7 +318,7 @@ CommandLine ParseCommandLine(const QList<Argument> &arguments)
             line.error = u"需要至少一个输入文件（或用 - 表示标准输入）。"_s;
         else if (standardInput > 1)
             line.error = u"标准输入（-）只能读取一次。"_s;
-        else if (line.oneFile && line.format == SaveFormat::Xls)
+        else if (line.oneFile && !WritesOneFile(line.format))
             line.error = u"选项“--one-file”只能与 --format xlsx 或 --format vcf 一起使用。"_s;
         else if (line.oneFile && !fitsFileNameLimit(OneFileName(line.oneFile->text, line.format)))
             line.error = u"选项“--one-file”的值 NAME 太长：文件名称（连同扩展名）最多 "_s

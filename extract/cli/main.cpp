@@ -3,14 +3,14 @@
 #include "extract/carddavexport.h"
 #include "extract/carddavtexts.h"
 #include "extract/cli/commandline.h"
+#include "extract/friendcontacts.h"
 #include "extract/friendsfolder.h"
 #include "extract/headlessextraction.h"
 #include "extract/headlesshost.h"
 #include "extract/pagetextfile.h"
+#include "extract/saveformat.h"
 #include "extract/texts.h"
-#include "extract/vcardfile.h"
 #include "extract/writeprogress.h"
-#include "extract/xlsxfile.h"
 #include "platform/ansicodec.h"
 #include "platform/appfolders.h"
 #include "platform/qt/carddavclient.h"
@@ -139,9 +139,10 @@ int writeOneFile(const std::vector<qqf::HeadlessGroup> &read, const QString &pat
         groups.push_back({ page.name, page.group->friends() });
     qqf::NoEventPump events;
     qqf::WriteProgress progress(events);
-    const qqf::WriteResult written = format == qqf::SaveFormat::Xlsx
-            ? qqf::WriteXlsxGroupsFile(groups, QFileInfo(path).completeBaseName(), path, progress)
-            : qqf::WriteVCardGroupsFile(groups, path, progress);
+    const qqf::GroupsWriter write = qqf::FormatRow(format).writeGroups;
+    Q_ASSERT(write); // the command line takes --one-file only for these formats
+    const qqf::WriteResult written =
+            write(groups, QFileInfo(path).completeBaseName(), path, progress);
     if (!written.saved) {
         printError(qqf::texts::extract::NotSavedHead % QDir::toNativeSeparators(path)
                    % qqf::texts::extract::NotSavedMiddle % written.reason);

@@ -7,6 +7,7 @@
 
 #include "app/main_window.h"
 #include "app/saveformatmenu.h"
+#include "extract/saveformat.h"
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
 #include "tests/reliability/localpageserver.h"
@@ -217,6 +218,13 @@ void TestSaveFormatMenu::defaultIsTheTextFile()
              (QStringList { u"文本表格 (.xls) *"_s, u"Excel 工作簿 (.xlsx)"_s,
                             u"vCard 联系人 (.vcf)"_s }));
     QVERIFY(formats->actions().first()->actionGroup()->isExclusive());
+    // One item a kind of file the program knows, in the table's order.
+    QStringList rows, shownItems;
+    for (const qqf::SaveFormatRow &row : qqf::SaveFormats())
+        rows << QLatin1StringView(row.menuItem) + u' ' + row.caption;
+    for (const QAction *action : formats->actions())
+        shownItems << action->objectName() + u' ' + action->text();
+    QCOMPARE(shownItems, rows);
 
     if (fifo) {
         // A choice holds in this window, and the FIFO stays untouched.

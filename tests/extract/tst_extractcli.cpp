@@ -1,9 +1,11 @@
+#include "extract/saveformat.h"
 #include "tests/support/helptext.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/workbookparts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStringEncoder>
@@ -96,6 +98,8 @@ private Q_SLOTS:
     void severalPages();
     void oneFile_data();
     void oneFile();
+    void everyFormatOfTheTable_data();
+    void everyFormatOfTheTable();
     void badUsage_data();
     void badUsage();
     void help();
@@ -522,6 +526,50 @@ void TestExtractCli::oneFile()
                          book.value("xl/worksheets/sheet" + QByteArray::number(i + 1) + ".xml"),
                          u"t"),
                  qqf::test::ElementTexts(own.value("xl/worksheets/sheet1.xml"), u"t"));
+    }
+}
+
+// --format takes the key of every kind of file the program knows, and
+// --one-file every kind that has a writer for several groups; badUsage holds
+// the keys it refuses.
+void TestExtractCli::everyFormatOfTheTable_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<bool>("oneFile");
+    for (const qqf::SaveFormatRow &row : qqf::SaveFormats())
+        QTest::newRow(row.key.toLatin1().constData())
+                << row.key.toString() << row.extension.toString() << (row.writeGroups != nullptr);
+}
+
+void TestExtractCli::everyFormatOfTheTable()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, extension);
+    QFETCH(bool, oneFile);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"page.txt"_s), Page.toUtf8()));
+
+    const Run single = extract({ u"--format"_s, key, u"--out=."_s, u"page.txt"_s }, {}, dir.path());
+    QCOMPARE(single.exitCode, 0);
+    QCOMPARE(shown(single.out), shownPath(dir.filePath(u"同学"_s + extension)) + u'\n');
+    QVERIFY(QFileInfo(dir.filePath(u"同学"_s + extension)).size() > 0);
+    // --help tells what the key stands for.
+    const Run help = extract({ u"--help"_s });
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY2(shown(help.out).remove(u'\n').remove(u' ').contains(key + u'，'),
+             qPrintable(shown(help.out)));
+
+    const Run all = extract(
+            { u"--format=%1"_s.arg(key), u"--one-file=全部"_s, u"--out=."_s, u"page.txt"_s }, {},
+            dir.path());
+    QCOMPARE(all.exitCode, oneFile ? 0 : 2);
+    QCOMPARE(QFileInfo::exists(dir.filePath(u"全部"_s + extension)), oneFile);
+    if (oneFile) {
+        QCOMPARE(shown(all.out), shownPath(dir.filePath(u"全部"_s + extension)) + u'\n');
+    } else {
+        QVERIFY2(shown(all.err).startsWith(ErrorStart + u"选项“--one-file”只能与"_s),
+                 qPrintable(shown(all.err)));
     }
 }
 

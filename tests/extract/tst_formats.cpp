@@ -6,6 +6,7 @@
 #include "extract/friendcontacts.h"
 #include "extract/friendlistfile.h"
 #include "extract/friendlistparser.h"
+#include "extract/groupfriends.h"
 #include "extract/headlesshost.h"
 #include "extract/saveformat.h"
 #include "extract/vcardfile.h"
@@ -22,6 +23,8 @@
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +92,9 @@ class TestFormats : public QObject
 
 private Q_SLOTS:
     void formatKeys();
+    void formatTable();
+    void everyFormatHasItsWriters_data();
+    void everyFormatHasItsWriters();
     void friendsOf_data();
     void friendsOf();
     void vcardBytes_data();
@@ -121,13 +127,99 @@ private Q_SLOTS:
 
 void TestFormats::formatKeys()
 {
-    for (qqf::SaveFormat format : qqf::AllSaveFormats) {
+    for (const qqf::SaveFormatRow &row : qqf::SaveFormats()) {
+        const qqf::SaveFormat format = row.format;
         QCOMPARE(qqf::SaveFormatFromKey(qqf::FormatKey(format)), format);
         QVERIFY(qqf::FormatCaption(format).endsWith(QString(qqf::FormatExtension(format) + u')')));
     }
     QCOMPARE(qqf::SaveFormatFromKey(u"XLSX"), std::nullopt);
     QCOMPARE(qqf::SaveFormatFromKey(u""), std::nullopt);
     QCOMPARE(qqf::SaveFormatFromKey(u".vcf"), std::nullopt);
+}
+
+// What tells the kinds of file apart is theirs alone: the key on the command
+// line and in the settings, the extension, the caption, the menu item.
+void TestFormats::formatTable()
+{
+    QSet<int> formats;
+    QSet<QString> keys, extensions, captions;
+    QSet<QByteArray> menuItems;
+    for (const qqf::SaveFormatRow &row : qqf::SaveFormats()) {
+        formats.insert(int(row.format));
+        keys.insert(row.key.toString());
+        extensions.insert(row.extension.toString().toLower());
+        captions.insert(row.caption.toString());
+        menuItems.insert(QByteArray(row.menuItem));
+        QCOMPARE(&qqf::FormatRow(row.format), &row);
+        QCOMPARE(row.extension, QString(u'.' + row.key));
+        QVERIFY(row.writeGroup);
+        QCOMPARE(qqf::WritesOneFile(row.format), row.writeGroups != nullptr);
+    }
+    const qsizetype rows = qsizetype(qqf::SaveFormats().size());
+    QVERIFY(rows > 0);
+    QCOMPARE(formats.size(), rows);
+    QCOMPARE(keys.size(), rows);
+    QCOMPARE(extensions.size(), rows);
+    QCOMPARE(captions.size(), rows);
+    QCOMPARE(menuItems.size(), rows);
+}
+
+void TestFormats::everyFormatHasItsWriters_data()
+{
+    QTest::addColumn<qqf::SaveFormat>("format");
+    for (const qqf::SaveFormatRow &row : qqf::SaveFormats())
+        QTest::newRow(row.key.toLatin1().constData()) << row.format;
+}
+
+// Each kind's writers give the bytes its own writer gives, for one group and
+// for several groups in one file; a kind saved a file a group has no writer
+// for several. A kind this test does not know fails here until its writers
+// are named below.
+void TestFormats::everyFormatHasItsWriters()
+{
+    QFETCH(qqf::SaveFormat, format);
+    const qqf::SaveFormatRow &row = qqf::FormatRow(format);
+    // Workbooks carry their time of making; fixed, the same group gives the
+    // same bytes.
+    const QByteArray epoch = qgetenv("SOURCE_DATE_EPOCH");
+    qputenv("SOURCE_DATE_EPOCH", "1700000000");
+    const auto restore = qScopeGuard([&] {
+        if (epoch.isNull())
+            qunsetenv("SOURCE_DATE_EPOCH");
+        else
+            qputenv("SOURCE_DATE_EPOCH", epoch);
+    });
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString text = Head + u"张三111@qq.com\r\n李四222@qq.com"_s;
+    qqf::NoEventPump events;
+    qqf::WriteProgress progress(events);
+
+    const QString path = dir.filePath(u"组"_s + row.extension);
+    const QString expectedPath = dir.filePath(u"expected"_s + row.extension);
+    const qqf::GroupFriends group(parse(text));
+    QVERIFY(group.save(format, u"组"_s, path, qqf::systemAnsiCodec(), progress).saved);
+    QVERIFY(save(format, parse(text), u"组"_s, expectedPath).saved);
+    QCOMPARE(readAll(path), readAll(expectedPath));
+
+    const qqf::FriendList second = parse(Head + u"王五333@qq.com"_s);
+    const std::vector<qqf::FriendGroup> groups { { u"组"_s, qqf::FriendsOf(*group.copiedList()) },
+                                                 { u"二组"_s, qqf::FriendsOf(second) } };
+    const QString allPath = dir.filePath(u"全部"_s + row.extension);
+    const QString allExpected = dir.filePath(u"全部 expected"_s + row.extension);
+    std::optional<qqf::WriteResult> expected;
+    if (row.key == u"xlsx")
+        expected = qqf::WriteXlsxGroupsFile(groups, u"全部", allExpected, progress);
+    else if (row.key == u"vcf")
+        expected = qqf::WriteVCardGroupsFile(groups, allExpected, progress);
+    else
+        QVERIFY2(row.key == u"xls", "a kind of file this test does not know");
+    QCOMPARE(row.writeGroups != nullptr, expected.has_value());
+    if (!row.writeGroups)
+        return;
+    QVERIFY(expected->saved);
+    QVERIFY(row.writeGroups(groups, u"全部", allPath, progress).saved);
+    QCOMPARE(readAll(allPath), readAll(allExpected));
 }
 
 void TestFormats::friendsOf_data()
@@ -598,7 +690,8 @@ void TestFormats::missingFolderIsReported_data()
     QTest::addColumn<bool>("folderIsFile");
     QTest::addColumn<QString>("reason"); // "%1": the folder
 
-    for (qqf::SaveFormat format : qqf::AllSaveFormats) {
+    for (const qqf::SaveFormatRow &row : qqf::SaveFormats()) {
+        const qqf::SaveFormat format = row.format;
         const QByteArray kind = qqf::FormatKey(format).toLatin1();
         QTest::addRow("%s, no folder", kind.constData())
                 << format << false << u"文件夹“%1”不存在。"_s;
@@ -629,8 +722,8 @@ void TestFormats::missingFolderIsReported()
 void TestFormats::leftoversOfKilledSavesGo_data()
 {
     QTest::addColumn<qqf::SaveFormat>("format");
-    for (qqf::SaveFormat format : qqf::AllSaveFormats)
-        QTest::newRow(qqf::FormatKey(format).toLatin1().constData()) << format;
+    for (const qqf::SaveFormatRow &row : qqf::SaveFormats())
+        QTest::newRow(row.key.toLatin1().constData()) << row.format;
 }
 
 // A save killed part way may leave its temporary file beside the group's file
