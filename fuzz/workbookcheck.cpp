@@ -59,6 +59,12 @@ bool isPlainText(QStringView text)
     for (QChar c : text) {
         if (c.category() == QChar::Other_Control)
             return false;
+        // Invisible marks (direction overrides, zero-width spaces, line
+        // separators) are replaced in names, as in file names; the joiners
+        // that draw one emoji of several stay.
+        if ((c.category() == QChar::Other_Format && c != u'\u200D' && c != u'\u200C')
+            || c.category() == QChar::Separator_Line || c.category() == QChar::Separator_Paragraph)
+            return false;
     }
     return xmlHeld(text) == text;
 }
