@@ -31,6 +31,15 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+// A second for 20,000 names; the sanitizers slow every step several times.
+#ifdef __SANITIZE_ADDRESS__
+constexpr qint64 LinearTimeBoundMs = 10000;
+#else
+constexpr qint64 LinearTimeBoundMs = 1000;
+#endif
+} // namespace
+
+namespace {
 
 using qqf::test::readAll;
 using qqf::test::writeFile;
@@ -453,7 +462,7 @@ void TestFormats::sheetNamesInLinearTime()
             distinct.insert(sheet.toCaseFolded());
         }
         QCOMPARE(distinct.size(), groups.size());
-        QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < LinearTimeBoundMs, qPrintable(QString::number(elapsed)));
     }
 }
 

@@ -10,6 +10,15 @@
 
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+// A second for 20,000 names; the sanitizers slow every step several times.
+#ifdef __SANITIZE_ADDRESS__
+constexpr qint64 LinearTimeBoundMs = 10000;
+#else
+constexpr qint64 LinearTimeBoundMs = 1000;
+#endif
+} // namespace
+
 class TestSafeFileName : public QObject
 {
     Q_OBJECT
@@ -202,7 +211,7 @@ void TestSafeFileName::distinctNamesInLinearTime()
         given.insert(distinct.take(qqf::SafeFileName(group)).toCaseFolded());
     const qint64 elapsed = timer.elapsed();
     QCOMPARE(given.size(), groups.size());
-    QVERIFY2(elapsed < 1000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < LinearTimeBoundMs, qPrintable(QString::number(elapsed)));
 }
 
 QTEST_APPLESS_MAIN(TestSafeFileName)
