@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileDevice>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -97,6 +98,9 @@ public:
         return {};
     }
 
+    // Whether what failed was the writing of the zip.
+    bool zipFailed() const { return m_zipFailed; }
+
     // The rows written and then read back so far.
     qint64 rowsDone() const
     {
@@ -145,8 +149,11 @@ private:
                 return failure;
         }
 
-        if (const lxw_error error = workbook.close())
+        if (const lxw_error error = workbook.close()) {
+            // Writing the zip itself failed, not libxlsxwriter's own files.
+            m_zipFailed = error >= LXW_ERROR_ZIP_FILE_OPERATION && error <= LXW_ERROR_ZIP_CLOSE;
             return describe(error);
+        }
         return {};
     }
 
@@ -219,7 +226,31 @@ private:
     QString m_tmpdir;
     std::atomic<qint64> m_rowsWritten { 0 };
     std::atomic<qint64> m_rowsChecked { 0 };
+    bool m_zipFailed = false;
 };
+
+// Where the system names every open file (Linux, in /proc), the name by which
+// libxlsxwriter can open the file `device` writes, when nothing was written
+// to it yet: the workbook is then made in the file that will take its place,
+// the unnamed temporary file beside the group's file, and never copied. Empty
+// otherwise.
+QString ownFileName(QIODevice &device)
+{
+#ifdef Q_OS_LINUX
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (!file || !file->isOpen() || file->handle() < 0 || file->pos() != 0 || file->size() != 0
+        || !file->flush())
+        return {};
+    const QString name = u"/proc/self/fd/"_s + QString::number(file->handle());
+    QFile probe(name);
+    if (!probe.open(QIODevice::ReadWrite) || probe.size() != 0)
+        return {};
+    return name;
+#else
+    Q_UNUSED(device);
+    return {};
+#endif
+}
 
 // The sheets as a workbook with `title`, made and read back in the user's
 // temporary folder, then written to `device`.
@@ -235,10 +266,11 @@ bool writeWorkbook(const QList<Sheet> &sheets, const QString &title, QIODevice &
         }
     }
 
-    // The workbook and libxlsxwriter's own temporary files are made in the
-    // user's temporary folder: what a killed run could not remove stays there,
-    // not among the friend lists (and Windows' own default for the library's
-    // files, the root of the drive, is not writable for most users).
+    // libxlsxwriter's own temporary files are made in the user's temporary
+    // folder: what a killed run could not remove stays there, not among the
+    // friend lists (and Windows' own default for the library's files, the
+    // root of the drive, is not writable for most users). So is the workbook
+    // where it can't be made in the file it is saved in.
     const QString temporaryFolder = QDir::tempPath();
     auto temporaryFailure = [&](const QString &detail) {
         reason = texts::save::TemporaryFolderHead % QDir::toNativeSeparators(temporaryFolder)
@@ -247,12 +279,16 @@ bool writeWorkbook(const QList<Sheet> &sheets, const QString &title, QIODevice &
             reason += u"（"_s % detail % u"）"_s;
         return false;
     };
+    const QString ownName = ownFileName(device);
     QTemporaryFile workbook(temporaryFolder + u"/qqfriends-XXXXXX.xlsx"_s);
-    if (!workbook.open())
-        return temporaryFailure(workbook.errorString());
-    // libxlsxwriter opens the file by its name; on Windows only one may hold it.
-    const QString workbookPath = workbook.fileName();
-    workbook.close();
+    if (ownName.isEmpty()) {
+        if (!workbook.open())
+            return temporaryFailure(workbook.errorString());
+        // libxlsxwriter opens the file by its name; on Windows only one may
+        // hold it.
+        workbook.close();
+    }
+    const QString workbookPath = ownName.isEmpty() ? workbook.fileName() : ownName;
 
     WorkbookJob job(sheets, title, workbookPath, temporaryFolder);
     // The workbook is built and read back on a thread of its own, so that the
@@ -267,8 +303,16 @@ bool writeWorkbook(const QList<Sheet> &sheets, const QString &title, QIODevice &
     const qint64 total = 2 * rows + 2 * rows / 9;
     while (done.wait_for(std::chrono::milliseconds(15)) != std::future_status::ready)
         progress.report(job.rowsDone(), total);
-    if (const QString failure = done.get(); !failure.isEmpty())
+    if (const QString failure = done.get(); !failure.isEmpty()) {
+        // The zip that failed is the saved file's: its writing failed.
+        if (!ownName.isEmpty() && job.zipFailed())
+            return false;
         return temporaryFailure(failure);
+    }
+    if (!ownName.isEmpty()) {
+        progress.report(total, total);
+        return true;
+    }
 
     // The checked workbook goes where it belongs.
     if (!workbook.open())

@@ -29,9 +29,12 @@ QString FormulaSheetName(QStringView sheetName);
 // worksheet named after the group, the header row "昵称", "QQ号码", "邮箱"
 // frozen above one row a friend in page order, an autofilter over the three
 // columns, widths that show the longest entry, every cell a string (see
-// WorkbookCellText), the group as the workbook's title. The workbook is made
-// in the user's temporary folder, read back there (WorkbookIsWhole) and only
-// then written to `device` (open for writing). False when any of that failed:
+// WorkbookCellText), the group as the workbook's title. Where `device` is a
+// file nothing was written to yet and the system names it (Linux: the unnamed
+// file of SaveWholeFile beside the group's file), the workbook is made in it
+// and read back there (WorkbookIsWhole); elsewhere it is made and read back in
+// the user's temporary folder and only then written to `device` (open for
+// writing). False when any of that failed:
 // `reason` then says why when the fault lay elsewhere than in `device`. The
 // window's events are handled and the progress shown meanwhile.
 bool WriteXlsxTo(const std::vector<Friend> &friends, QStringView groupName, QIODevice &device,

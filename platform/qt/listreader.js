@@ -1120,6 +1120,58 @@
         return false;
     };
 
+    // A list that draws only the rows in view is read many views a step:
+    // its scroller (a panel, not the page) is made about TALL_VIEWS views
+    // high for the reading, so that the page draws that many more rows each
+    // time. Only where the rows carry their addresses (rows that must be
+    // pointed at have to be in the window) and the panel then still scrolls.
+    // Gives back a function that restores the panel's own inline height.
+    var TALL_VIEWS = 24;
+    Reading.prototype.tallView = function () {
+        var scroller = this.scroller;
+        var view = scroller.clientHeight;
+        var height = Math.min(TALL_VIEWS * view, scroller.scrollHeight - 2 * view);
+        if (scroller === this.doc.scrollingElement || this.revealed.size || view <= 0
+            || height < 3 * view)
+            return null;
+        var style = scroller.style;
+        var attribute = scroller.getAttribute('style');
+        var own = ['height', 'max-height', 'min-height'].map(function (name) {
+            return [name, style.getPropertyValue(name), style.getPropertyPriority(name)];
+        });
+        var restored = false;
+        var restore = function () {
+            if (restored)
+                return;
+            restored = true;
+            // The attribute as the page wrote it, where the page changed
+            // nothing of it meanwhile.
+            if (style.cssText === tall) {
+                if (attribute === null)
+                    scroller.removeAttribute('style');
+                else
+                    scroller.setAttribute('style', attribute);
+                return;
+            }
+            own.forEach(function (p) {
+                if (p[1])
+                    style.setProperty(p[0], p[1], p[2]);
+                else
+                    style.removeProperty(p[0]);
+            });
+        };
+        style.setProperty('max-height', 'none', 'important');
+        style.setProperty('min-height', '0', 'important');
+        style.setProperty('height', height + 'px', 'important');
+        var tall = style.cssText;
+        if (scroller.clientHeight < 2 * view || scroller.scrollHeight <= scroller.clientHeight + 1) {
+            restore();
+            return null;
+        }
+        this.shortView = view;
+        return restore;
+    };
+
     // Scrolls the list through from its start, on from where the reading
     // was (a list that scrolls itself back is scrolled on), and at its end
     // waits for it to grow.
@@ -1131,12 +1183,28 @@
             pos = scroller.scrollTop;
             await this.afterScroll();
         }
+        var restore = whole ? null : this.tallView();
+        try {
+            await this.scrollOn(whole, pos, restore);
+        } finally {
+            if (restore)
+                restore();
+        }
+    };
+
+    Reading.prototype.scrollOn = async function (whole, pos, restore) {
+        var scroller = this.scroller;
         var retries = 0;
         var reach = 0;
+        // Made taller, the view at the top is drawn only as high as it was:
+        // the first step is the height it was.
+        var view = restore ? this.shortView : Infinity;
         for (;;) {
             this.check();
+            var height = Math.min(view, scroller.clientHeight);
+            view = Infinity;
             var step = whole ? scroller.scrollHeight
-                             : Math.max(pos + Math.max(this.rowHeight, scroller.clientHeight - this.rowHeight),
+                             : Math.max(pos + Math.max(this.rowHeight, height - this.rowHeight),
                                         reach - this.rowHeight);
             scroller.scrollTop = step;
             var now = scroller.scrollTop;
@@ -1150,6 +1218,16 @@
                        && retries++ < 3) {
                     scroller.scrollTop = pos;
                     taken = await this.afterScroll();
+                }
+                // A page that does not draw the taller view, or rows that
+                // must be pointed at: on a view at a time, from here.
+                if (restore && (!taken.filled || this.revealed.size)) {
+                    restore();
+                    restore = null;
+                    scroller.scrollTop = Math.max(0, pos - this.rowHeight);
+                    pos = scroller.scrollTop;
+                    taken = await this.afterScroll();
+                    reach = taken.reach;
                 }
                 var span = scroller.scrollHeight - scroller.clientHeight;
                 this.moveProgress(span > 0 ? pos / span : 0.99);

@@ -39,7 +39,8 @@ QStringList rowTexts(const qqf::PageList &list)
 // starts scrolled down. "reversed": rows placed absolutely, their elements
 // in reverse order; "spacers": rows in order between two empty blocks that
 // stand for the rows not drawn; "recycled": the same row elements all along,
-// placed and filled anew as the list scrolls.
+// placed and filled anew as the list scrolls; "measured": rows in order
+// between spacers, as many as the box is high.
 QString partlyDrawnList(int count, const QString &kind = u"reversed"_s)
 {
     return page(uR"(<h2>好友列表</h2>
@@ -53,8 +54,11 @@ function row(i, style) {
         + '<span class="nick">好友 ' + i + '</span> <span class="mail">' + (10000 + i)
         + '@qq.com</span></div>';
 }
+var scrolls = 0;
 function draw() {
     var first = Math.floor(box.scrollTop / H), last = Math.min(N, first + 11), html = '';
+    if (kind === 'measured')
+        last = Math.min(N, first + Math.ceil(box.clientHeight / H) + 1);
     if (kind === 'recycled') {
         // As many rows as the view holds, at the end as anywhere else.
         space.style.height = (N * H) + 'px';
@@ -80,7 +84,7 @@ function draw() {
     }
     space.innerHTML = html;
 }
-box.addEventListener('scroll', function () { requestAnimationFrame(draw); });
+box.addEventListener('scroll', function () { ++scrolls; requestAnimationFrame(draw); });
 draw();
 box.scrollTop = 600;
 </script>)"_s.arg(count)
@@ -587,22 +591,35 @@ void TestListReader::frameWorkedInFirst()
 void TestListReader::partlyDrawnListIsScrolledThrough_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("rows placed, elements reused in reverse order") << u"reversed"_s;
-    QTest::newRow("rows in order between spacers") << u"spacers"_s;
+    QTest::addColumn<int>("count");
+    // How often the list may be scrolled: a view at a time takes 30 steps
+    // for 300 rows.
+    QTest::addColumn<int>("maxScrolls");
+    QTest::newRow("rows placed, elements reused in reverse order") << u"reversed"_s << 300 << 200;
+    QTest::newRow("rows in order between spacers") << u"spacers"_s << 300 << 200;
     // The same number of rows at the end, in the same elements: only their
     // text tells that the list drew others.
-    QTest::newRow("row elements recycled") << u"recycled"_s;
+    QTest::newRow("row elements recycled") << u"recycled"_s << 300 << 200;
+    // Drawing what the box holds, the list is read many views a step.
+    QTest::newRow("rows for the box's height") << u"measured"_s << 1000 << 20;
 }
 
 void TestListReader::partlyDrawnListIsScrolledThrough()
 {
     QFETCH(QString, kind);
-    load(partlyDrawnList(300, kind));
+    QFETCH(int, count);
+    QFETCH(int, maxScrolls);
+    load(partlyDrawnList(count, kind));
     QCOMPARE(evaluate(u"document.getElementById('box').scrollTop"_s).toInt(), 600);
+    const QString style = u"document.getElementById('box').getAttribute('style')"_s;
+    const QString styleBefore = evaluate(style).toString();
+    QVERIFY(!styleBefore.isEmpty());
+    const QString scrolls = u"scrolls"_s;
+    const int scrollsBefore = evaluate(scrolls).toInt();
     QList<int> told;
     const qqf::PageList list = m_browser->readList([&](int percent) { told.append(percent); });
     QStringList expected;
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < count; ++i)
         expected.append(u"好友 %1|%2@qq.com"_s.arg(i).arg(10000 + i));
     QCOMPARE(rowTexts(list), expected);
     QVERIFY(list.complete);
@@ -613,6 +630,19 @@ void TestListReader::partlyDrawnListIsScrolledThrough()
     QVERIFY(told.last() <= 100);
     QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"document.getElementById('box').scrollTop"_s).toInt(), 600,
                               Timeout);
+    const int scrolled = evaluate(scrolls).toInt() - scrollsBefore;
+    QVERIFY2(scrolled <= maxScrolls, qPrintable(QString::number(scrolled)));
+    // The box as high as it was, drawing the rows it shows.
+    QCOMPARE(evaluate(style).toString(), styleBefore);
+    QCOMPARE(evaluate(u"document.getElementById('box').clientHeight"_s).toInt(), 300);
+    QTRY_COMPARE_WITH_TIMEOUT(evaluate(u"Array.from(document.querySelectorAll('#space .nick'))"
+                                       ".map(function (e) { return e.textContent; })"
+                                       ".sort().join(',')"_s)
+                                      .toString()
+                                      .split(u',')
+                                      .contains(u"好友 20"_s),
+                              true, Timeout);
+    QVERIFY(evaluate(u"document.querySelectorAll('#space .nick').length"_s).toInt() <= 11);
 }
 
 void TestListReader::readingStopsAtItsBound()
