@@ -431,7 +431,10 @@
             entries.push(el);
             last = el;
         }
-        var result = { seen: entries.length >= 2, open: '' };
+        // A lone entry is a panel when it is marked open: an address book
+        // of one group.
+        var result = { seen: entries.length >= 2 || (entries.length === 1 && isOpen(entries[0])),
+                       open: '' };
         if (!result.seen)
             return result;
         for (var i = 0; i < entries.length; ++i) {

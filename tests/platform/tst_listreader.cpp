@@ -443,6 +443,19 @@ void TestListReader::readsRows_data()
 <div class="item"><span class="nick">小姨</span><span class="email">62@qq.com</span></div></div></div>)"_s
             << QStringList { u"大舅|61@qq.com"_s, u"小姨|62@qq.com"_s } << u"亲戚"_s << QString()
             << true;
+    // An address book of one group: its lone entry, marked open, is the
+    // panel; a lone entry not marked open is some other count.
+    const QString loneEntry = uR"(<div class="groups"><div class="group-title">QQ好友</div>
+<a class="%1" href="#">我的好友(2)</a></div>
+<div class="list"><div class="list-title">我的好友</div>
+<div class="rows"><div class="item"><span class="nick">大舅</span><span class="email">61@qq.com</span></div>
+<div class="item"><span class="nick">小姨</span><span class="email">62@qq.com</span></div></div></div>)"_s;
+    const QStringList loneEntryRows { u"大舅|61@qq.com"_s, u"小姨|62@qq.com"_s };
+    QTest::newRow("the only group's entry, marked open, beside a title by its class")
+            << loneEntry.arg(u"group-item is-active"_s) << loneEntryRows << u"我的好友"_s
+            << u"我的好友(2)"_s << true;
+    QTest::newRow("one entry not marked open is no group panel")
+            << loneEntry.arg(u"group-item"_s) << loneEntryRows << QString() << QString() << false;
     QTest::newRow("a title by its class without a group panel names nothing")
             << uR"(<div class="folder"><div class="folder-title">收件箱（共 2 封）</div>
 <div class="mail"><span class="sender">张三</span><span>71@qq.com</span><span>周末聚会</span></div>
