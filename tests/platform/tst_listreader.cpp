@@ -202,16 +202,17 @@ draw();
 // Rows that draw the nickname alone. "card": the new version's card while
 // the pointer rests on a row; "tooltip": a tip drawn in the row on
 // mouseover; "pane": the address in a pane a click on the row fills;
-// "none": nothing ever shows it.
-QString namesOnlyList(int count, const QString &kind, const QString &above)
+// "none": nothing ever shows it. The row `unnamed` draws an empty nickname.
+QString namesOnlyList(int count, const QString &kind, const QString &above, int unnamed = -1)
 {
     return page(above
                 + uR"(<div class="list" id="list"></div><div id="pane"></div>
 <script>
-var N = %1, KIND = '%2', list = document.getElementById('list'), timer = 0;
+var N = %1, KIND = '%2', UNNAMED = %3, list = document.getElementById('list'), timer = 0;
+function nick(i) { return i === UNNAMED ? '' : '友' + i; }
 for (var i = 0; i < N; ++i)
     list.insertAdjacentHTML('beforeend', '<div class="item"><div class="xmail-cmp-account">'
-        + '<span class="cmp-account-nick">友' + i + '</span></div></div>');
+        + '<span class="cmp-account-nick">' + nick(i) + '</span></div></div>');
 Array.prototype.forEach.call(list.children, function (row, i) {
     var address = (1000 + i) + '@qq.com';
     if (KIND === 'card') {
@@ -219,7 +220,7 @@ Array.prototype.forEach.call(list.children, function (row, i) {
             timer = setTimeout(function () {
                 var card = document.createElement('div');
                 card.className = 'xmail-cmp-account-card';
-                card.innerHTML = '<span class="cmp-account-nick">友' + i + '</span>'
+                card.innerHTML = '<span class="cmp-account-nick">' + nick(i) + '</span>'
                     + '<span class="cmp-email-address">' + address + '</span>';
                 document.body.appendChild(card);
             }, 60);
@@ -249,7 +250,8 @@ Array.prototype.forEach.call(list.children, function (row, i) {
     }
 });
 </script>)"_s.arg(count)
-                          .arg(kind));
+                          .arg(kind)
+                          .arg(unnamed));
 }
 
 // A list that draws only the rows in view, as partlyDrawnList, but `delay`
@@ -726,6 +728,11 @@ document.getElementById('more').addEventListener('click', function () { setTimeo
     QTest::newRow("address in a card on hover")
             << namesOnlyList(5, u"card"_s, panel(u"我的好友(5)"_s)) << friendRows(0, 5) << 5 << true
             << u"document.querySelectorAll('.xmail-cmp-account-card').length"_s << u"0"_s;
+    QStringList thirdUnnamed = friendRows(0, 4);
+    thirdUnnamed[2] = u"|1002@qq.com"_s;
+    QTest::newRow("address in a card on hover, a row with an empty name")
+            << namesOnlyList(4, u"card"_s, panel(u"我的好友(4)"_s), 2) << thirdUnnamed << 4 << true
+            << QString() << QString();
     QTest::newRow("address in a tooltip on hover, no count")
             << namesOnlyList(3, u"tooltip"_s, QString()) << friendRows(0, 3) << -1 << true
             << u"document.querySelectorAll('.tip').length"_s << u"0"_s;
