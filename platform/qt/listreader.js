@@ -288,10 +288,31 @@
         if (candidates.length) {
             var c = candidates[0];
             var rows = [];
+            var model = null;
             c.family.forEach(function (held, child) {
-                if (child.tagName === c.tag && held.length === 1)
-                    rows.push({ el: child, addresses: [], nameEl: held[0] });
+                if (!model && child.tagName === c.tag && held.length === 1)
+                    model = { shape: shapeOf(child, held[0]), className: held[0].className };
             });
+            // A row of the others' shape whose name element is empty is a
+            // friend too: its address shows as the others' do.
+            for (var r = c.parent.firstElementChild; r; r = r.nextElementSibling) {
+                var held = c.family.get(r);
+                if (held) {
+                    if (r.tagName === c.tag && held.length === 1)
+                        rows.push({ el: r, addresses: [], nameEl: held[0] });
+                    continue;
+                }
+                if (!model || r.tagName !== c.tag || !drawn(r))
+                    continue;
+                var blank = r.getElementsByTagName('*');
+                for (var b = 0; b < blank.length; ++b) {
+                    if (blank[b].className === model.className && !/\S/.test(blank[b].textContent)
+                        && shapeOf(r, blank[b]) === model.shape) {
+                        rows.push({ el: r, addresses: [], nameEl: blank[b] });
+                        break;
+                    }
+                }
+            }
             if (rows.length)
                 return { container: c.parent, rows: rows, namesOnly: true };
         }
@@ -431,7 +452,10 @@
             entries.push(el);
             last = el;
         }
-        var result = { seen: entries.length >= 2, open: '' };
+        // A lone entry is a panel when it is marked open: an address book
+        // of one group.
+        var result = { seen: entries.length >= 2 || (entries.length === 1 && isOpen(entries[0])),
+                       open: '' };
         if (!result.seen)
             return result;
         for (var i = 0; i < entries.length; ++i) {

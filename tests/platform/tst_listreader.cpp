@@ -206,16 +206,17 @@ draw();
 // Rows that draw the nickname alone. "card": the new version's card while
 // the pointer rests on a row; "tooltip": a tip drawn in the row on
 // mouseover; "pane": the address in a pane a click on the row fills;
-// "none": nothing ever shows it.
-QString namesOnlyList(int count, const QString &kind, const QString &above)
+// "none": nothing ever shows it. The row `unnamed` draws an empty nickname.
+QString namesOnlyList(int count, const QString &kind, const QString &above, int unnamed = -1)
 {
     return page(above
                 + uR"(<div class="list" id="list"></div><div id="pane"></div>
 <script>
-var N = %1, KIND = '%2', list = document.getElementById('list'), timer = 0;
+var N = %1, KIND = '%2', UNNAMED = %3, list = document.getElementById('list'), timer = 0;
+function nick(i) { return i === UNNAMED ? '' : '友' + i; }
 for (var i = 0; i < N; ++i)
     list.insertAdjacentHTML('beforeend', '<div class="item"><div class="xmail-cmp-account">'
-        + '<span class="cmp-account-nick">友' + i + '</span></div></div>');
+        + '<span class="cmp-account-nick">' + nick(i) + '</span></div></div>');
 Array.prototype.forEach.call(list.children, function (row, i) {
     var address = (1000 + i) + '@qq.com';
     if (KIND === 'card') {
@@ -223,7 +224,7 @@ Array.prototype.forEach.call(list.children, function (row, i) {
             timer = setTimeout(function () {
                 var card = document.createElement('div');
                 card.className = 'xmail-cmp-account-card';
-                card.innerHTML = '<span class="cmp-account-nick">友' + i + '</span>'
+                card.innerHTML = '<span class="cmp-account-nick">' + nick(i) + '</span>'
                     + '<span class="cmp-email-address">' + address + '</span>';
                 document.body.appendChild(card);
             }, 60);
@@ -253,7 +254,8 @@ Array.prototype.forEach.call(list.children, function (row, i) {
     }
 });
 </script>)"_s.arg(count)
-                          .arg(kind));
+                          .arg(kind)
+                          .arg(unnamed));
 }
 
 // A list that draws only the rows in view, as partlyDrawnList, but `delay`
@@ -447,6 +449,19 @@ void TestListReader::readsRows_data()
 <div class="item"><span class="nick">小姨</span><span class="email">62@qq.com</span></div></div></div>)"_s
             << QStringList { u"大舅|61@qq.com"_s, u"小姨|62@qq.com"_s } << u"亲戚"_s << QString()
             << true;
+    // An address book of one group: its lone entry, marked open, is the
+    // panel; a lone entry not marked open is some other count.
+    const QString loneEntry = uR"(<div class="groups"><div class="group-title">QQ好友</div>
+<a class="%1" href="#">我的好友(2)</a></div>
+<div class="list"><div class="list-title">我的好友</div>
+<div class="rows"><div class="item"><span class="nick">大舅</span><span class="email">61@qq.com</span></div>
+<div class="item"><span class="nick">小姨</span><span class="email">62@qq.com</span></div></div></div>)"_s;
+    const QStringList loneEntryRows { u"大舅|61@qq.com"_s, u"小姨|62@qq.com"_s };
+    QTest::newRow("the only group's entry, marked open, beside a title by its class")
+            << loneEntry.arg(u"group-item is-active"_s) << loneEntryRows << u"我的好友"_s
+            << u"我的好友(2)"_s << true;
+    QTest::newRow("one entry not marked open is no group panel")
+            << loneEntry.arg(u"group-item"_s) << loneEntryRows << QString() << QString() << false;
     QTest::newRow("a title by its class without a group panel names nothing")
             << uR"(<div class="folder"><div class="folder-title">收件箱（共 2 封）</div>
 <div class="mail"><span class="sender">张三</span><span>71@qq.com</span><span>周末聚会</span></div>
@@ -743,6 +758,11 @@ document.getElementById('more').addEventListener('click', function () { setTimeo
     QTest::newRow("address in a card on hover")
             << namesOnlyList(5, u"card"_s, panel(u"我的好友(5)"_s)) << friendRows(0, 5) << 5 << true
             << u"document.querySelectorAll('.xmail-cmp-account-card').length"_s << u"0"_s;
+    QStringList thirdUnnamed = friendRows(0, 4);
+    thirdUnnamed[2] = u"|1002@qq.com"_s;
+    QTest::newRow("address in a card on hover, a row with an empty name")
+            << namesOnlyList(4, u"card"_s, panel(u"我的好友(4)"_s), 2) << thirdUnnamed << 4 << true
+            << QString() << QString();
     QTest::newRow("address in a tooltip on hover, no count")
             << namesOnlyList(3, u"tooltip"_s, QString()) << friendRows(0, 3) << -1 << true
             << u"document.querySelectorAll('.tip').length"_s << u"0"_s;
