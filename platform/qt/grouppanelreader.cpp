@@ -21,7 +21,7 @@ constexpr std::chrono::milliseconds AnswerBound { 10000 };
 
 const QString &panelSource()
 {
-    static const QString source = ScriptResource(u":/qqfriends/grouppanel.js"_s);
+    static const QString source = ReaderScript(u":/qqfriends/grouppanel.js"_s);
     return source;
 }
 

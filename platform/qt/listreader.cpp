@@ -27,7 +27,7 @@ constexpr std::chrono::milliseconds CancelGrace { 400 };
 
 const QString &readerSource()
 {
-    static const QString source = ScriptResource(u":/qqfriends/listreader.js"_s);
+    static const QString source = ReaderScript(u":/qqfriends/listreader.js"_s);
     return source;
 }
 

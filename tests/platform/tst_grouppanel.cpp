@@ -6,6 +6,7 @@
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
 #include "platform/qt/webenginepage.h"
+#include "tests/platform/panelpages.h"
 #include "tests/support/eventwait.h"
 
 #include <QApplication>
@@ -220,6 +221,9 @@ void TestGroupPanel::readsPanel_data()
             << QStringList();
     QTest::newRow("a heading with words around it is not the panel's")
             << u"<p>我的QQ好友</p><a href=\"/1\">一(1)</a>"_s << QStringList();
+    // The pages the list reader reads as well (tst_listreader).
+    for (const qqf::test::PanelPage &shared : qqf::test::panelPages())
+        QTest::newRow(shared.name) << shared.body << shared.entries;
 }
 
 void TestGroupPanel::readsPanel()
