@@ -3,17 +3,18 @@
 // top-level document, as the list reader does: the page's scripts neither see
 // it nor change what it finds.
 //
-// COMMAND is one of
+// Installed once per document (after pagecommon.js) as
+// window.__qqfGroupPanel; the program then calls its run(command, entry),
+// where command is one of
 //   'read'         the panel's entries: [{name, count, address, frame, index,
 //                  skipped}]
 //   'open', entry  starts opening the entry; 'opening', or 'gone'
 //   'poll'         'loaded' once the group's list is there, else 'opening'
 //                  ('gone' when nothing is being opened)
 //   'abandon'      stops a group that did not load
-(function (command, entry) {
+window.__qqfGroupPanel = (function (page) {
     'use strict';
 
-    var page = window.__qqfPage;
     var ENTRY = page.ENTRY;
     var ADDRESS = page.ADDRESS;
     var NO_TEXT = page.NO_TEXT;
@@ -297,15 +298,20 @@
         return true;
     }
 
-    switch (command) {
-    case 'read':
-        return read();
-    case 'open':
-        return open(entry);
-    case 'poll':
-        return poll();
-    case 'abandon':
-        return abandon();
+    function run(command, entry) {
+        switch (command) {
+        case 'read':
+            return read();
+        case 'open':
+            return open(entry);
+        case 'poll':
+            return poll();
+        case 'abandon':
+            return abandon();
+        }
+        return null;
     }
-    return null;
-})(COMMAND)
+
+    return { run: run };
+})(window.__qqfPage);
+

@@ -13,6 +13,9 @@
 //                      a group it opened has loaded (that group's frame).
 //                      Read by both readers (that frame is looked in first)
 //                      and by workedframe-focus.js, which focuses it.
+//   __qqfGroupPanel    grouppanel.js's commands (read, open, poll, abandon);
+//                      installed once per document, then called by
+//                      grouppanel-run.js.
 //   __qqfGroupOpening  the group grouppanel.js is opening; its own.
 //   __qqfListReading   the reading listreader.js started; its poll() and
 //                      cancel() are called by listreader-poll.js and
