@@ -1,5 +1,7 @@
 #include "framereportchannel.h"
 
+#include "platform/qt/pagescript.h"
+
 #include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
@@ -18,19 +20,6 @@ QString makeSecret()
     return secret;
 }
 
-// The top-level document is reported from loadFinished; only frames report
-// here. A frame's load event fires before its parent's, so frames report
-// before the document that holds them.
-constexpr auto ScriptSource = uR"((function () {
-    if (window.top === window)
-        return;
-    var report = function () { console.log('%1 ' + window.location.href); };
-    if (document.readyState === 'complete')
-        report();
-    else
-        window.addEventListener('load', report, { once: true });
-})();)";
-
 } // namespace
 
 FrameReportChannel::FrameReportChannel() : m_secret(makeSecret()) { }
@@ -42,7 +31,8 @@ QWebEngineScript FrameReportChannel::script() const
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);
-    script.setSourceCode(QString::fromUtf16(ScriptSource).arg(m_secret));
+    script.setSourceCode(
+            ScriptResource(u":/qqfriends/framereportchannel.js"_s).replace(u"SECRET"_s, m_secret));
     return script;
 }
 

@@ -1,5 +1,7 @@
 #include "gesturechannel.h"
 
+#include "platform/qt/pagescript.h"
+
 #include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
@@ -16,18 +18,6 @@ QString makeSecret()
     return secret;
 }
 
-// On the window, capturing, before any listener of the page: a page cannot
-// stop the report. The origin of an empty or inline frame is its maker's.
-// Enter on a link or a button is a click as well.
-constexpr auto ScriptSource = uR"((function () {
-    var report = function (event) {
-        if (event.isTrusted)
-            console.log('%1 ' + self.origin);
-    };
-    window.addEventListener('click', report, true);
-    window.addEventListener('auxclick', report, true);
-})();)";
-
 } // namespace
 
 GestureChannel::GestureChannel() : m_secret(makeSecret()) { }
@@ -39,7 +29,8 @@ QWebEngineScript GestureChannel::script() const
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setRunsOnSubFrames(true);
-    script.setSourceCode(QString::fromUtf16(ScriptSource).arg(m_secret));
+    script.setSourceCode(
+            ScriptResource(u":/qqfriends/gesturechannel.js"_s).replace(u"SECRET"_s, m_secret));
     return script;
 }
 

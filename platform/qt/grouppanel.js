@@ -3,87 +3,31 @@
 // top-level document, as the list reader does: the page's scripts neither see
 // it nor change what it finds.
 //
-// COMMAND is one of
+// Installed once per document (after pagecommon.js) as
+// window.__qqfGroupPanel; the program then calls its run(command, entry),
+// where command is one of
 //   'read'         the panel's entries: [{name, count, address, frame, index,
 //                  skipped}]
 //   'open', entry  starts opening the entry; 'opening', or 'gone'
 //   'poll'         'loaded' once the group's list is there, else 'opening'
 //                  ('gone' when nothing is being opened)
 //   'abandon'      stops a group that did not load
-(function (command, entry) {
+window.__qqfGroupPanel = (function (page) {
     'use strict';
 
+    var ENTRY = page.ENTRY;
+    var ADDRESS = page.ADDRESS;
+    var NO_TEXT = page.NO_TEXT;
+    var clean = page.clean;
+    var viewOf = page.viewOf;
+    var drawn = page.drawn;
+    var isOpen = page.isOpen;
+    var windows = page.windows;
+
     var HEADINGS = { 'QQ好友': 1, 'QQ网友': 1 };
-    // An entry: a name and its member count, "我的好友(3)".
-    var ENTRY = /^(\S(?:[^\n]*\S)?)\s*[(（]\s*(\d+)\s*[)）]$/;
-    var ADDRESS = /^<?[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)+>?(?:\s*[(（]\d+[)）])?$/;
-    var NO_TEXT = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1, TEXTAREA: 1, SELECT: 1,
-                    OPTION: 1 };
-    var OPEN_WORDS = { on: 1, cur: 1, current: 1, active: 1, selected: 1, select: 1, sel: 1,
-                       checked: 1, focus: 1, focused: 1 };
     // How long a page that draws the list itself must have been still.
     var QUIET_MS = 150;
     var EMPTY_QUIET_MS = 500;
-
-    function clean(text) {
-        return (text || '').replace(/[ \t\r\n\u00a0]+/g, function (run) {
-            return /[\r\n]/.test(run) ? '\n' : run;
-        }).trim();
-    }
-
-    function viewOf(node) {
-        return (node.ownerDocument || node).defaultView;
-    }
-
-    function drawn(el) {
-        if (!el.getClientRects().length)
-            return false;
-        var style = viewOf(el).getComputedStyle(el);
-        return style.visibility !== 'hidden' && style.visibility !== 'collapse';
-    }
-
-    function hasOpenWord(el) {
-        var name = typeof el.className === 'string' ? el.className : '';
-        return name.split(/\s+/).some(function (token) {
-            return token.toLowerCase().split(/[-_]+/).some(function (word) {
-                return OPEN_WORDS[word] === 1;
-            });
-        });
-    }
-
-    function isOpen(el) {
-        for (var e = el, up = 0; e && up < 3; e = e.parentElement, ++up) {
-            if (hasOpenWord(e) || e.getAttribute('aria-selected') === 'true'
-                || (e.hasAttribute('aria-current') && e.getAttribute('aria-current') !== 'false'))
-                return true;
-        }
-        return false;
-    }
-
-    // The windows of the page that can be read (the page's own site), each
-    // with its path of frame indices from the top: '' for the top, '1', '0/2'.
-    function windows() {
-        var list = [];
-        var walk = function (win, path) {
-            try {
-                if (!win.document)
-                    return;
-            } catch (e) {
-                return;
-            }
-            list.push({ win: win, path: path });
-            var frames;
-            try {
-                frames = win.frames;
-            } catch (e) {
-                return;
-            }
-            for (var i = 0; i < frames.length; ++i)
-                walk(frames[i], path ? path + '/' + i : String(i));
-        };
-        walk(window, '');
-        return list;
-    }
 
     function windowAt(path) {
         var win = window;
@@ -227,23 +171,11 @@
         return item;
     }
 
-    // The documents to look in: the frame worked in first, then the others,
-    // the top-level document last.
-    function ordered(all) {
-        var worked = window.__qqfWorkedFrame;
-        var list = all.slice(1).concat([all[0]]);
-        list.sort(function (a, b) { return (b.win === worked) - (a.win === worked); });
-        return list;
-    }
-
     function read() {
         var all = windows();
-        var list = ordered(all);
+        var list = page.readingOrder(all);
         for (var i = 0; i < list.length; ++i) {
             var doc = list[i].win.document;
-            var frame = list[i].win.frameElement;
-            if (frame && !drawn(frame))
-                continue;
             var entries = panelIn(doc);
             if (entries.length)
                 return entries.map(function (e, index) { return describe(e, index, doc, all); });
@@ -366,15 +298,20 @@
         return true;
     }
 
-    switch (command) {
-    case 'read':
-        return read();
-    case 'open':
-        return open(entry);
-    case 'poll':
-        return poll();
-    case 'abandon':
-        return abandon();
+    function run(command, entry) {
+        switch (command) {
+        case 'read':
+            return read();
+        case 'open':
+            return open(entry);
+        case 'poll':
+            return poll();
+        case 'abandon':
+            return abandon();
+        }
+        return null;
     }
-    return null;
-})(COMMAND)
+
+    return { run: run };
+})(window.__qqfPage);
+

@@ -21,14 +21,18 @@ constexpr std::chrono::milliseconds AnswerBound { 10000 };
 
 const QString &panelSource()
 {
-    static const QString source = ScriptResource(u":/qqfriends/grouppanel.js"_s);
+    static const QString source = ReaderScript(u":/qqfriends/grouppanel.js"_s);
     return source;
 }
+
+// What the command script answers where the document has no reader yet.
+const QString NotInstalled = u"not installed"_s;
 
 // The script with its command; an entry goes in as JSON, which JavaScript
 // reads as a literal, so that nothing of the page's text is ever code.
 QString commandScript(const QString &command, const GroupPanelEntry *entry = nullptr)
 {
+    static const QString run = ScriptResource(u":/qqfriends/grouppanel-run.js"_s);
     QString arguments = u"'"_s + command + u"'"_s;
     if (entry) {
         const QJsonObject fields { { u"name"_s, entry->name },
@@ -39,7 +43,20 @@ QString commandScript(const QString &command, const GroupPanelEntry *entry = nul
         arguments += u", "_s
                 + QString::fromUtf8(QJsonDocument(fields).toJson(QJsonDocument::Compact));
     }
-    return QString(panelSource()).replace(u"(COMMAND)"_s, u"("_s + arguments + u')');
+    return QString(run).replace(u"(ARGUMENTS)"_s, u"("_s + arguments + u')');
+}
+
+// Runs a command of the reader, which is sent to a document only once: the
+// commands that follow, a poll every 100 ms among them, find it there.
+std::optional<QVariant> askPanel(const QPointer<QWebEnginePage> &page, const QString &command,
+                                 const QDeadlineTimer &deadline,
+                                 const GroupPanelEntry *entry = nullptr)
+{
+    const QString script = commandScript(command, entry);
+    std::optional<QVariant> answer = AskPage(page, script, deadline);
+    if (answer && answer->typeId() == QMetaType::QString && answer->toString() == NotInstalled)
+        answer = AskPage(page, panelSource() + u'\n' + script, deadline);
+    return answer;
 }
 
 QString answerText(const std::optional<QVariant> &answer)
@@ -51,8 +68,7 @@ QString answerText(const std::optional<QVariant> &answer)
 
 QList<GroupPanelEntry> ReadGroupPanel(QWebEnginePage *page)
 {
-    const std::optional<QVariant> answer =
-            AskPage(page, commandScript(u"read"_s), QDeadlineTimer(AnswerBound));
+    const std::optional<QVariant> answer = askPanel(page, u"read"_s, QDeadlineTimer(AnswerBound));
     QList<GroupPanelEntry> entries;
     if (!answer)
         return entries;
@@ -74,22 +90,21 @@ GroupOpening OpenGroup(QWebEnginePage *page, const GroupPanelEntry &entry,
     const auto bounded = [&deadline] {
         return QDeadlineTimer(std::min<qint64>(deadline.remainingTime(), AnswerBound.count()));
     };
-    QString state = answerText(AskPage(watched, commandScript(u"open"_s, &entry), bounded()));
+    QString state = answerText(askPanel(watched, u"open"_s, bounded(), &entry));
     while (state == u"opening") {
         if (stop && stop()) {
-            AskPage(watched, commandScript(u"abandon"_s), QDeadlineTimer(AnswerBound));
+            askPanel(watched, u"abandon"_s, QDeadlineTimer(AnswerBound));
             return GroupOpening::Stopped;
         }
         if (deadline.hasExpired()) {
-            AskPage(watched, commandScript(u"abandon"_s), QDeadlineTimer(AnswerBound));
+            askPanel(watched, u"abandon"_s, QDeadlineTimer(AnswerBound));
             return GroupOpening::TimedOut;
         }
         PauseHandlingEvents(PollIntervalMs);
         if (!watched)
             return GroupOpening::Gone;
         // A page busy loading may answer late; that counts as not loaded yet.
-        const std::optional<QVariant> answer =
-                AskPage(watched, commandScript(u"poll"_s), bounded());
+        const std::optional<QVariant> answer = askPanel(watched, u"poll"_s, bounded());
         if (answer)
             state = answer->toString();
     }

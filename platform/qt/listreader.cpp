@@ -27,19 +27,21 @@ constexpr std::chrono::milliseconds CancelGrace { 400 };
 
 const QString &readerSource()
 {
-    static const QString source = ScriptResource(u":/qqfriends/listreader.js"_s);
+    static const QString source = ReaderScript(u":/qqfriends/listreader.js"_s);
     return source;
 }
 
-constexpr auto PollSource = uR"((function () {
-    var reading = window.__qqfListReading;
-    return reading ? reading.poll() : null;
-})())";
+const QString &pollSource()
+{
+    static const QString source = ScriptResource(u":/qqfriends/listreader-poll.js"_s);
+    return source;
+}
 
-constexpr auto CancelSource = uR"((function () {
-    var reading = window.__qqfListReading;
-    return reading ? reading.cancel() : null;
-})())";
+const QString &cancelSource()
+{
+    static const QString source = ScriptResource(u":/qqfriends/listreader-cancel.js"_s);
+    return source;
+}
 
 // Runs `script` in the isolated world and waits for its answer until
 // `deadline`, asking `stop` every little while; nothing when the page went,
@@ -143,8 +145,7 @@ PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent
         }
         if (stop && stop()) {
             // What the reading had read is handed over with its end.
-            answer = askPage(watched, QString::fromUtf16(CancelSource), QDeadlineTimer(CancelGrace),
-                             {});
+            answer = askPage(watched, cancelSource(), QDeadlineTimer(CancelGrace), {});
             if (answer)
                 collected.take(*answer);
             PageList list = collected.result(collected.done());
@@ -158,7 +159,7 @@ PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent
         QDeadlineTimer by = answerBy();
         if (by.deadline() > deadline.deadline())
             by = deadline;
-        answer = askPage(watched, QString::fromUtf16(PollSource), by, stop);
+        answer = askPage(watched, pollSource(), by, stop);
         if (stop && stop())
             continue;
         // The page went, or stopped answering: what was read is kept.
@@ -167,8 +168,7 @@ PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent
     }
     // Given up on: the reading ends whenever the page answers again.
     if (!collected.done() && watched)
-        watched->runJavaScript(QString::fromUtf16(CancelSource),
-                               QWebEngineScript::ApplicationWorld);
+        watched->runJavaScript(cancelSource(), QWebEngineScript::ApplicationWorld);
     return collected.result(collected.done());
 }
 

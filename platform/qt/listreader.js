@@ -9,16 +9,20 @@
 // start() looks for the list; reading it on goes on in the background, and
 // poll() hands over the rows read since it was last asked and tells how far
 // the reading has come, until it gives the result. cancel() ends it at once.
-(function () {
+(function (page) {
     'use strict';
 
-    // An address alone in its element; "<...>" around it and a trailing
-    // " (N)" (the friend has N addresses) may be drawn with it.
-    var ADDRESS = /^<?[A-Za-z0-9._%+\-]+@[A-Za-z0-9\-]+(?:\.[A-Za-z0-9\-]+)+>?(?:\s*[(（]\d+[)）])?$/;
-    // A group panel's entry: a name and its member count, "我的好友(3)".
-    var ENTRY = /^\S(?:[^\n]*\S)?\s*[(（]\s*\d+\s*[)）]$/;
-    var NO_TEXT = { SCRIPT: 1, STYLE: 1, NOSCRIPT: 1, TEMPLATE: 1, TEXTAREA: 1, SELECT: 1,
-                    OPTION: 1, BUTTON: 1, INPUT: 1 };
+    var ADDRESS = page.ADDRESS;
+    var ENTRY = page.ENTRY;
+    var clean = page.clean;
+    var viewOf = page.viewOf;
+    var drawn = page.drawn;
+    var hasWord = page.hasWord;
+    var isOpen = page.isOpen;
+    // A row's name or address is not read from a form control's text (a
+    // "删除" button beside it); a group panel's entry may well be a button.
+    var NO_TEXT = Object.assign({ BUTTON: 1, INPUT: 1 }, page.NO_TEXT);
+
     var ROW_ROLES = { row: 1, listitem: 1, option: 1, treeitem: 1 };
     var NAME_WORDS = { name: 1, nick: 1, nickname: 1, username: 1, fullname: 1, displayname: 1,
                        realname: 1 };
@@ -30,44 +34,9 @@
     // A block whose class calls it a row of a list.
     var ROW_WORDS = { item: 1, row: 1, contact: 1, friend: 1, member: 1, person: 1, people: 1,
                       entry: 1, buddy: 1 };
-    var OPEN_WORDS = { on: 1, cur: 1, current: 1, active: 1, selected: 1, select: 1, sel: 1,
-                       checked: 1, focus: 1, focused: 1 };
-
-    function clean(text) {
-        return (text || '').replace(/[ \t\r\n\u00a0]+/g, function (run) {
-            return /[\r\n]/.test(run) ? '\n' : run;
-        }).trim();
-    }
-
-    function viewOf(node) {
-        return (node.ownerDocument || node).defaultView;
-    }
-
-    function drawn(el) {
-        if (!el.getClientRects().length)
-            return false;
-        var style = viewOf(el).getComputedStyle(el);
-        return style.visibility !== 'hidden' && style.visibility !== 'collapse';
-    }
 
     function shownText(el) {
         return clean(el.innerText !== undefined ? el.innerText : el.textContent);
-    }
-
-    function words(el) {
-        var list = [];
-        var name = typeof el.className === 'string' ? el.className : '';
-        name.split(/\s+/).forEach(function (token) {
-            token.toLowerCase().split(/[-_]+/).forEach(function (word) {
-                if (word)
-                    list.push(word);
-            });
-        });
-        return list;
-    }
-
-    function hasWord(el, set) {
-        return words(el).some(function (word) { return set[word] === 1; });
     }
 
     function isRowElement(el) {
@@ -417,15 +386,6 @@
         return { text: '', el: null };
     }
 
-    function isOpen(entry) {
-        for (var e = entry, up = 0; e && up < 3; e = e.parentElement, ++up) {
-            if (hasWord(e, OPEN_WORDS) || e.getAttribute('aria-selected') === 'true'
-                || (e.hasAttribute('aria-current') && e.getAttribute('aria-current') !== 'false'))
-                return true;
-        }
-        return false;
-    }
-
     // The group panel: entries "name(count)" outside the list; the open one
     // is marked (a class such as "selected", or aria-selected).
     function groupPanelOf(doc, list) {
@@ -447,7 +407,7 @@
                 continue;
             if (list && list.contains(el))
                 continue;
-            if (!ENTRY.test(clean(el.textContent)) || NO_TEXT[el.tagName] === 1 || !drawn(el))
+            if (!ENTRY.test(clean(el.textContent)) || page.NO_TEXT[el.tagName] === 1 || !drawn(el))
                 continue;
             entries.push(el);
             last = el;
@@ -472,35 +432,11 @@
     // the top-level document. A hidden frame shows nothing.
     function documents() {
         var list = [];
-        var add = function (win) {
-            try {
-                var doc = win.document;
-                if (!doc || list.indexOf(doc) >= 0)
-                    return;
-                var frame = win.frameElement;
-                if (frame && !drawn(frame))
-                    return;
+        page.readingOrder(page.windows()).forEach(function (w) {
+            var doc = w.win.document;
+            if (doc && list.indexOf(doc) < 0)
                 list.push(doc);
-            } catch (e) {
-            }
-        };
-        var worked = window.__qqfWorkedFrame;
-        if (worked && !worked.closed)
-            add(worked);
-        var walk = function (win) {
-            var frames;
-            try {
-                frames = win.frames;
-            } catch (e) {
-                return;
-            }
-            for (var i = 0; i < frames.length; ++i) {
-                add(frames[i]);
-                walk(frames[i]);
-            }
-        };
-        walk(window);
-        add(window);
+        });
         return list;
     }
 
@@ -1409,4 +1345,4 @@
         earlier.cancel();
     window.__qqfListReading = new Reading(LIMITS);
     return window.__qqfListReading.start();
-})()
+})(window.__qqfPage)

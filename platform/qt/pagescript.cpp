@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace qqf {
 
 std::optional<QVariant> AskPage(const QPointer<QWebEnginePage> &page, const QString &script,
@@ -41,6 +43,14 @@ QString ScriptResource(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString ReaderScript(const QString &path)
+{
+    const QString reader = ScriptResource(path);
+    if (reader.isEmpty())
+        return reader;
+    return ScriptResource(u":/qqfriends/pagecommon.js"_s) + u'\n' + reader;
 }
 
 void PauseHandlingEvents(int ms)

@@ -22,6 +22,10 @@ std::optional<QVariant> AskPage(const QPointer<QWebEnginePage> &page, const QStr
 // (":/qqfriends/…"); empty where it is missing.
 QString ScriptResource(const QString &path);
 
+// A reader of the page (":/qqfriends/listreader.js", "…/grouppanel.js") with
+// the helpers the readers share (pagecommon.js) joined in front of it.
+QString ReaderScript(const QString &path);
+
 // Lets the window handle its events for `ms` milliseconds.
 void PauseHandlingEvents(int ms);
 

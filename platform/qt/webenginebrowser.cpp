@@ -3,6 +3,7 @@
 #include "platform/qt/browsersession.h"
 #include "platform/qt/grouppanelreader.h"
 #include "platform/qt/listreader.h"
+#include "platform/qt/pagescript.h"
 #include "platform/qt/webenginepage.h"
 #include "platform/qt/workedframe.h"
 
@@ -135,34 +136,6 @@ GroupOpening WebEngineBrowser::openGroup(const GroupPanelEntry &entry,
     return OpenGroup(m_page, entry, timeout, stop);
 }
 
-namespace {
-
-// The pages' own stores of the documents shown, in every frame that can be
-// reached; cookies and the cache are the profile's.
-constexpr auto ClearStorageSource = uR"((function () {
-    var clear = function (win) {
-        try {
-            win.localStorage.clear();
-            win.sessionStorage.clear();
-            if (win.indexedDB && win.indexedDB.databases)
-                win.indexedDB.databases().then(function (all) {
-                    all.forEach(function (db) { win.indexedDB.deleteDatabase(db.name); });
-                });
-            if (win.caches)
-                win.caches.keys().then(function (keys) {
-                    keys.forEach(function (key) { win.caches.delete(key); });
-                });
-        } catch (e) {
-        }
-        for (var i = 0; i < win.frames.length; ++i)
-            clear(win.frames[i]);
-    };
-    clear(window);
-    return true;
-})())";
-
-} // namespace
-
 void WebEngineBrowser::deleteSessionData()
 {
     // Not the HTTP cache: clearing it (Qt WebEngine 6.4) can leave the load
@@ -173,7 +146,7 @@ void WebEngineBrowser::deleteSessionData()
     auto answered = std::make_shared<bool>(false);
     QEventLoop loop;
     QPointer<QEventLoop> waiting(&loop);
-    m_page->runJavaScript(QString::fromUtf16(ClearStorageSource),
+    m_page->runJavaScript(ScriptResource(u":/qqfriends/clearstorage.js"_s),
                           QWebEngineScript::ApplicationWorld,
                           [answered, waiting](const QVariant &) {
                               *answered = true;

@@ -6,12 +6,14 @@
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
 #include "platform/qt/webenginepage.h"
+#include "tests/platform/panelpages.h"
 #include "tests/support/eventwait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineScript>
 
 #include <memory>
 
@@ -115,10 +117,11 @@ private Q_SLOTS:
     void opensByClick();
     void stopEndsTheWait();
     void opensWhileThePageAnimates();
+    void readerSentOncePerDocument();
 
 private:
     void load(const QString &html);
-    QVariant evaluate(const QString &script);
+    QVariant evaluate(const QString &script, quint32 world = QWebEngineScript::MainWorld);
 
     std::unique_ptr<qqf::WebEngineBrowser> m_browser;
 };
@@ -144,10 +147,11 @@ void TestGroupPanel::load(const QString &html)
     QVERIFY(loaded.first().first().toBool());
 }
 
-QVariant TestGroupPanel::evaluate(const QString &script)
+QVariant TestGroupPanel::evaluate(const QString &script, quint32 world)
 {
     auto answer = std::make_shared<std::optional<QVariant>>();
-    m_browser->page()->runJavaScript(script, [answer](const QVariant &value) { *answer = value; });
+    m_browser->page()->runJavaScript(script, world,
+                                     [answer](const QVariant &value) { *answer = value; });
     if (!qqf::test::waitFor([&] { return answer->has_value(); }, Timeout))
         return {};
     return **answer;
@@ -220,6 +224,9 @@ void TestGroupPanel::readsPanel_data()
             << QStringList();
     QTest::newRow("a heading with words around it is not the panel's")
             << u"<p>我的QQ好友</p><a href=\"/1\">一(1)</a>"_s << QStringList();
+    // The pages the list reader reads as well (tst_listreader).
+    for (const qqf::test::PanelPage &shared : qqf::test::panelPages())
+        QTest::newRow(shared.name) << shared.body << shared.entries;
 }
 
 void TestGroupPanel::readsPanel()
@@ -305,6 +312,29 @@ void TestGroupPanel::opensWhileThePageAnimates()
     load(page(u"<div>QQ好友</div><a href=\"#\">a@b.cn(1)</a>"_s));
     skipped.name = u"a@b.cn"_s;
     QCOMPARE(m_browser->openGroup(skipped, std::chrono::seconds(2), {}), GroupOpening::Gone);
+}
+
+// The reader goes to a document once; the polls while a group opens find it
+// there. A document loaded since gets it anew.
+void TestGroupPanel::readerSentOncePerDocument()
+{
+    const auto world = QWebEngineScript::ApplicationWorld;
+    load(page(DrawnByScript));
+    const QList<qqf::GroupPanelEntry> entries = m_browser->readGroupPanel();
+    QCOMPARE(entries.size(), 3);
+    QVERIFY(evaluate(u"window.__qqfGroupPanel.kept = true"_s, world).toBool());
+    QElapsedTimer waited;
+    waited.start();
+    QCOMPARE(m_browser->openGroup(entries[0], std::chrono::milliseconds(2500), {}),
+             GroupOpening::Loaded);
+    // The rows come after 300 ms: the opening was polled a few times.
+    QVERIFY(waited.elapsed() >= 300);
+    QCOMPARE(evaluate(u"window.__qqfGroupPanel.kept === true"_s, world).toBool(), true);
+
+    load(page(u"<div>QQ好友</div><a href=\"/g?id=5\">家人(5)</a>"_s));
+    QCOMPARE(entryTexts(m_browser->readGroupPanel()),
+             QStringList { u"家人|5|https://mail.example/g?id=5||0"_s });
+    QCOMPARE(evaluate(u"'kept' in window.__qqfGroupPanel"_s, world).toBool(), false);
 }
 
 int main(int argc, char *argv[])

@@ -5,6 +5,7 @@
 #include "platform/qt/webenginebrowser.h"
 #include "platform/qt/webengineenvironment.h"
 #include "platform/qt/webenginepage.h"
+#include "tests/platform/panelpages.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -507,6 +508,10 @@ window.__qqfListReading = { poll: function () { return { done: true, result: { r
 </script><ul><li><span>庚</span><span>7@qq.com</span></li><li><span>辛</span><span>8@qq.com</span></li></ul>)"_s
             << QStringList { u"庚|7@qq.com"_s, u"辛|8@qq.com"_s } << QString() << QString()
             << false;
+    // The pages the group panel's reader reads as well (tst_grouppanel).
+    for (const qqf::test::PanelPage &shared : qqf::test::panelPages())
+        QTest::newRow(shared.name)
+                << shared.body << shared.rows << shared.heading << shared.openGroup << true;
 }
 
 void TestListReader::readsRows()
