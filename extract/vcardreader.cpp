@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QStringDecoder>
 
+#if defined(Q_OS_WIN)
+#include "platform/win32/gb18030.h"
+#endif
+
 #include <optional>
 
 namespace qqf {
@@ -163,6 +167,16 @@ QString valueText(const Property &property)
         QStringDecoder decoder(charset.constData());
         if (decoder.isValid())
             return decoder.decode(bytes);
+#if defined(Q_OS_WIN)
+        // Qt on Windows built without ICU knows no Chinese code page: GBK and
+        // GB2312 are subsets of GB18030, which the Win32 layer decodes.
+        const QByteArray name = charset.toUpper();
+        if (name == "GBK" || name == "GB2312" || name == "GB18030" || name == "CP936") {
+            const std::u16string text =
+                    win32::decodeGb18030(std::string_view(bytes.constData(), size_t(bytes.size())));
+            return QString::fromUtf16(text.data(), qsizetype(text.size()));
+        }
+#endif
     }
     return QString::fromUtf8(bytes);
 }

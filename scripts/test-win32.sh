@@ -7,7 +7,9 @@
 #     no web page (preset mingw-qt), on the Qt for Windows that
 #     scripts/win32-qt.sh builds from Debian's source once and then takes
 #     from its cache; then the Windows package (scripts/package-win32.sh),
-#     installed, started and uninstalled.
+#     installed, started and uninstalled, and the program driven with real
+#     input (scripts/test-win32-window.sh; screenshots in
+#     build-folder/wine/logs/window).
 # QQFRIENDS_SKIP_WIN32_QT=1 leaves the second part out.
 #
 #   scripts/test-win32.sh [build-folder]      (default: build-mingw; the Qt
@@ -53,6 +55,19 @@ run_tests() {
     # The package: installed, started and uninstalled.
     if [[ -d $build_dir/qt/package ]]; then
         if bash "$(dirname "$0")/test-win32-package.sh" "$build_dir/qt/package"; then
+            passed=$((passed + 1))
+        else
+            failed=$((failed + 1))
+        fi
+    fi
+    # The window program driven with real input, from a copy of the
+    # package's program folder (its QQ好友 folder is made beside it).
+    local program_dir
+    program_dir=$(find "$build_dir/qt/package" -maxdepth 1 -type d -name '*-windows-x64' 2>/dev/null | head -1)
+    if [[ -n $program_dir ]]; then
+        rm -rf "$wine_dir/window"
+        cp -r "$program_dir" "$wine_dir/window"
+        if bash "$(dirname "$0")/test-win32-window.sh" "$wine_dir/window/qqfriends.exe" "$wine_dir/logs/window"; then
             passed=$((passed + 1))
         else
             failed=$((failed + 1))

@@ -42,8 +42,10 @@ void NoViewBrowser::navigate(const QString &address)
     m_requested = address;
 }
 
-PageList NoViewBrowser::readList(const std::function<void(int percent)> &progress)
+PageList NoViewBrowser::readList(const std::function<void(int percent)> &progress,
+                                 const std::function<bool()> &stop)
 {
+    Q_UNUSED(stop)
     if (progress)
         progress(100);
     return {};

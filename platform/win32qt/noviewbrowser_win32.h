@@ -33,7 +33,8 @@ public:
     QString locationUrl() const override { return QString(); }
     void execCommand(BrowserCommand command) override { Q_UNUSED(command) }
     void setSilent(bool silent) override { Q_UNUSED(silent) }
-    PageList readList(const std::function<void(int percent)> &progress) override;
+    PageList readList(const std::function<void(int percent)> &progress,
+                      const std::function<bool()> &stop = {}) override;
     void deleteSessionData() override { }
     QList<GroupPanelEntry> readGroupPanel() override { return {}; }
     GroupOpening openGroup(const GroupPanelEntry &entry, std::chrono::milliseconds timeout,

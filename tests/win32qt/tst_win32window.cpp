@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -109,11 +110,15 @@ void TestWin32Window::menus()
 // Windows' separators.
 void TestWin32Window::openFriendsFolderBesideTheProgram()
 {
-    item(m_form, "mnu_open")->trigger();
-    item(m_form, "mnu_helpcontent")->trigger();
     const QString folder = QDir::toNativeSeparators(QDir(m_window->folder()).filePath(u"QQ好友"_s));
     const QString help =
             QDir::toNativeSeparators(QDir(m_window->folder()).filePath(u"readme.txt"_s));
+    // The help opens only where its file is (else a message box says so).
+    QFile readme(help);
+    QVERIFY(readme.open(QIODevice::WriteOnly));
+    readme.close();
+    item(m_form, "mnu_open")->trigger();
+    item(m_form, "mnu_helpcontent")->trigger();
     QVERIFY(folder.contains(u'\\'));
     QCOMPARE(m_window->log.lines, (QStringList { u"folder "_s + folder, u"text "_s + help }));
     QVERIFY(QFileInfo(folder).isDir());
