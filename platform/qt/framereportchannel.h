@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/qt/reportchannel.h"
+
 #include <QString>
 #include <QWebEngineScript>
 
@@ -24,7 +26,7 @@ public:
     std::optional<QString> addressFrom(const QString &message) const;
 
 private:
-    QString m_secret;
+    ReportChannel m_channel;
 };
 
 } // namespace qqf

@@ -1,45 +1,25 @@
 #include "gesturechannel.h"
 
-#include "platform/qt/pagescript.h"
-
-#include <QRandomGenerator>
-
 using namespace Qt::StringLiterals;
 
 namespace qqf {
-namespace {
 
-QString makeSecret()
+GestureChannel::GestureChannel()
+    : m_channel(u"qqf-gesture-report"_s, u":/qqfriends/gesturechannel.js"_s)
 {
-    QString secret;
-    for (int i = 0; i < 4; ++i)
-        secret +=
-                QString::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, u'0');
-    return secret;
 }
-
-} // namespace
-
-GestureChannel::GestureChannel() : m_secret(makeSecret()) { }
 
 QWebEngineScript GestureChannel::script() const
 {
-    QWebEngineScript script;
-    script.setName(u"qqf-gesture-report"_s);
-    script.setWorldId(QWebEngineScript::ApplicationWorld);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setRunsOnSubFrames(true);
-    script.setSourceCode(
-            ScriptResource(u":/qqfriends/gesturechannel.js"_s).replace(u"SECRET"_s, m_secret));
-    return script;
+    return m_channel.script();
 }
 
 std::optional<QUrl> GestureChannel::originFrom(const QString &message) const
 {
-    const QString prefix = m_secret + u' ';
-    if (!message.startsWith(prefix))
+    const std::optional<QString> origin = m_channel.reportFrom(message);
+    if (!origin)
         return std::nullopt;
-    return QUrl(message.mid(prefix.size()));
+    return QUrl(*origin);
 }
 
 } // namespace qqf

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/qt/reportchannel.h"
+
 #include <QString>
 #include <QUrl>
 #include <QWebEngineScript>
@@ -25,7 +27,7 @@ public:
     std::optional<QUrl> originFrom(const QString &message) const;
 
 private:
-    QString m_secret;
+    ReportChannel m_channel;
 };
 
 } // namespace qqf
