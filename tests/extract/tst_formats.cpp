@@ -18,6 +18,7 @@
 #include "tests/support/fakeeventpump.h"
 #include "tests/support/staticpagebrowser.h"
 #include "tests/support/testfiles.h"
+#include "tests/support/timebounds.h"
 #include "tests/support/workbookparts.h"
 
 #include <QBuffer>
@@ -29,15 +30,6 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-// A second for 20,000 names; the sanitizers slow every step several times.
-#ifdef __SANITIZE_ADDRESS__
-constexpr qint64 LinearTimeBoundMs = 10000;
-#else
-constexpr qint64 LinearTimeBoundMs = 1000;
-#endif
-} // namespace
 
 namespace {
 
@@ -462,7 +454,7 @@ void TestFormats::sheetNamesInLinearTime()
             distinct.insert(sheet.toCaseFolded());
         }
         QCOMPARE(distinct.size(), groups.size());
-        QVERIFY2(elapsed < LinearTimeBoundMs, qPrintable(QString::number(elapsed)));
+        QVERIFY2(elapsed < qqf::test::LinearTimeBoundMs, qPrintable(QString::number(elapsed)));
     }
 }
 

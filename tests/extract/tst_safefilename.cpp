@@ -1,6 +1,7 @@
 #include "extract/distinctnames.h"
 #include "extract/safefilename.h"
 #include "extract/saveformat.h"
+#include "tests/support/timebounds.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,15 +10,6 @@
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-// A second for 20,000 names; the sanitizers slow every step several times.
-#ifdef __SANITIZE_ADDRESS__
-constexpr qint64 LinearTimeBoundMs = 10000;
-#else
-constexpr qint64 LinearTimeBoundMs = 1000;
-#endif
-} // namespace
 
 class TestSafeFileName : public QObject
 {
@@ -211,7 +203,7 @@ void TestSafeFileName::distinctNamesInLinearTime()
         given.insert(distinct.take(qqf::SafeFileName(group)).toCaseFolded());
     const qint64 elapsed = timer.elapsed();
     QCOMPARE(given.size(), groups.size());
-    QVERIFY2(elapsed < LinearTimeBoundMs, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed < qqf::test::LinearTimeBoundMs, qPrintable(QString::number(elapsed)));
 }
 
 QTEST_APPLESS_MAIN(TestSafeFileName)
