@@ -7,12 +7,11 @@
 #include "app/main_window.h"
 #include "app/systemlanguage.h"
 #include "platform/qt/webenginebrowser.h"
-#include "platform/qt/webengineenvironment.h"
 #include "tests/reliability/localpageserver.h"
+#include "tests/support/desktoptest.h"
 #include "tests/support/fakemessagebox.h"
 #include "tests/support/realinput.h"
 #include "tests/support/testwindow.h"
-#include "tests/support/virtualdesktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,8 +20,6 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
-
-#include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace qqf::test;
@@ -159,19 +156,14 @@ void TestNewUser::warnsWithoutChineseFont()
 
 int main(int argc, char *argv[])
 {
-    VirtualDesktop desktop;
-    if (!desktop.start(1024, 768)) {
-        std::fprintf(stderr, "FAIL: no desktop for real input: %s\n", qPrintable(desktop.error()));
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qqf::prepareWebEngineEnvironment();
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
+    qqf::test::DesktopTestOptions options;
+    options.screen = { 1024, 768 };
+    options.standInHosts = false;
     // A Chinese session, whatever the machine's.
-    g_translations = qqf::InstallQtTranslations(app, QLocale(QLocale::Chinese, QLocale::China));
-    TestNewUser test;
-    return QTest::qExec(&test, argc, argv);
+    options.prepare = [](QApplication &app) {
+        g_translations = qqf::InstallQtTranslations(app, QLocale(QLocale::Chinese, QLocale::China));
+    };
+    return qqf::test::runOnDesktop<TestNewUser>(argc, argv, options);
 }
 
 #include "tst_newuser.moc"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The literal texts of the program's messages as its boxes show them, written
 // out here on purpose: a typo in the program must not be copied into the
@@ -37,5 +38,23 @@ inline const QString CompletionTail =
         u"”目录下。可点击菜单“文件”-“打开提取的好友”查看。\n"
         u"如果你要提取其他分组中的好友，请点击右侧“QQ好友”下面的分组名称调出好友列表，"
         u"然后直接点击“第二步：提取好友”按钮！"_s;
+
+// The completion message's notes on the friends it left out, by their names:
+// those without a QQ number's address, and those whose address never showed.
+// Nothing when there are none.
+inline QString LeftOutNote(const QStringList &names)
+{
+    if (names.isEmpty())
+        return {};
+    return u"\n注意："_s + QString::number(names.size()) + u" 位好友没有QQ号码的邮箱，未提取："_s
+            + names.join(u"、"_s);
+}
+inline QString NotShownNote(const QStringList &names)
+{
+    if (names.isEmpty())
+        return {};
+    return u"\n注意："_s + QString::number(names.size()) + u" 位好友的邮箱没有显示出来，未提取："_s
+            + names.join(u"、"_s);
+}
 
 } // namespace qqf::test::shown

@@ -10,21 +10,19 @@
 // and one stand-in.
 #include "app/main_window.h"
 #include "platform/qt/webenginebrowser.h"
-#include "platform/qt/webengineenvironment.h"
 #include "tests/e2e/expectedfile.h"
 #include "tests/e2e/openpyxlworkbook.h"
 #include "tests/e2e/pagedriver.h"
 #include "tests/e2e/screenshots.h"
 #include "tests/mailstub/framed2018pages.h"
 #include "tests/mailstub/mailstub.h"
+#include "tests/support/desktoptest.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/quietdesktop.h"
 #include "tests/support/realinput.h"
-#include "tests/support/standinhosts.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/testwindow.h"
-#include "tests/support/virtualdesktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,7 +40,6 @@
 #include <QPushButton>
 #include <QTest>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -572,19 +569,7 @@ void TstAllGroups::closingWaitsForTheGroupBeingRead()
 
 int main(int argc, char *argv[])
 {
-    qqf::test::VirtualDesktop desktop;
-    if (!desktop.start()) {
-        std::fprintf(stderr, "FAIL: no desktop for real input: %s\n", qPrintable(desktop.error()));
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qqf::prepareWebEngineEnvironment();
-    // Every host name leads to the stand-in.
-    qqf::test::StandInHostArguments arguments(argc, argv);
-    QApplication app(arguments.count(), arguments.values());
-    app.setQuitOnLastWindowClosed(false);
-    TstAllGroups test;
-    return QTest::qExec(&test, argc, argv);
+    return qqf::test::runOnDesktop<TstAllGroups>(argc, argv);
 }
 
 #include "tst_allgroups.moc"

@@ -7,19 +7,17 @@
 #include "app/carddavexportcommand.h"
 #include "app/main_window.h"
 #include "platform/qt/carddavclient.h"
-#include "platform/qt/webengineenvironment.h"
 #include "platform/qt/widgetmessagebox.h"
 #include "platform/secretstore.h"
 #include "platform/usersettings.h"
 #include "tests/carddav/carddavservers.h"
 #include "tests/e2e/screenshots.h"
 #include "tests/mailstub/mailstub.h"
+#include "tests/support/desktoptest.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/quietdesktop.h"
 #include "tests/support/realinput.h"
-#include "tests/support/standinhosts.h"
 #include "tests/support/testwindow.h"
-#include "tests/support/virtualdesktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -418,18 +416,7 @@ void TstCardDavExport::codeIsInNoFile()
 
 int main(int argc, char *argv[])
 {
-    qqf::test::VirtualDesktop desktop;
-    if (!desktop.start()) {
-        std::fprintf(stderr, "FAIL: no desktop for real input: %s\n", qPrintable(desktop.error()));
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qqf::prepareWebEngineEnvironment();
-    qqf::test::StandInHostArguments arguments(argc, argv);
-    QApplication app(arguments.count(), arguments.values());
-    app.setQuitOnLastWindowClosed(false);
-    TstCardDavExport test;
-    return QTest::qExec(&test, argc, argv);
+    return qqf::test::runOnDesktop<TstCardDavExport>(argc, argv);
 }
 
 #include "tst_carddavexport.moc"

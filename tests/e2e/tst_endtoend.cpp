@@ -20,15 +20,14 @@
 #include "platform/appfolders.h"
 #include "platform/desktop.h"
 #include "platform/qt/webenginebrowser.h"
-#include "platform/qt/webengineenvironment.h"
 #include "tests/e2e/expectedfile.h"
 #include "tests/e2e/messagetexts.h"
 #include "tests/e2e/windowtest.h"
+#include "tests/support/desktoptest.h"
 #include "tests/support/eventwait.h"
 #include "tests/support/inputboxanswerer.h"
 #include "tests/support/realinput.h"
 #include "tests/support/testfiles.h"
-#include "tests/support/virtualdesktop.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,11 +42,9 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -620,19 +617,10 @@ void TstEndToEnd::extractingAgainReplacesTheFile()
 
 int main(int argc, char *argv[])
 {
-    // A display of its own with a window manager, so that input, focus and
-    // activation are those of a desktop.
-    qqf::test::VirtualDesktop desktop;
-    if (!desktop.start()) {
-        std::fprintf(stderr, "FAIL: no desktop for real input: %s\n", qPrintable(desktop.error()));
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qqf::prepareWebEngineEnvironment();
-    QApplication app(argc, argv);
-    app.setQuitOnLastWindowClosed(false);
-    TstEndToEnd test;
-    return QTest::qExec(&test, argc, argv);
+    // The first pages are served on the loopback address itself.
+    qqf::test::DesktopTestOptions options;
+    options.standInHosts = false;
+    return qqf::test::runOnDesktop<TstEndToEnd>(argc, argv, options);
 }
 
 #include "tst_endtoend.moc"

@@ -13,15 +13,13 @@
 // input; every host name leads to the stand-in on 127.0.0.1.
 #include "app/main_window.h"
 #include "platform/qt/webenginebrowser.h"
-#include "platform/qt/webengineenvironment.h"
 #include "tests/e2e/expectedfile.h"
 #include "tests/e2e/messagetexts.h"
 #include "tests/e2e/openpyxlworkbook.h"
 #include "tests/e2e/windowtest.h"
 #include "tests/mailstub/framed2018pages.h"
+#include "tests/support/desktoptest.h"
 #include "tests/support/realinput.h"
-#include "tests/support/standinhosts.h"
-#include "tests/support/virtualdesktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -30,12 +28,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWebEnginePage>
 
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -50,16 +46,6 @@ using qqf::test::StubGroup;
 using qqf::test::WindowState;
 
 namespace {
-
-// The completion message's note on the friends left out, as shown.
-QString leftOutNote(const StubGroup &group)
-{
-    const QStringList names = qqf::test::friendsWithoutQqAddress(group);
-    if (names.isEmpty())
-        return {};
-    return u"\n注意："_s + QString::number(names.size()) + u" 位好友没有QQ号码的邮箱，未提取："_s
-            + names.join(u"、"_s);
-}
 
 // One look at the window while step two runs: the progress bar, and how far
 // the friend list is scrolled (-1 where there is none).
@@ -232,7 +218,8 @@ void TstLaterGenerations::framed2018Extract()
 
     QCOMPARE(clickAndCloseMessages(m_command6),
              (QList<Message> { { CompletionTitle,
-                                 completionMessage(group.name) + leftOutNote(group),
+                                 completionMessage(group.name)
+                                         + LeftOutNote(qqf::test::friendsWithoutQqAddress(group)),
                                  QMessageBox::Ok,
                                  { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
@@ -362,11 +349,11 @@ void TstLaterGenerations::singlePageExtract()
     sampler.stop();
     const QString fileName = group.name + (workbook ? u".xlsx"_s : u".xls"_s);
     QCOMPARE(messages,
-             (QList<Message> {
-                     { CompletionTitle,
-                       completionMessage(workbook ? fileName : group.name) + leftOutNote(group),
-                       QMessageBox::Ok,
-                       { u"提取完成"_s, 100, Picture::Grey, sid } } }));
+             (QList<Message> { { CompletionTitle,
+                                 completionMessage(workbook ? fileName : group.name)
+                                         + LeftOutNote(qqf::test::friendsWithoutQqAddress(group)),
+                                 QMessageBox::Ok,
+                                 { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     QCOMPARE(state(), (WindowState { u"准备提取"_s, 0, Picture::Grey, sid }));
 
     if (wheelNotches > 0) {
@@ -462,26 +449,10 @@ void TstLaterGenerations::openSinglePageGroup(const StubGroup &group)
 
 int main(int argc, char *argv[])
 {
-    // A display of its own with a window manager, so that input, focus and
-    // activation are those of a desktop.
-    qqf::test::VirtualDesktop desktop;
-    if (!desktop.start()) {
-        std::fprintf(stderr, "FAIL: no desktop for real input: %s\n", qPrintable(desktop.error()));
-        return 1;
-    }
     // The remembered kind of file starts afresh on every run.
-    QTemporaryDir config;
-    if (!config.isValid())
-        return 1;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qqf::prepareWebEngineEnvironment();
-    // Every host name leads to the stand-in.
-    qqf::test::StandInHostArguments arguments(argc, argv);
-    QApplication app(arguments.count(), arguments.values());
-    app.setQuitOnLastWindowClosed(false);
-    TstLaterGenerations test;
-    return QTest::qExec(&test, argc, argv);
+    qqf::test::DesktopTestOptions options;
+    options.freshSettings = true;
+    return qqf::test::runOnDesktop<TstLaterGenerations>(argc, argv, options);
 }
 
 #include "tst_latergenerations.moc"

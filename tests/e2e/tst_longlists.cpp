@@ -16,15 +16,13 @@
 // input; every host name leads to the stand-in on 127.0.0.1.
 #include "app/main_window.h"
 #include "platform/qt/webenginebrowser.h"
-#include "platform/qt/webengineenvironment.h"
 #include "tests/e2e/expectedfile.h"
 #include "tests/e2e/messagetexts.h"
 #include "tests/e2e/windowtest.h"
+#include "tests/support/desktoptest.h"
 #include "tests/support/inputboxanswerer.h"
 #include "tests/support/messageboxcloser.h"
 #include "tests/support/realinput.h"
-#include "tests/support/standinhosts.h"
-#include "tests/support/virtualdesktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,10 +31,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <cstdio>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -48,29 +44,6 @@ using qqf::test::Picture;
 using qqf::test::RealInput;
 using qqf::test::StubGroup;
 using qqf::test::WindowState;
-
-namespace {
-
-// The completion message's note on the friends left out, as shown.
-QString leftOutNote(const StubGroup &group)
-{
-    const QStringList names = qqf::test::friendsWithoutQqAddress(group);
-    if (names.isEmpty())
-        return {};
-    return u"\n注意："_s + QString::number(names.size()) + u" 位好友没有QQ号码的邮箱，未提取："_s
-            + names.join(u"、"_s);
-}
-
-// The note on the friends whose address never showed, as shown.
-QString hiddenNote(const QStringList &names)
-{
-    if (names.isEmpty())
-        return {};
-    return u"\n注意："_s + QString::number(names.size()) + u" 位好友的邮箱没有显示出来，未提取："_s
-            + names.join(u"、"_s);
-}
-
-} // namespace
 
 class TstLongLists : public qqf::test::WindowTest
 {
@@ -266,12 +239,14 @@ void TstLongLists::stepTwo()
     const int delivered = int(group.friends.size());
     const int stated = qqf::test::statedCount(group);
     if (stated == delivered) {
-        QCOMPARE(messages,
-                 (QList<Message> {
-                         { CompletionTitle,
-                           completionMessage(group.name) + leftOutNote(group) + hiddenNote(hidden),
-                           QMessageBox::Ok,
-                           { u"提取完成"_s, 100, Picture::Grey, sid } } }));
+        QCOMPARE(
+                messages,
+                (QList<Message> { { CompletionTitle,
+                                    completionMessage(group.name)
+                                            + LeftOutNote(qqf::test::friendsWithoutQqAddress(group))
+                                            + NotShownNote(hidden),
+                                    QMessageBox::Ok,
+                                    { u"提取完成"_s, 100, Picture::Grey, sid } } }));
     } else {
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages.first().title, CompletionTitle);
@@ -352,29 +327,12 @@ void TstLongLists::allGroups()
 
 int main(int argc, char *argv[])
 {
-    // A display of its own with a window manager, so that input, focus and
-    // activation are those of a desktop.
-    qqf::test::VirtualDesktop desktop;
-    if (!desktop.start()) {
-        std::fprintf(stderr, "FAIL: no desktop for real input: %s\n", qPrintable(desktop.error()));
-        return 1;
-    }
-    QTemporaryDir config;
-    if (!config.isValid())
-        return 1;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    qqf::test::DesktopTestOptions options;
+    options.freshSettings = true;
     // The rows of step two take minutes together: each list waits for the
     // service's batches, and a short one for as long as the reader waits.
-    if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
-        qputenv("QTEST_FUNCTION_TIMEOUT", "840000");
-    qqf::prepareWebEngineEnvironment();
-    // Every host name leads to the stand-in.
-    qqf::test::StandInHostArguments arguments(argc, argv);
-    QApplication app(arguments.count(), arguments.values());
-    app.setQuitOnLastWindowClosed(false);
-    TstLongLists test;
-    return QTest::qExec(&test, argc, argv);
+    options.functionTimeout = "840000";
+    return qqf::test::runOnDesktop<TstLongLists>(argc, argv, options);
 }
 
 #include "tst_longlists.moc"

@@ -4,8 +4,8 @@
 
 #include "platform/qt/widgetmessagebox.h"
 #include "tests/e2e/screenshots.h"
+#include "tests/support/desktoptest.h"
 #include "tests/support/realinput.h"
-#include "tests/support/virtualdesktop.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,8 +16,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
-
-#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -90,15 +88,12 @@ void TstLongSummary::thousandGroupsFitTheScreen()
 
 int main(int argc, char *argv[])
 {
-    qqf::test::VirtualDesktop desktop;
-    if (!desktop.start(1024, 768)) {
-        std::fprintf(stderr, "FAIL: no desktop for real input: %s\n", qPrintable(desktop.error()));
-        return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    QApplication app(argc, argv);
-    TstLongSummary test;
-    return QTest::qExec(&test, argc, argv);
+    // A small screen, and no web page.
+    qqf::test::DesktopTestOptions options;
+    options.screen = { 1024, 768 };
+    options.webEngine = false;
+    options.standInHosts = false;
+    return qqf::test::runOnDesktop<TstLongSummary>(argc, argv, options);
 }
 
 #include "tst_longsummary.moc"
