@@ -10,6 +10,7 @@
 // was committed.
 
 #include "app/main_window.h"
+#include "bench/windowbench.h"
 #include "extract/saveformat.h"
 #include "platform/appfolders.h"
 #include "platform/desktop.h"
@@ -38,54 +39,15 @@
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace qqf::bench;
 
 namespace {
-
-constexpr int WaitMs = 30000;
-
-// Closes every message box of the program as soon as it shows.
-class MessageCloser final : public QObject
-{
-public:
-    using QObject::QObject;
-    int shown = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && watched->objectName() == u"qqfMessageBox") {
-            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
-                ++shown;
-                QTimer::singleShot(0, box, [box] { box->accept(); });
-            }
-        }
-        return false;
-    }
-};
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 bool waitForLoad(QWebEngineView *view, const std::function<void()> &start)
 {
     QSignalSpy finished(view, &QWebEngineView::loadFinished);
     start();
     return finished.wait(WaitMs) && finished.constLast().at(0).toBool();
-}
-
-QVariant runJavaScript(QWebEngineView *view, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    return QTest::qWaitFor([&] { return done; }, WaitMs) ? result : QVariant();
 }
 
 // Select-all, copy and the clipboard's text, nothing else; -1 when no text came.
@@ -128,34 +90,9 @@ int main(int argc, char *argv[])
     qqf::Form1 form(desktop, folders, stub.baseUrl());
     MessageCloser closer;
     app.installEventFilter(&closer);
-    form.show();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) {
-        std::fprintf(stderr, "bench_click: the window did not become active\n");
+    if (!showAndLogIn("bench_click", form, stub))
         return 1;
-    }
-
-    // Log in as a user would, then open the big group's list.
     qqf::WebEngineBrowser *browser = form.browser();
-    const bool loginShown = QTest::qWaitFor(
-            [&] {
-                return browser->url().path().contains(u"loginpage")
-                        && runJavaScript(browser, u"document.getElementById('login') !== null"_s)
-                                   .toBool();
-            },
-            WaitMs);
-    if (!loginShown) {
-        std::fprintf(stderr, "bench_click: the login page did not show\n");
-        return 1;
-    }
-    runJavaScript(browser,
-                  u"document.getElementById('uin').value='10000';"
-                  "document.getElementById('pwd').value='pw';"
-                  "document.getElementById('login').click();"_s);
-    if (!QTest::qWaitFor([&] { return !stub.sessionId().isEmpty(); }, WaitMs)) {
-        std::fprintf(stderr, "bench_click: the login did not go through\n");
-        return 1;
-    }
     const QUrl groupUrl =
             stub.url(qqf::test::groupListAddress(stub.sessionId(), qqf::test::BigGroupId));
     if (!waitForLoad(browser, [&] { browser->load(groupUrl); })) {
@@ -212,8 +149,8 @@ int main(int argc, char *argv[])
         }
     }
 
-    const double bareMedian = median(bare);
-    const double clickMedian = median(click);
+    const double bareMedian = spread(bare).median;
+    const double clickMedian = spread(click).median;
     std::printf(
             "click-to-file: ratio %.2f (goal <= 1.5): click to file %.1f ms, bare select-all+copy+read "
             "%.1f ms; medians of %d runs, %d friends\n",

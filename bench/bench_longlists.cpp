@@ -18,6 +18,7 @@
 // each, and the growing list's ratio against the network's 25 s.
 
 #include "app/main_window.h"
+#include "bench/windowbench.h"
 #include "extract/saveformat.h"
 #include "platform/appfolders.h"
 #include "platform/qt/webenginebrowser.h"
@@ -48,76 +49,14 @@
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
+using namespace qqf::bench;
 using qqf::test::ContactsLayout;
 
 namespace {
 
-constexpr int WaitMs = 30000;
 constexpr int Friends = 1000;
 constexpr int BatchSize = 20;
 constexpr int FetchMs = 500;
-
-// Closes every message box of the program as soon as it shows.
-class MessageCloser final : public QObject
-{
-public:
-    using QObject::QObject;
-    int shown = 0;
-    QString lastText;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Show)
-            return false;
-        if (watched->objectName() == u"qqfMessageBox") {
-            if (auto *box = qobject_cast<QMessageBox *>(watched)) {
-                ++shown;
-                lastText = box->text();
-                QTimer::singleShot(0, box, [box] { box->accept(); });
-            }
-        } else if (watched->objectName() == u"qqfInputBox") {
-            // Asked for the group's name: the list was not read as one.
-            if (auto *box = qobject_cast<QDialog *>(watched)) {
-                ++shown;
-                lastText = u"<asked for the group's name>"_s;
-                QTimer::singleShot(0, box, [box] { box->reject(); });
-            }
-        }
-        return false;
-    }
-};
-
-QVariant runJavaScript(QWebEngineView *view, const QString &script)
-{
-    QVariant result;
-    bool done = false;
-    view->page()->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
-    });
-    return QTest::qWaitFor([&] { return done; }, WaitMs) ? result : QVariant();
-}
-
-bool waitForScript(QWebEngineView *view, const QString &script)
-{
-    return QTest::qWaitFor([&] { return runJavaScript(view, script).toBool(); }, WaitMs);
-}
-
-struct Spread
-{
-    double median;
-    double low;
-    double high;
-};
-
-Spread spread(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    const double median = n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-    return { median, values.front(), values.back() };
-}
 
 } // namespace
 
@@ -143,25 +82,11 @@ int main(int argc, char *argv[])
     qqf::Form1 form(desktop, folders, stub.singlePageHomeUrl());
     MessageCloser closer;
     app.installEventFilter(&closer);
-    form.show();
-    form.activateWindow();
-    if (!QTest::qWaitForWindowActive(&form)) {
-        std::fprintf(stderr, "bench_longlists: the window did not become active\n");
+    if (!showAndLogIn("bench_longlists", form, stub))
         return 1;
-    }
-
     qqf::WebEngineBrowser *browser = form.browser();
-    if (!waitForScript(browser, u"document.getElementById('login') !== null"_s)) {
-        std::fprintf(stderr, "bench_longlists: the login page did not show\n");
-        return 1;
-    }
-    runJavaScript(browser,
-                  u"document.getElementById('uin').value='10000';"
-                  "document.getElementById('pwd').value='pw';"
-                  "document.getElementById('login').click();"_s);
-    if (!QTest::qWaitFor([&] { return !stub.sessionId().isEmpty(); }, WaitMs)
-        || !waitForScript(browser, u"document.querySelector('.mail-list-page-item') !== null"_s)) {
-        std::fprintf(stderr, "bench_longlists: the login did not go through\n");
+    if (!waitForScript(browser, u"document.querySelector('.mail-list-page-item') !== null"_s)) {
+        std::fprintf(stderr, "bench_longlists: the inbox did not show\n");
         return 1;
     }
 
