@@ -21,7 +21,8 @@ class TextBox;
 class GroupFriends;
 struct WriteResult;
 
-// What the extraction drives: the window's controls, or stand-ins for them.
+// What the commands drive: the window's controls (built once, in Form1) and
+// the browser the page is read from.
 struct ExtractionHost
 {
     Browser &browser;
