@@ -85,7 +85,6 @@ ListOnPage ReadListOnPage(QString copiedText, QStringView earlierHeading,
         judgeRows(found);
         return found;
     }
-    found.groupPanel = page.groupPanel;
     const ExtractionResult hint = NoListResult(page.groupPanel, copiedText);
     found.outcome = hint.outcome;
     found.message = hint.message;

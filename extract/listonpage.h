@@ -53,8 +53,6 @@ struct ListOnPage
     ExtractionOutcome outcome = ExtractionOutcome::NoList;
     QString message;
     QString name;
-    // Without a list: whether a panel of groups was seen.
-    bool groupPanel = false;
 
     bool toSave() const { return outcome == ExtractionOutcome::Saved; }
     // A page's rows without a name, which the user may name.
