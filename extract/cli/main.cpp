@@ -101,13 +101,11 @@ QString openInput(QFile &input, const Argument &name, bool stdinClosed)
     return {};
 }
 
-// What a page gave, told on standard output (the file's path) or standard
-// error (why not); the exit status it asks for.
-int report(const qqf::ExtractionResult &result)
+// Why a page gives no file, told on standard error; the exit status it asks
+// for.
+int reportNoFile(const qqf::ListOnPage &page)
 {
-    switch (result.outcome) {
-    case qqf::ExtractionOutcome::Saved:
-        return printPath(result.filePath);
+    switch (page.outcome) {
     // The window's hints tell where to click in it; here they would send the
     // user clicking in a terminal. What the tool reads is said instead.
     case qqf::ExtractionOutcome::NoList:
@@ -124,7 +122,7 @@ int report(const qqf::ExtractionResult &result)
         printError(u"没有找到好友分组的名称，好友列表没有保存。"_s);
         return NotWritten;
     default:
-        printError(result.message);
+        printError(page.message);
         return NotWritten;
     }
 }
@@ -262,7 +260,7 @@ int main(int argc, char *argv[])
         // The text is all there is: no rows drawn, no one to ask for a name.
         qqf::ListOnPage group = qqf::ReadListOnPage(std::move(page.text), {});
         if (!group.toSave())
-            status = std::max(status, report({ group.outcome, {}, group.message }));
+            status = std::max(status, reportNoFile(group));
         else if (!line.oneFile)
             status = std::max(status, writeGroupFile(group, folder, line.format));
         else
