@@ -54,6 +54,21 @@ void judgeRows(ListOnPage &found)
     found.outcome = ExtractionOutcome::Saved;
 }
 
+// What step two says of a page without a list: a hint, or what to open.
+ExtractionResult NoListResult(bool groupPanel, QStringView pageText)
+{
+    if (groupPanel)
+        return { ExtractionOutcome::GroupHint, {}, texts::extract::GroupPanelHint.toString() };
+    if (pageText.contains(texts::extract::FocusHintMarker))
+        return { ExtractionOutcome::FocusHint, {}, texts::extract::FocusHint.toString() };
+    if (pageText.contains(texts::extract::CheckboxHintMarker))
+        return { ExtractionOutcome::CheckboxHint, {}, texts::extract::CheckboxHint.toString() };
+    // A page without a list, such as the inbox: what to open.
+    return { ExtractionOutcome::NoList,
+             {},
+             texts::extract::NoListHead % texts::extract::OpenGroupGuide };
+}
+
 } // namespace
 
 ListOnPage ReadListOnPage(QString copiedText, QStringView earlierHeading,
@@ -103,20 +118,6 @@ QString EmptyGroupMessage(const QString &groupName)
         name = cut;
     }
     return texts::extract::EmptyGroupHead % name % texts::extract::EmptyGroupTail;
-}
-
-ExtractionResult NoListResult(bool groupPanel, QStringView pageText)
-{
-    if (groupPanel)
-        return { ExtractionOutcome::GroupHint, {}, texts::extract::GroupPanelHint.toString() };
-    if (pageText.contains(texts::extract::FocusHintMarker))
-        return { ExtractionOutcome::FocusHint, {}, texts::extract::FocusHint.toString() };
-    if (pageText.contains(texts::extract::CheckboxHintMarker))
-        return { ExtractionOutcome::CheckboxHint, {}, texts::extract::CheckboxHint.toString() };
-    // A page without a list, such as the inbox: what to open.
-    return { ExtractionOutcome::NoList,
-             {},
-             texts::extract::NoListHead % texts::extract::OpenGroupGuide };
 }
 
 } // namespace qqf

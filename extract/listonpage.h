@@ -72,9 +72,6 @@ struct ListOnPage
 ListOnPage ReadListOnPage(QString copiedText, QStringView earlierHeading,
                           const DrawnRows &drawnRows = {});
 
-// What step two says of a page without a list: a hint, or nothing (NoList).
-ExtractionResult NoListResult(bool groupPanel, QStringView pageText);
-
 // "分组“<name>”没有好友，未保存。", a name longer than a message can show cut
 // short with "…" (a page's heading may run on for megabytes).
 QString EmptyGroupMessage(const QString &groupName);
