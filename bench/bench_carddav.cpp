@@ -4,7 +4,6 @@
 // code in QQFRIENDS_CARDDAV_CODE. bench/carddav_bench.py times it.
 
 #include "extract/carddavexport.h"
-#include "extract/headlesshost.h"
 #include "platform/ansicodec.h"
 #include "platform/qt/carddavclient.h"
 
@@ -38,11 +37,10 @@ int main(int argc, char *argv[])
     ssl.addCaCertificates(QSslCertificate::fromPath(args[3]));
     client.setSslConfiguration(ssl);
     Quiet watcher;
-    qqf::NoEventPump events;
     const qqf::CardDavExportResult result = qqf::ExportContacts(
             client, { QUrl(args[1]), args[2], qEnvironmentVariable("QQFRIENDS_CARDDAV_CODE") },
             watcher, args[4], qqf::SaveFormatFromKey(args[5]).value_or(qqf::SaveFormat::Xlsx),
-            qqf::systemAnsiCodec(), events);
+            qqf::systemAnsiCodec(), nullptr);
     if (result.outcome != qqf::CardDavExportResult::Outcome::Saved) {
         std::fprintf(stderr, "%s\n", qPrintable(result.message));
         return 1;

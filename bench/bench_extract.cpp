@@ -2,7 +2,7 @@
 
 #include "extract/friendlistfile.h"
 #include "extract/friendlistparser.h"
-#include "extract/headlesshost.h"
+#include "extract/writeprogress.h"
 #include "platform/ansicodec.h"
 
 #include <QTemporaryDir>
@@ -33,11 +33,12 @@ void parseAndWrite(benchmark::State &state)
     const QString page = makePageText(int(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("group.xls"));
-    qqf::NoEventPump events;
+    // No window: no events to let through while the file is written.
+    qqf::WriteProgress progress;
     for (auto _ : state) {
         const qqf::FriendList list = qqf::ParseFriendList(page, {});
         const qqf::WriteResult result =
-                qqf::WriteFriendList(list, path, qqf::systemAnsiCodec(), events);
+                qqf::WriteFriendList(list, path, qqf::systemAnsiCodec(), progress.events());
         if (!result.saved)
             state.SkipWithError("the file was not written");
     }

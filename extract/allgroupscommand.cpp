@@ -1,7 +1,6 @@
 #include "allgroupscommand.h"
 
 #include "extract/groupfriends.h"
-#include "extract/listonpage.h"
 #include "extract/texts.h"
 #include "extract/workbooktext.h"
 #include "extract/writeprogress.h"
@@ -39,8 +38,7 @@ AllGroupsResult AllGroupsCommand::run()
     }
     const QScopedValueRollback running(m_running, true);
     m_finishQuietly = false;
-    m_fileNames = DistinctNames(CutFileNameFor);
-    m_oneFileName = oneFileName(true);
+    m_files.restart();
 
     m_host.statusBar.setStatusText(texts::extract::StatusExtracting.toString());
     const QList<GroupPanelEntry> entries = m_host.browser.readGroupPanel();
@@ -55,7 +53,7 @@ AllGroupsResult AllGroupsCommand::run()
     walk(entries, result);
     m_watcher.walkEnded();
     const bool quiet = m_finishQuietly;
-    result.summary = summaryText(result);
+    result.summary = m_files.summaryText(result);
     if (count(result.groups, GroupOutcome::Saved) > 0) {
         m_host.progressBar.setValue(100);
         m_host.statusBar.setStatusText(texts::extract::StatusExtracted.toString());
@@ -70,7 +68,8 @@ AllGroupsResult AllGroupsCommand::run()
 void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResult &result)
 {
     const int total = int(entries.size());
-    const bool oneFile = WritesOneFile(m_format);
+    const SaveFormat format = m_files.saveFormat();
+    const bool oneFile = WritesOneFile(format);
     // For the one file: the groups read, and where their reports are.
     std::vector<GroupFriends> kept;
     QList<qsizetype> keptReports;
@@ -109,7 +108,7 @@ void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResu
         }
 
         std::optional<GroupFriends> group =
-                std::move(ReadListOnPage(m_host, m_clipboardTimeout, earlierHeading, [this] {
+                std::move(ReadShownList(m_host, m_clipboardTimeout, earlierHeading, [this] {
                               return m_watcher.cancelled();
                           }).group);
         // Called off while it was read: nothing of it is kept.
@@ -144,10 +143,10 @@ void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResu
             result.groups.append(report);
             continue;
         }
-        const GroupFile file = distinctFile(report.name);
+        const GroupFile file = m_files.distinctFile(report.name);
         report.fileName = file.fileName;
         const WriteResult written =
-                group->save(m_format, report.name, file.path, m_host.codec, progress);
+                group->save(format, report.name, file.path, m_host.codec, progress);
         report.outcome = written.saved ? GroupOutcome::Saved : GroupOutcome::NotSaved;
         report.reason = written.reason;
         result.groups.append(report);
@@ -156,7 +155,7 @@ void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResu
     const bool finished = count(result.groups, GroupOutcome::NotRead) == 0;
     if (!finished)
         result.outcome = AllGroupsResult::Outcome::Cancelled;
-    m_oneFileName = oneFileName(finished);
+    m_files.walkEnded(finished);
     if (kept.empty())
         return;
     // A closing window leaves the one file as it was: a walk cut short would
@@ -169,13 +168,22 @@ void AllGroupsCommand::walk(const QList<GroupPanelEntry> &entries, AllGroupsResu
         return;
     }
 
-    m_watcher.writingFile(m_oneFileName);
-    saveInOneFile(kept, keptReports, result.groups, m_oneFileName);
+    const QString fileName = m_files.oneFileName(finished);
+    m_watcher.writingFile(fileName);
+    WriteProgress oneFileProgress(
+            m_host.events, [this](int percent) { m_host.progressBar.setValue(float(percent)); });
+    m_files.saveInOneFile(kept, keptReports, result.groups, fileName, oneFileProgress);
 }
 
-void AllGroupsCommand::saveInOneFile(const std::vector<GroupFriends> &kept,
-                                     const QList<qsizetype> &keptReports,
-                                     QList<GroupReport> &reports, const QString &fileName)
+void GroupFiles::restart()
+{
+    m_fileNames = DistinctNames(CutFileNameFor);
+    m_oneFileName = oneFileName(true);
+}
+
+void GroupFiles::saveInOneFile(const std::vector<GroupFriends> &kept,
+                               const QList<qsizetype> &keptReports, QList<GroupReport> &reports,
+                               const QString &fileName, WriteProgress &progress)
 {
     m_oneFileName = fileName;
     std::vector<FriendGroup> groups;
@@ -186,7 +194,10 @@ void AllGroupsCommand::saveInOneFile(const std::vector<GroupFriends> &kept,
         names.append(report.name);
     }
     const QStringList sheets = SheetNamesFor(names);
-    const WriteResult written = saveOneFile(groups, QDir(m_friendsFolder).filePath(fileName));
+    const GroupsWriter write = FormatRow(m_format).writeGroups;
+    Q_ASSERT(write);
+    const WriteResult written = write(groups, texts::extract::AllGroupsFileName,
+                                      QDir(m_friendsFolder).filePath(fileName), progress);
     for (qsizetype i = 0; i < keptReports.size(); ++i) {
         GroupReport &report = reports[keptReports[i]];
         report.fileName = fileName;
@@ -197,7 +208,7 @@ void AllGroupsCommand::saveInOneFile(const std::vector<GroupFriends> &kept,
     }
 }
 
-GroupFile AllGroupsCommand::distinctFile(const QString &groupName)
+GroupFile GroupFiles::distinctFile(const QString &groupName)
 {
     GroupFile file;
     file.safeName = m_fileNames.take(SafeFileName(groupName));
@@ -206,7 +217,7 @@ GroupFile AllGroupsCommand::distinctFile(const QString &groupName)
     return file;
 }
 
-QString AllGroupsCommand::oneFileName(bool finished) const
+QString GroupFiles::oneFileName(bool finished) const
 {
     // The groups read before a Cancel go into a file of their own, so that a
     // complete earlier file of every group stays as it is.
@@ -215,17 +226,7 @@ QString AllGroupsCommand::oneFileName(bool finished) const
             % FormatExtension(m_format);
 }
 
-WriteResult AllGroupsCommand::saveOneFile(const std::vector<FriendGroup> &groups,
-                                          const QString &filePath)
-{
-    WriteProgress progress(m_host.events,
-                           [this](int percent) { m_host.progressBar.setValue(float(percent)); });
-    const GroupsWriter write = FormatRow(m_format).writeGroups;
-    Q_ASSERT(write);
-    return write(groups, texts::extract::AllGroupsFileName, filePath, progress);
-}
-
-QString AllGroupsCommand::summaryText(const AllGroupsResult &result) const
+QString GroupFiles::summaryText(const AllGroupsResult &result) const
 {
     namespace t = texts::extract;
     const qsizetype groups = result.groups.size();
@@ -284,7 +285,7 @@ QString AllGroupsCommand::summaryText(const AllGroupsResult &result) const
     return text;
 }
 
-QString AllGroupsCommand::groupLine(const GroupReport &report) const
+QString GroupFiles::groupLine(const GroupReport &report) const
 {
     namespace t = texts::extract;
     QString line;

@@ -69,6 +69,52 @@ struct AllGroupsResult
     QString summary; // the message shown, or meant to be
 };
 
+class WriteProgress;
+
+// The files of a walk through groups, and its summary: 提取全部分组's, and the
+// CardDAV export's for the groups it reads, so that both name and write their
+// files alike.
+class GroupFiles
+{
+public:
+    void setFriendsFolder(const QString &folder) { m_friendsFolder = folder; }
+    const QString &friendsFolder() const { return m_friendsFolder; }
+    void setSaveFormat(SaveFormat format) { m_format = format; }
+    SaveFormat saveFormat() const { return m_format; }
+    // How long a group's list could take to load, for the summary's line of
+    // one that took longer.
+    void setGroupTimeout(std::chrono::milliseconds timeout) { m_groupTimeout = timeout; }
+
+    // A new walk: no file named yet, the one file a finished walk's.
+    void restart();
+    // The file of a group, told apart from the files this walk named before.
+    GroupFile distinctFile(const QString &groupName);
+    // Writes the groups kept for the one file (their reports at `keptReports`)
+    // into `fileName` in the friends' folder, and tells each report where its
+    // group went; the summary then names that file.
+    void saveInOneFile(const std::vector<GroupFriends> &kept, const QList<qsizetype> &keptReports,
+                       QList<GroupReport> &reports, const QString &fileName,
+                       WriteProgress &progress);
+    // The one file's name: "全部分组" for a finished walk, "全部分组（未完成）" else.
+    QString oneFileName(bool finished) const;
+    // The walk ended, read to its end or not: the summary names that one file.
+    void walkEnded(bool finished) { m_oneFileName = oneFileName(finished); }
+
+    // The summary of a walk: a first line, then a line a group.
+    QString summaryText(const AllGroupsResult &result) const;
+
+private:
+    QString groupLine(const GroupReport &report) const;
+
+    QString m_friendsFolder;
+    SaveFormat m_format = SaveFormat::Xls;
+    std::chrono::milliseconds m_groupTimeout {};
+    // The file names this walk gave, told apart without regard to case, as
+    // Windows does.
+    DistinctNames m_fileNames { CutFileNameFor };
+    QString m_oneFileName; // the one file of the last walk
+};
+
 // "提取全部分组": reads the QQ-friend groups of the address book's group panel,
 // opens each in turn as a click would, waits for its list, reads it as step
 // two does and saves it as step two would. With the text file, each group
@@ -89,13 +135,18 @@ public:
     AllGroupsCommand(ExtractionHost host, GroupWalkWatcher &watcher)
         : m_host(host), m_watcher(watcher)
     {
+        m_files.setGroupTimeout(m_groupTimeout);
     }
 
-    void setFriendsFolder(const QString &folder) { m_friendsFolder = folder; }
-    void setSaveFormat(SaveFormat format) { m_format = format; }
+    void setFriendsFolder(const QString &folder) { m_files.setFriendsFolder(folder); }
+    void setSaveFormat(SaveFormat format) { m_files.setSaveFormat(format); }
     void setClipboardTimeout(std::chrono::milliseconds timeout) { m_clipboardTimeout = timeout; }
     // How long a group's list may take to load.
-    void setGroupTimeout(std::chrono::milliseconds timeout) { m_groupTimeout = timeout; }
+    void setGroupTimeout(std::chrono::milliseconds timeout)
+    {
+        m_groupTimeout = timeout;
+        m_files.setGroupTimeout(timeout);
+    }
 
     // Lets the window handle events while it runs; a second run meanwhile
     // returns Busy at once.
@@ -104,37 +155,15 @@ public:
     // Ends the walk once the group being read is done, without a summary.
     void finishQuietly() { m_finishQuietly = true; }
 
-    // The summary of a walk: a first line, then a line a group.
-    QString summaryText(const AllGroupsResult &result) const;
-
-    // The writing of groups read elsewhere (the CardDAV export) goes through
-    // these, so that its files are named and written as the walk's.
-    // The file of a group, told apart from the files this walk wrote before.
-    GroupFile distinctFile(const QString &groupName);
-    // Writes the groups kept for the one file (their reports at `keptReports`)
-    // into `fileName` in the friends' folder, and tells each report where its
-    // group went; the summary then names that file.
-    void saveInOneFile(const std::vector<GroupFriends> &kept, const QList<qsizetype> &keptReports,
-                       QList<GroupReport> &reports, const QString &fileName);
-    // The one file's name: "全部分组" for a finished walk, "全部分组（未完成）" else.
-    QString oneFileName(bool finished) const;
-
 private:
-    WriteResult saveOneFile(const std::vector<FriendGroup> &groups, const QString &filePath);
     void walk(const QList<GroupPanelEntry> &entries, AllGroupsResult &result);
     bool stopping() const { return m_finishQuietly || m_watcher.cancelled(); }
-    QString groupLine(const GroupReport &report) const;
 
     ExtractionHost m_host;
     GroupWalkWatcher &m_watcher;
-    QString m_friendsFolder;
-    SaveFormat m_format = SaveFormat::Xls;
+    GroupFiles m_files;
     std::chrono::milliseconds m_clipboardTimeout { 2000 };
     std::chrono::milliseconds m_groupTimeout = DefaultGroupTimeout;
-    // The file names this walk gave, told apart without regard to case, as
-    // Windows does.
-    DistinctNames m_fileNames { CutFileNameFor };
-    QString m_oneFileName; // the one file of the last walk
     bool m_running = false;
     bool m_finishQuietly = false;
 };

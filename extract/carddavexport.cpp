@@ -2,13 +2,9 @@
 
 #include "extract/carddavtexts.h"
 #include "extract/groupfriends.h"
-#include "extract/headlesshost.h"
 #include "extract/vcardreader.h"
 #include "extract/workbooktext.h"
 #include "extract/writeprogress.h"
-#include "platform/browser.h"
-#include "platform/clipboard.h"
-#include "platform/textbox.h"
 
 #include <QDir>
 #include <QHash>
@@ -20,45 +16,6 @@ namespace qqf {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-// The walk's host has nothing to click or copy here: the groups are read.
-class NoBrowser final : public Browser
-{
-public:
-    void navigate(const QString &) override { }
-    void stop() override { }
-    QString locationUrl() const override { return {}; }
-    void execCommand(BrowserCommand) override { }
-    void setSilent(bool) override { }
-    PageList readList(const std::function<void(int)> &, const std::function<bool()> &) override
-    {
-        return {};
-    }
-    void deleteSessionData() override { }
-    QList<GroupPanelEntry> readGroupPanel() override { return {}; }
-    GroupOpening openGroup(const GroupPanelEntry &, std::chrono::milliseconds,
-                           const std::function<bool()> &) override
-    {
-        return GroupOpening::Gone;
-    }
-};
-
-class NoClipboard final : public Clipboard
-{
-public:
-    void clear() override { }
-    QString text() const override { return {}; }
-    bool waitForChange(std::chrono::milliseconds) override { return false; }
-};
-
-class NoWatcher final : public GroupWalkWatcher
-{
-public:
-    void readingGroup(int, int, const QString &) override { }
-    void writingFile(const QString &) override { }
-    bool cancelled() const override { return false; }
-    void walkEnded() override { }
-};
 
 // A group's name on one line, trimmed, as the page's names are taken.
 QString cleanName(QString name)
@@ -255,7 +212,7 @@ QString CardDavFailureText(const CardDavReading &reading, std::chrono::milliseco
 
 CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &account,
                                    CardDavWatcher &watcher, const QString &friendsFolder,
-                                   SaveFormat format, const AnsiCodec &codec, EventPump &events)
+                                   SaveFormat format, const AnsiCodec &codec, EventPump *events)
 {
     CardDavExportResult result;
     CardDavReading reading = source.readAll(account, watcher);
@@ -280,19 +237,10 @@ CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &
         return result;
     }
 
-    NoBrowser browser;
-    NoClipboard clipboard;
-    MemoryStatusBar statusBar;
-    MemoryProgressBar progressBar;
-    CollectingMessageBox messages;
-    PlainTextBox heading;
-    PlainTextBox name;
-    NoWatcher noWatcher;
-    AllGroupsCommand command(
-            { browser, statusBar, progressBar, clipboard, messages, events, codec, heading, name },
-            noWatcher);
-    command.setFriendsFolder(friendsFolder);
-    command.setSaveFormat(format);
+    GroupFiles files;
+    files.setFriendsFolder(friendsFolder);
+    files.setSaveFormat(format);
+    files.restart();
     const bool oneFile = WritesOneFile(format);
     WriteProgress progress(events);
 
@@ -320,7 +268,7 @@ CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &
             keptReports.append(walk.groups.size());
             kept.push_back(std::move(group));
         } else {
-            const GroupFile file = command.distinctFile(report.name);
+            const GroupFile file = files.distinctFile(report.name);
             report.fileName = file.fileName;
             const WriteResult written = group.save(format, report.name, file.path, codec, progress);
             report.outcome = written.saved ? GroupOutcome::Saved : GroupOutcome::NotSaved;
@@ -329,15 +277,18 @@ CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &
         walk.groups.append(report);
     }
 
-    if (!kept.empty())
-        command.saveInOneFile(kept, keptReports, walk.groups, command.oneFileName(true));
+    if (!kept.empty()) {
+        WriteProgress oneFileProgress(events);
+        files.saveInOneFile(kept, keptReports, walk.groups, files.oneFileName(true),
+                            oneFileProgress);
+    }
 
     const bool saved =
             std::any_of(walk.groups.cbegin(), walk.groups.cend(),
                         [](const GroupReport &g) { return g.outcome == GroupOutcome::Saved; });
     result.outcome = saved ? CardDavExportResult::Outcome::Saved
                            : CardDavExportResult::Outcome::NothingSaved;
-    walk.summary = command.summaryText(walk) + malformed;
+    walk.summary = files.summaryText(walk) + malformed;
     result.message = walk.summary;
     return result;
 }

@@ -48,9 +48,10 @@ struct CardDavExportResult
 // as 提取全部分组 writes a panel's: a file a group in the text format, one
 // 全部分组.xlsx or .vcf otherwise, through the same save routine and with the
 // same summary. Nothing is written when the reading fails or is called off.
+// `events` are let through while the files are written (none without a window).
 CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &account,
                                    CardDavWatcher &watcher, const QString &friendsFolder,
-                                   SaveFormat format, const AnsiCodec &codec, EventPump &events);
+                                   SaveFormat format, const AnsiCodec &codec, EventPump *events);
 
 // The server's address as typed: "dav.qq.com" is https://dav.qq.com; an
 // empty one is the default server.

@@ -1,10 +1,10 @@
 #include "extractioncommand.h"
 
 #include "extract/groupfriends.h"
-#include "extract/listonpage.h"
 #include "extract/texts.h"
 #include "extract/writeprogress.h"
 #include "platform/browser.h"
+#include "platform/clipboard.h"
 #include "platform/messagebox.h"
 #include "platform/statusbar.h"
 #include "platform/textbox.h"
@@ -45,119 +45,95 @@ ExtractionResult ExtractionCommand::run()
     m_cancelled = false;
 
     m_host.statusBar.setStatusText(texts::extract::StatusExtracting.toString());
-    const ListOnPage found = ReadListOnPage(m_host, m_clipboardTimeout, m_groupHeading,
-                                            [this] { return m_cancelled; });
-    if (found.cancelled) {
+    const ListOnPage found = ReadShownList(m_host, m_clipboardTimeout, m_groupHeading,
+                                           [this] { return m_cancelled; });
+    if (found.outcome == ExtractionOutcome::Cancelled) {
         m_host.statusBar.setStatusText(texts::extract::StatusReady.toString());
         return { ExtractionOutcome::Cancelled, {}, {} };
     }
     if (found.group)
-        return found.group->fromText() ? extractList(*found.group) : extractRows(*found.group);
+        return save(found);
 
-    ExtractionResult result = NoListResult(found);
+    ExtractionResult result { found.outcome, {}, found.message };
     if (!result.message.isEmpty())
         show(result, result.message);
     return result;
 }
 
-QString EmptyGroupMessage(const QString &groupName)
+ListOnPage ReadShownList(const ExtractionHost &host, std::chrono::milliseconds clipboardTimeout,
+                         QStringView earlierHeading, const std::function<bool()> &stop)
 {
-    constexpr qsizetype Shown = 200;
-    QStringView name = groupName;
-    QString cut;
-    if (name.size() > Shown) {
-        // Not between the halves of a surrogate pair.
-        const qsizetype end = name[Shown - 1].isHighSurrogate() ? Shown - 1 : Shown;
-        cut = name.first(end) % u'…';
-        name = cut;
-    }
-    return texts::extract::EmptyGroupHead % name % texts::extract::EmptyGroupTail;
+    host.clipboard.clear();
+    host.browser.execCommand(BrowserCommand::SelectAll);
+    host.browser.execCommand(BrowserCommand::Copy);
+    host.browser.execCommand(BrowserCommand::Unselect);
+    // The browser may hand the copied text over a little later.
+    host.clipboard.waitForChange(clipboardTimeout);
+
+    const auto drawnRows = [&](RowsWanted wanted) {
+        if (wanted == RowsWanted::Numbers)
+            return host.browser.readList([](int) {});
+        // The bar shows how far the reading has come, and goes back when it
+        // found nothing.
+        const float before = host.progressBar.value();
+        PageList page = host.browser.readList(
+                [&host](int percent) { host.progressBar.setValue(float(percent)); }, stop);
+        if (page.cancelled || (page.rows.isEmpty() && host.progressBar.value() != before))
+            host.progressBar.setValue(before);
+        return page;
+    };
+    return ReadListOnPage(host.clipboard.text(), earlierHeading, drawnRows);
 }
 
-ExtractionResult NoListResult(const ListOnPage &found)
+ExtractionResult ExtractionCommand::save(const ListOnPage &found)
 {
-    if (found.groupPanel)
-        return { ExtractionOutcome::GroupHint, {}, texts::extract::GroupPanelHint.toString() };
-    if (found.pageText.contains(texts::extract::FocusHintMarker))
-        return { ExtractionOutcome::FocusHint, {}, texts::extract::FocusHint.toString() };
-    if (found.pageText.contains(texts::extract::CheckboxHintMarker))
-        return { ExtractionOutcome::CheckboxHint, {}, texts::extract::CheckboxHint.toString() };
-    // A page without a list, such as the inbox: what to open.
-    return { ExtractionOutcome::NoList,
-             {},
-             texts::extract::NoListHead % texts::extract::OpenGroupGuide };
-}
-
-ExtractionResult ExtractionCommand::extractList(const GroupFriends &list)
-{
+    const GroupFriends &group = *found.group;
     ExtractionResult result;
-    // Without a name of its own, this list must not be filed under an earlier
+    // Without a name of its own, a list must not be filed under an earlier
     // group's name.
-    keepNames(list);
-    if (!list.nameOnPage()) {
-        result.outcome = ExtractionOutcome::NoGroupName;
-        show(result, texts::extract::NoGroupName.toString());
-        return result;
-    }
+    if (group.fromText())
+        keepNames(group);
 
-    // A group without friends gets no file, as in 提取全部分组: an empty file
-    // would read as a list saved.
-    if (list.friendCount() == 0) {
-        result.outcome = ExtractionOutcome::EmptyGroup;
-        show(result, EmptyGroupMessage(m_groupName));
-        return result;
-    }
-
-    const GroupFile file = GroupFileIn(m_friendsFolder, m_groupName, m_format);
-    result.filePath = file.path;
-    const WriteResult written = write(list, result.filePath);
-    reportSaved(result, file, written);
-    return result;
-}
-
-ExtractionResult ExtractionCommand::extractRows(const GroupFriends &rows)
-{
-    ExtractionResult result;
-    if (rows.friendCount() == 0) {
-        result.outcome = ExtractionOutcome::NoQqAddress;
-        QStringList parts;
-        if (!rows.withoutQqAddress().isEmpty())
-            parts.append(LeftOutText(rows.withoutQqAddress()));
-        if (!rows.addressNotShown().isEmpty())
-            parts.append(NotShownText(rows.addressNotShown()));
-        parts.append(texts::extract::NoQqAddress.toString());
-        show(result, parts.join(u'\r'));
-        return result;
-    }
-
-    // A name the page does not show is asked for, with the page's title to
-    // start from; without one, nothing is written.
-    std::optional<QString> name = rows.nameOnPage();
-    if (!name) {
-        name = m_host.messageBox.askText(texts::extract::AskGroupName.toString(), rows.pageTitle());
-        if (name)
-            *name = name->trimmed();
-        if (!name || name->isEmpty()) {
+    QString name = found.name;
+    if (found.wantsName()) {
+        // A name the page does not show is asked for, with the page's title
+        // to start from; without one, nothing is written.
+        std::optional<QString> asked = m_host.messageBox.askText(
+                texts::extract::AskGroupName.toString(), group.pageTitle());
+        if (asked)
+            *asked = asked->trimmed();
+        if (!asked || asked->isEmpty()) {
             result.outcome = ExtractionOutcome::NoGroupName;
             return result;
         }
+        name = std::move(*asked);
+    } else if (!found.toSave()) {
+        result.outcome = found.outcome;
+        show(result, found.message);
+        return result;
     }
-    m_groupName = std::move(*name);
-    m_host.groupName.setText(m_groupName);
+    if (!group.fromText()) {
+        m_groupName = std::move(name);
+        m_host.groupName.setText(m_groupName);
+    }
 
     const GroupFile file = GroupFileIn(m_friendsFolder, m_groupName, m_format);
     result.filePath = file.path;
-    const WriteResult written = write(rows, result.filePath);
+    const WriteResult written = write(group, result.filePath);
+    if (group.fromText()) {
+        reportSaved(result, file, written);
+        return result;
+    }
     QString notes;
-    if (!rows.withoutQqAddress().isEmpty())
-        notes += texts::extract::NotQqAddressHead % LeftOutText(rows.withoutQqAddress());
-    if (!rows.addressNotShown().isEmpty())
-        notes += texts::extract::NotQqAddressHead % NotShownText(rows.addressNotShown());
+    if (!group.withoutQqAddress().isEmpty())
+        notes += texts::extract::NotQqAddressHead % LeftOutText(group.withoutQqAddress());
+    if (!group.addressNotShown().isEmpty())
+        notes += texts::extract::NotQqAddressHead % NotShownText(group.addressNotShown());
     // Short of the page's own count, the message says so in its first words.
-    if (!rows.complete() && !rows.fewerThanStated())
-        notes += texts::extract::ReadingIncompleteHead % QString::number(rows.friendCount())
+    if (!group.complete() && !group.fewerThanStated())
+        notes += texts::extract::ReadingIncompleteHead % QString::number(group.friendCount())
                 % texts::extract::ReadingIncompleteTail;
-    reportSaved(result, file, written, notes, &rows);
+    reportSaved(result, file, written, notes, &group);
     return result;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "extract/listonpage.h"
 #include "extract/saveformat.h"
 
 #include <QString>
 
 #include <chrono>
+#include <functional>
 
 namespace qqf {
 
@@ -17,10 +19,10 @@ class ProgressBar;
 class StatusBar;
 class TextBox;
 class GroupFriends;
-struct ListOnPage;
 struct WriteResult;
 
-// What the extraction drives: the window's controls, or stand-ins for them.
+// What the commands drive: the window's controls (built once, in Form1) and
+// the browser the page is read from.
 struct ExtractionHost
 {
     Browser &browser;
@@ -36,31 +38,10 @@ struct ExtractionHost
     TextBox &groupName;
 };
 
-enum class ExtractionOutcome {
-    Saved,        // the friend list was written
-    FocusHint,    // the page text was the navigation's, not the list's
-    GroupHint,    // the page shows its groups, but no group's list
-    CheckboxHint, // a ticked checkbox changed the list's toolbar
-    NoList,       // nothing that looks like a friend list: nothing said
-    NoGroupName,  // a list without a group name: nothing written
-    NoQqAddress,  // a list without a QQ number's address: nothing written
-    EmptyGroup,   // a group's list without friends: nothing written
-    NotSaved,     // the file could not be written
-    Busy,         // an extraction was already running
-    Cancelled,    // called off while the page's list was read: nothing written
-};
-
-struct ExtractionResult
-{
-    ExtractionOutcome outcome = ExtractionOutcome::NoList;
-    QString filePath; // the file written or meant to be written
-    QString message;  // the last message shown, if any
-};
-
-// Step two: copies the page text from the browser through the clipboard, cuts
-// out the group name and the friends, writes the group's file and reports.
-// Where the text is not a list's, the browser reads the list from the page's
-// structure instead.
+// Step two: copies the page text from the browser through the clipboard, has
+// it read (ReadListOnPage), writes the group's file and reports. Where the
+// text is not a list's, the browser reads the list from the page's structure
+// instead.
 class ExtractionCommand
 {
 public:
@@ -100,8 +81,7 @@ public:
                                     qsizetype read, int stated);
 
 private:
-    ExtractionResult extractList(const GroupFriends &list);
-    ExtractionResult extractRows(const GroupFriends &rows);
+    ExtractionResult save(const ListOnPage &found);
     void keepNames(const GroupFriends &list);
     WriteResult write(const GroupFriends &group, const QString &filePath);
     // Shows the saved file's completion message, with `notes` after it.
@@ -120,11 +100,13 @@ private:
     bool m_cancelled = false;
 };
 
-// What step two says of a page without a list: a hint, or nothing (NoList).
-ExtractionResult NoListResult(const ListOnPage &found);
-
-// "分组“<name>”没有好友，未保存。", a name longer than a message can show cut
-// short with "…" (a page's heading may run on for megabytes).
-QString EmptyGroupMessage(const QString &groupName);
+// The browser's side of the reading, for the commands: copies the text of
+// the frame worked in through the clipboard (waiting up to `clipboardTimeout`
+// for it) and reads it with ReadListOnPage. The rows the page draws are read
+// when the reading asks for them, the progress bar showing how far the
+// reading of a list has come; the bar goes back when that found nothing.
+// `stop`, asked every little while, calls the reading of the rows off.
+ListOnPage ReadShownList(const ExtractionHost &host, std::chrono::milliseconds clipboardTimeout,
+                         QStringView earlierHeading, const std::function<bool()> &stop = {});
 
 } // namespace qqf

@@ -11,17 +11,25 @@ namespace qqf {
 
 // Told, while a file is written, how far the writer has come: shows it (the
 // window's progress bar) and lets the window handle its events. Cheap to call
-// for every line; it acts at most every few milliseconds.
+// for every line; it acts at most every few milliseconds. Without a window
+// (the command line) there is nothing to show and no events to handle.
 class WriteProgress
 {
 public:
     using Show = std::function<void(int percent)>;
 
-    explicit WriteProgress(EventPump &events, Show show = {})
-        : m_events(events), m_show(std::move(show))
+    // Without `events`, none are let through.
+    explicit WriteProgress(EventPump *events = nullptr, Show show = {})
+        : m_events(events ? events : &m_noEvents), m_show(std::move(show))
     {
         m_sinceLast.start();
     }
+    explicit WriteProgress(EventPump &events, Show show = {})
+        : WriteProgress(&events, std::move(show))
+    {
+    }
+    WriteProgress(const WriteProgress &) = delete;
+    WriteProgress &operator=(const WriteProgress &) = delete;
 
     void update(qint64 done, qint64 total)
     {
@@ -42,17 +50,26 @@ public:
                 m_show(percent);
             }
         }
-        m_events.processPendingEvents();
+        m_events->processPendingEvents();
         m_sinceLast.restart();
     }
 
-    EventPump &events() { return m_events; }
+    // The window's events; for the writers that let them through themselves.
+    EventPump &events() { return *m_events; }
 
 private:
     static constexpr qint64 IntervalMs = 15;
     static constexpr qint64 CallsPerClockCheck = 64;
 
-    EventPump &m_events;
+    // Without a window: no events waiting.
+    class NoEvents final : public EventPump
+    {
+    public:
+        void processPendingEvents() override { }
+    };
+
+    NoEvents m_noEvents;
+    EventPump *m_events;
     Show m_show;
     QElapsedTimer m_sinceLast;
     qint64 m_calls = 0;

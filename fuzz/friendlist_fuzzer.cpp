@@ -1,6 +1,7 @@
-// Feeds arbitrary page texts through step two as the command-line tool runs
-// it: decoding, the parser, the file name and the real save of the chosen
-// format into a temporary folder. Besides crashes and sanitizer reports it
+// Feeds arbitrary page texts through step two's command, the page's copied
+// text in a test's stand-ins for the window (tests/support/textextraction.h):
+// decoding, the reading, the file name and the real save of the chosen format
+// into a temporary folder. Besides crashes and sanitizer reports it
 // checks what must hold for every input: the records rebuild the list text,
 // numbers are ASCII digits, exactly one file lands inside the folder with no
 // temporary file left there or in the temporary folder the workbook is built
@@ -17,12 +18,12 @@
 
 #include "extract/extractioncommand.h"
 #include "extract/friendlistparser.h"
-#include "extract/headlessextraction.h"
 #include "extract/saveformat.h"
 #include "fuzz/fuzzinput.h"
 #include "fuzz/pagefriends.h"
 #include "fuzz/vcardcheck.h"
 #include "fuzz/workbookcheck.h"
+#include "tests/support/textextraction.h"
 
 #include <QDir>
 #include <QFile>
@@ -120,7 +121,8 @@ void checkSaved(const QString &pageText, qqf::SaveFormat format, uint8_t failAt)
 {
     const Folders &where = folders();
     clearFolder(where.out);
-    const qqf::ExtractionResult result = qqf::RunHeadlessExtraction(pageText, where.out, format);
+    const qqf::ExtractionResult result =
+            qqf::test::RunExtractionOnText(pageText, where.out, format);
     const QStringList written = entries(where.out);
     check(entries(where.temp).isEmpty(), "left in the temporary folder",
           entries(where.temp).join(u'|'));
@@ -170,7 +172,7 @@ void checkSaved(const QString &pageText, qqf::SaveFormat format, uint8_t failAt)
         qqf::ExtractionResult again;
         {
             const FileSizeLimit full(rlim_t(bytes.size()) * (failAt & 0x3F) / 64);
-            again = qqf::RunHeadlessExtraction(pageText, where.out, format);
+            again = qqf::test::RunExtractionOnText(pageText, where.out, format);
         }
         check(again.outcome == qqf::ExtractionOutcome::NotSaved,
               "a save onto a full disk was not reported", again.message);

@@ -5,8 +5,8 @@
 #include "extract/cli/commandline.h"
 #include "extract/friendcontacts.h"
 #include "extract/friendsfolder.h"
-#include "extract/headlessextraction.h"
-#include "extract/headlesshost.h"
+#include "extract/groupfriends.h"
+#include "extract/listonpage.h"
 #include "extract/pagetextfile.h"
 #include "extract/saveformat.h"
 #include "extract/texts.h"
@@ -101,13 +101,11 @@ QString openInput(QFile &input, const Argument &name, bool stdinClosed)
     return {};
 }
 
-// What a page gave, told on standard output (the file's path) or standard
-// error (why not); the exit status it asks for.
-int report(const qqf::ExtractionResult &result)
+// Why a page gives no file, told on standard error; the exit status it asks
+// for.
+int reportNoFile(const qqf::ListOnPage &page)
 {
-    switch (result.outcome) {
-    case qqf::ExtractionOutcome::Saved:
-        return printPath(result.filePath);
+    switch (page.outcome) {
     // The window's hints tell where to click in it; here they would send the
     // user clicking in a terminal. What the tool reads is said instead.
     case qqf::ExtractionOutcome::NoList:
@@ -124,31 +122,44 @@ int report(const qqf::ExtractionResult &result)
         printError(u"没有找到好友分组的名称，好友列表没有保存。"_s);
         return NotWritten;
     default:
-        printError(result.message);
+        printError(page.message);
         return NotWritten;
     }
 }
 
-// Several groups into the one file, once every input was read.
-int writeOneFile(const std::vector<qqf::HeadlessGroup> &read, const QString &path,
-                 qqf::SaveFormat format)
+// The file at `path` written, or why not.
+int reportWritten(const qqf::WriteResult &written, const QString &path)
 {
-    std::vector<qqf::FriendGroup> groups;
-    groups.reserve(read.size());
-    for (const qqf::HeadlessGroup &page : read)
-        groups.push_back({ page.name, page.group->friends() });
-    qqf::NoEventPump events;
-    qqf::WriteProgress progress(events);
-    const qqf::GroupsWriter write = qqf::FormatRow(format).writeGroups;
-    Q_ASSERT(write); // the command line takes --one-file only for these formats
-    const qqf::WriteResult written =
-            write(groups, QFileInfo(path).completeBaseName(), path, progress);
     if (!written.saved) {
         printError(qqf::texts::extract::NotSavedHead % QDir::toNativeSeparators(path)
                    % qqf::texts::extract::NotSavedMiddle % written.reason);
         return NotWritten;
     }
     return printPath(path);
+}
+
+// A page's group into a file of its own in `folder`, named as step two names it.
+int writeGroupFile(const qqf::ListOnPage &page, const QString &folder, qqf::SaveFormat format)
+{
+    const qqf::GroupFile file = qqf::GroupFileIn(folder, page.name, format);
+    qqf::WriteProgress progress;
+    return reportWritten(
+            page.group->save(format, page.name, file.path, qqf::systemAnsiCodec(), progress),
+            file.path);
+}
+
+// Several groups into the one file, once every input was read.
+int writeOneFile(const std::vector<qqf::ListOnPage> &read, const QString &path,
+                 qqf::SaveFormat format)
+{
+    std::vector<qqf::FriendGroup> groups;
+    groups.reserve(read.size());
+    for (const qqf::ListOnPage &page : read)
+        groups.push_back({ page.name, page.group->friends() });
+    qqf::WriteProgress progress;
+    const qqf::GroupsWriter write = qqf::FormatRow(format).writeGroups;
+    Q_ASSERT(write); // the command line takes --one-file only for these formats
+    return reportWritten(write(groups, QFileInfo(path).completeBaseName(), path, progress), path);
 }
 
 // Nobody watches the command line's reading.
@@ -178,9 +189,8 @@ int exportCardDav(const CommandLine &line, const QString &folder)
     }
     qqf::QtCardDavClient client;
     QuietWatcher watcher;
-    qqf::NoEventPump events;
     const qqf::CardDavExportResult result = qqf::ExportContacts(
-            client, account, watcher, folder, line.format, qqf::systemAnsiCodec(), events);
+            client, account, watcher, folder, line.format, qqf::systemAnsiCodec(), nullptr);
     account.code.fill(u'\0');
     if (result.outcome == qqf::CardDavExportResult::Outcome::Failed
         || result.outcome == qqf::CardDavExportResult::Outcome::Cancelled) {
@@ -232,7 +242,7 @@ int main(int argc, char *argv[])
     // Each input in turn, as if on its own; one that fails leaves the others
     // be, and the worst status counts.
     int status = Written;
-    std::vector<qqf::HeadlessGroup> groups;
+    std::vector<qqf::ListOnPage> groups;
     for (const Argument &name : line.inputs) {
         QFile input;
         if (const QString error = openInput(input, name, stdinClosed); !error.isEmpty()) {
@@ -247,17 +257,14 @@ int main(int argc, char *argv[])
             status = BadInput;
             continue;
         }
-        if (!line.oneFile) {
-            status = std::max(
-                    status,
-                    report(qqf::RunHeadlessExtraction(std::move(page.text), folder, line.format)));
-            continue;
-        }
-        qqf::HeadlessGroup group = qqf::ReadHeadlessGroup(std::move(page.text));
-        if (group.group)
-            groups.push_back(std::move(group));
+        // The text is all there is: no rows drawn, no one to ask for a name.
+        qqf::ListOnPage group = qqf::ReadListOnPage(std::move(page.text), {});
+        if (!group.toSave())
+            status = std::max(status, reportNoFile(group));
+        else if (!line.oneFile)
+            status = std::max(status, writeGroupFile(group, folder, line.format));
         else
-            status = std::max(status, report(group.result));
+            groups.push_back(std::move(group));
     }
     if (line.oneFile && !groups.empty()) {
         const QString path = QDir(folder).filePath(OneFileName(line.oneFile->text, line.format));

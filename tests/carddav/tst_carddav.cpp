@@ -356,7 +356,7 @@ qqf::CardDavExportResult TestCardDav::exportFrom(const QString &url, const QStri
     Watcher watcher;
     qqf::test::FakeEventPump events;
     return qqf::ExportContacts(client, { QUrl(url), QString::fromLatin1(User), code }, watcher,
-                               folder, format, qqf::systemAnsiCodec(), events);
+                               folder, format, qqf::systemAnsiCodec(), &events);
 }
 
 void TestCardDav::exportsEverySeededFriend_data()
@@ -481,7 +481,7 @@ void TestCardDav::cancelledWritesNothing()
             client,
             { QUrl(u"http://127.0.0.1:%1/"_s.arg(m_xandikos->port())), QString::fromLatin1(User),
               QString::fromLatin1(Code) },
-            watcher, out.path(), qqf::SaveFormat::Xlsx, qqf::systemAnsiCodec(), events);
+            watcher, out.path(), qqf::SaveFormat::Xlsx, qqf::systemAnsiCodec(), &events);
     QVERIFY(watcher.last > 0);
     QCOMPARE(result.outcome, qqf::CardDavExportResult::Outcome::Cancelled);
     QCOMPARE(result.message, u"已取消，没有保存任何文件。"_s);

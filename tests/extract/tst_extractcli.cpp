@@ -98,6 +98,8 @@ private Q_SLOTS:
     void severalPages();
     void oneFile_data();
     void oneFile();
+    void rowsLeftOutSaidAlike_data();
+    void rowsLeftOutSaidAlike();
     void everyFormatOfTheTable_data();
     void everyFormatOfTheTable();
     void badUsage_data();
@@ -527,6 +529,36 @@ void TestExtractCli::oneFile()
                          u"t"),
                  qqf::test::ElementTexts(own.value("xl/worksheets/sheet1.xml"), u"t"));
     }
+}
+
+// A framed page whose rows have no QQ number's address says which rows were
+// left out, whether its group was to go into a file of its own or into the
+// one file.
+void TestExtractCli::rowsLeftOutSaidAlike_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::newRow("named group") << u"QQ好友\n同学(1)\n同学\n姓名↓邮箱\nBob bob@example.com\n"_s;
+    QTest::newRow("no group name") << u"姓名↓邮箱\nBob bob@example.com\n"_s;
+}
+
+void TestExtractCli::rowsLeftOutSaidAlike()
+{
+    QFETCH(QString, page);
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"page.txt"_s), page.toUtf8()));
+    const Run alone =
+            extract({ u"--format"_s, u"xlsx"_s, u"--out=."_s, u"page.txt"_s }, {}, dir.path());
+    const Run oneFile = extract(
+            { u"--format"_s, u"xlsx"_s, u"--one-file"_s, u"全部"_s, u"--out=."_s, u"page.txt"_s },
+            {}, dir.path());
+    QCOMPARE(alone.exitCode, 1);
+    QCOMPARE(oneFile.exitCode, 1);
+    QVERIFY2(shown(alone.err).startsWith(ErrorStart + u"1 位好友"_s)
+                     && shown(alone.err).contains(
+                             u"未提取：Bob bob@example.com\n好友列表没有保存。"_s),
+             qPrintable(shown(alone.err)));
+    QCOMPARE(shown(oneFile.err), shown(alone.err));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { u"page.txt"_s });
 }
 
 // --format takes the key of every kind of file the program knows, and

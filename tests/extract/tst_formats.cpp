@@ -7,7 +7,6 @@
 #include "extract/friendlistfile.h"
 #include "extract/friendlistparser.h"
 #include "extract/groupfriends.h"
-#include "extract/headlesshost.h"
 #include "extract/saveformat.h"
 #include "extract/vcardfile.h"
 #include "extract/writeprogress.h"
@@ -16,6 +15,9 @@
 #include "platform/ansicodec.h"
 #include "platform/textbox.h"
 #include "tests/support/fakeeventpump.h"
+#include "tests/support/fakemessagebox.h"
+#include "tests/support/fakeprogressbar.h"
+#include "tests/support/fakestatusbar.h"
 #include "tests/support/staticpagebrowser.h"
 #include "tests/support/testfiles.h"
 #include "tests/support/timebounds.h"
@@ -57,7 +59,7 @@ QByteArray vcards(const std::vector<qqf::Friend> &friends, const QString &group)
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    qqf::NoEventPump events;
+    qqf::test::FakeEventPump events;
     qqf::WriteProgress progress(events);
     if (!qqf::WriteVCardsTo(friends, group, buffer, progress))
         return "<failed>";
@@ -68,7 +70,7 @@ QByteArray vcards(const std::vector<qqf::Friend> &friends, const QString &group)
 qqf::WriteResult save(qqf::SaveFormat format, const qqf::FriendList &list, const QString &group,
                       const QString &path)
 {
-    qqf::NoEventPump events;
+    qqf::test::FakeEventPump events;
     if (format == qqf::SaveFormat::Xls)
         return qqf::WriteFriendList(list, path, qqf::systemAnsiCodec(), events);
     qqf::WriteProgress progress(events);
@@ -193,7 +195,7 @@ void TestFormats::everyFormatHasItsWriters()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString text = Head + u"张三111@qq.com\r\n李四222@qq.com"_s;
-    qqf::NoEventPump events;
+    qqf::test::FakeEventPump events;
     qqf::WriteProgress progress(events);
 
     const QString path = dir.filePath(u"组"_s + row.extension);
@@ -484,7 +486,7 @@ void TestFormats::writersReplaceEarlierFile()
 
     const qqf::FriendList parsed = parse(Head + u"张三111@qq.com\r\n李四222@qq.com"_s);
     const std::vector<qqf::Friend> friends = qqf::FriendsOf(parsed);
-    qqf::NoEventPump events;
+    qqf::test::FakeEventPump events;
     qqf::WriteProgress progress(events);
     const qqf::WriteResult result = format == qqf::SaveFormat::Xlsx
             ? qqf::WriteXlsxFile(friends, u"组", path, progress)
@@ -509,7 +511,7 @@ void TestFormats::tooManyFriendsForASheet()
     std::vector<qqf::Friend> friends(size_t(qqf::MaxWorkbookFriends) + 1,
                                      qqf::FriendsOf(parsed).front());
 
-    qqf::NoEventPump events;
+    qqf::test::FakeEventPump events;
     qqf::WriteProgress progress(events);
     const qqf::WriteResult result = qqf::WriteXlsxFile(friends, u"组", path, progress);
     QVERIFY(!result.saved);
@@ -832,10 +834,11 @@ void TestFormats::commandWritesChosenFormat()
 
     qqf::test::MemoryClipboard clipboard;
     qqf::test::StaticPageBrowser browser(clipboard, Head + u"张三111@qq.com"_s);
-    qqf::MemoryStatusBar status;
-    qqf::MemoryProgressBar progress;
+    qqf::test::Log log;
+    qqf::test::FakeStatusBar status(log);
+    qqf::test::FakeProgressBar progress;
     progress.setValue(39);
-    qqf::CollectingMessageBox messages;
+    qqf::test::FakeMessageBox messages(log);
     qqf::test::FakeEventPump events;
     QList<float> shown;
     if (folderGoes) {
@@ -853,7 +856,7 @@ void TestFormats::commandWritesChosenFormat()
     const qqf::ExtractionResult result = command.run();
 
     QCOMPARE(result.filePath, QDir(folder).filePath(u"组"_s + qqf::FormatExtension(format)));
-    QCOMPARE(messages.messages().size(), 1);
+    QCOMPARE(messages.shown.size(), 1);
     // Windows refuses to remove a folder while a file in it is being written:
     // the folder stays, and the save is a real one.
     const bool folderStayed = folderGoes && QFileInfo(folder).isDir();
@@ -870,9 +873,9 @@ void TestFormats::commandWritesChosenFormat()
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
              QStringList { u"组"_s + qqf::FormatExtension(format) });
     const QString shownName = folderStayed ? u"组"_s + qqf::FormatExtension(format) : named;
-    QVERIFY2(messages.messages().first().text.startsWith(u"提取完毕！以好友分组名称“"_s + shownName
-                                                         + u"”保存到了“"_s),
-             qPrintable(messages.messages().first().text));
+    QVERIFY2(messages.shown.first().startsWith(u"提取完毕！以好友分组名称“"_s + shownName
+                                               + u"”保存到了“"_s),
+             qPrintable(messages.shown.first()));
     QCOMPARE(progress.value(), 0.0f);
     QCOMPARE(status.statusText(), u"准备提取"_s);
 }

@@ -1,7 +1,7 @@
 #include "extract/friendlistfile.h"
 #include "extract/friendlistparser.h"
-#include "extract/headlesshost.h"
 #include "platform/ansicodec.h"
+#include "tests/support/fakeeventpump.h"
 #include "tests/support/testfiles.h"
 
 #include <QDir>
@@ -47,7 +47,7 @@ private Q_SLOTS:
     void failedWriteKeepsEarlierFile();
 
 private:
-    qqf::NoEventPump m_events;
+    qqf::test::FakeEventPump m_events;
 };
 
 void TestFriendListFile::bytes_data()

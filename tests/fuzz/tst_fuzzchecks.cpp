@@ -4,12 +4,12 @@
 
 #include "extract/friendcontacts.h"
 #include "extract/friendlistparser.h"
-#include "extract/headlesshost.h"
 #include "extract/writeprogress.h"
 #include "extract/xlsxfile.h"
 #include "fuzz/pagefriends.h"
 #include "fuzz/vcardcheck.h"
 #include "fuzz/workbookcheck.h"
+#include "tests/support/fakeeventpump.h"
 #include "tests/support/workbookparts.h"
 
 #include <QTemporaryDir>
@@ -109,7 +109,7 @@ void TestFuzzChecks::workbook()
     const QString written = dir.filePath(u"written.xlsx"_s);
     const qqf::FriendList list = qqf::ParseFriendList(
             u"工具新建组通讯录QQ网友(2)组姓名↓邮箱↓Tom111@qq.com\r\n李,四222@qq.com\r\n"_s, {});
-    qqf::NoEventPump events;
+    qqf::test::FakeEventPump events;
     qqf::WriteProgress progress(events);
     QVERIFY(qqf::WriteXlsxFile(qqf::FriendsOf(list), group, written, progress).saved);
 

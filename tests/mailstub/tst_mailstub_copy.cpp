@@ -10,8 +10,8 @@
 #include "tests/mailstub/singlepagepages.h"
 
 #include "extract/friendlistparser.h"
-#include "extract/headlessextraction.h"
 #include "tests/support/eventwait.h"
+#include "tests/support/textextraction.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -375,7 +375,7 @@ void TstMailStubCopy::tableCopyGivesOneTabPerFriend()
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const qqf::ExtractionResult result = qqf::RunHeadlessExtraction(copied, dir.path());
+    const qqf::ExtractionResult result = qqf::test::RunExtractionOnText(copied, dir.path());
     QCOMPARE(int(result.outcome), int(qqf::ExtractionOutcome::Saved));
     QFile file(result.filePath);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -10,7 +10,6 @@
 #include "extract/extractioncommand.h"
 #include "extract/friendcontacts.h"
 #include "extract/friendlistfile.h"
-#include "extract/headlesshost.h"
 #include "extract/vcardfile.h"
 #include "extract/writeprogress.h"
 #include "platform/ansicodec.h"
@@ -19,6 +18,9 @@
 #include "tests/reliability/childprocess.h"
 #include "tests/support/faildevice.h"
 #include "tests/support/fakeeventpump.h"
+#include "tests/support/fakemessagebox.h"
+#include "tests/support/fakeprogressbar.h"
+#include "tests/support/fakestatusbar.h"
 #include "tests/support/staticpagebrowser.h"
 #include "tests/support/testfiles.h"
 
@@ -347,10 +349,11 @@ void TestWriteFaults::windowSaysWhyOnFullDisk()
 
     qqf::test::MemoryClipboard clipboard;
     qqf::test::StaticPageBrowser browser(clipboard, fiveHundredFriends());
-    qqf::MemoryStatusBar status;
-    qqf::MemoryProgressBar progress;
-    qqf::CollectingMessageBox messages;
-    qqf::NoEventPump events;
+    qqf::test::Log log;
+    qqf::test::FakeStatusBar status(log);
+    qqf::test::FakeProgressBar progress;
+    qqf::test::FakeMessageBox messages(log);
+    qqf::test::FakeEventPump events;
     qqf::PlainTextBox heading;
     qqf::PlainTextBox name;
     qqf::ExtractionCommand command({ browser, status, progress, clipboard, messages, events,
@@ -359,8 +362,8 @@ void TestWriteFaults::windowSaysWhyOnFullDisk()
     const qqf::ExtractionResult result = command.run();
 
     QCOMPARE(int(result.outcome), int(qqf::ExtractionOutcome::NotSaved));
-    QCOMPARE(messages.messages().size(), 1);
-    const QString message = messages.messages().first().text;
+    QCOMPARE(messages.shown.size(), 1);
+    const QString message = messages.shown.first();
     QVERIFY2(!message.contains(u"提取完毕"_s), qPrintable(message));
     QVERIFY2(message.contains(u"\r原因：写入文件时出错，磁盘可能已满。"_s), qPrintable(message));
     QVERIFY(status.statusText() != u"提取完成"_s);
@@ -429,9 +432,10 @@ void TestWriteFaults::folderGoneDuringWrite()
 
     qqf::test::MemoryClipboard clipboard;
     qqf::test::StaticPageBrowser browser(clipboard, bigPage());
-    qqf::MemoryStatusBar status;
-    qqf::MemoryProgressBar progress;
-    qqf::CollectingMessageBox messages;
+    qqf::test::Log log;
+    qqf::test::FakeStatusBar status(log);
+    qqf::test::FakeProgressBar progress;
+    qqf::test::FakeMessageBox messages(log);
     qqf::test::FakeEventPump events;
     qqf::PlainTextBox heading;
     qqf::PlainTextBox name;
@@ -447,10 +451,10 @@ void TestWriteFaults::folderGoneDuringWrite()
     const qqf::ExtractionResult result = command.run();
     QVERIFY(gone);
     QCOMPARE(int(result.outcome), int(qqf::ExtractionOutcome::NotSaved));
-    QCOMPARE(messages.messages().size(), 1);
-    QVERIFY2(messages.messages().first().text.startsWith(u"好友列表没有保存到“"_s
-                                                         + QDir::toNativeSeparators(folder)),
-             qPrintable(messages.messages().first().text));
+    QCOMPARE(messages.shown.size(), 1);
+    QVERIFY2(messages.shown.first().startsWith(u"好友列表没有保存到“"_s
+                                               + QDir::toNativeSeparators(folder)),
+             qPrintable(messages.shown.first()));
     QVERIFY(status.statusText() != u"提取完成"_s);
     // Nothing is made anew where the folder was, and the earlier file is whole.
     QVERIFY(!QFileInfo::exists(folder));

@@ -3,6 +3,8 @@
 #include "platform/messagebox.h"
 #include "tests/support/testlog.h"
 
+#include <QStringList>
+
 #include <functional>
 #include <optional>
 
@@ -11,7 +13,7 @@ namespace qqf::test {
 // Logs each message as "message [title] text" and returns at once, as if the
 // user had closed the box; `onShow` runs while the box would be open. A
 // question is logged as "ask [title] prompt | initial" and answered with
-// `answer` (nothing: Cancel).
+// `answer` (nothing: Cancel). The texts shown are kept in `shown` too.
 class FakeMessageBox final : public MessageBox
 {
 public:
@@ -19,6 +21,7 @@ public:
     void show(const QString &text, const QString &title) override
     {
         m_log.add(QStringLiteral("message [") + title + QStringLiteral("] ") + text);
+        shown.append(text);
         if (onShow)
             onShow();
     }
@@ -31,6 +34,7 @@ public:
     }
     std::function<void()> onShow;
     std::optional<QString> answer;
+    QStringList shown;
 
 private:
     Log &m_log;

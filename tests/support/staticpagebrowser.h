@@ -7,7 +7,8 @@
 
 namespace qqf::test {
 
-// A document whose text is given; "copy" puts all of it on the clipboard.
+// A document whose text is given; "copy" puts all of it on the clipboard. It
+// draws the rows given to setDrawnRows(), none unless set.
 class StaticPageBrowser final : public Browser
 {
 public:
@@ -26,8 +27,9 @@ public:
     void setSilent(bool) override { }
     PageList readList(const std::function<void(int)> &, const std::function<bool()> &) override
     {
-        return {};
+        return m_rows;
     }
+    void setDrawnRows(PageList rows) { m_rows = std::move(rows); }
     void deleteSessionData() override { }
     QList<GroupPanelEntry> readGroupPanel() override { return {}; }
     GroupOpening openGroup(const GroupPanelEntry &, std::chrono::milliseconds,
@@ -40,6 +42,7 @@ private:
     MemoryClipboard &m_clipboard;
     QString m_pageText;
     QString m_address;
+    PageList m_rows;
 };
 
 } // namespace qqf::test
