@@ -18,17 +18,15 @@ using namespace Qt::Literals::StringLiterals;
 
 QString ExtractionCommand::completionMessage(const QString &groupFileName, const QString &folder)
 {
-    return texts::extract::CompletionHead % groupFileName % texts::extract::CompletionMiddle
-            % QDir::toNativeSeparators(folder) % texts::extract::CompletionTail;
+    return texts::extract::Completion.arg(groupFileName, QDir::toNativeSeparators(folder));
 }
 
 QString ExtractionCommand::shortReadMessage(const QString &groupFileName, const QString &folder,
                                             qsizetype read, int stated)
 {
     namespace t = texts::extract;
-    return t::ShortReadHead % QString::number(read) % t::ShortReadMiddle % QString::number(stated)
-            % t::ShortReadSaved % groupFileName % t::CompletionMiddle
-            % QDir::toNativeSeparators(folder) % t::ShortReadTail;
+    return t::ShortRead.arg(QString::number(read), QString::number(stated), groupFileName,
+                            QDir::toNativeSeparators(folder));
 }
 
 void ExtractionCommand::show(ExtractionResult &result, const QString &text, const QString &title)
@@ -71,7 +69,7 @@ QString EmptyGroupMessage(const QString &groupName)
         cut = name.first(end) % u'…';
         name = cut;
     }
-    return texts::extract::EmptyGroupHead % name % texts::extract::EmptyGroupTail;
+    return texts::extract::EmptyGroup.arg(name);
 }
 
 ExtractionResult NoListResult(const ListOnPage &found)
@@ -85,7 +83,7 @@ ExtractionResult NoListResult(const ListOnPage &found)
     // A page without a list, such as the inbox: what to open.
     return { ExtractionOutcome::NoList,
              {},
-             texts::extract::NoListHead % texts::extract::OpenGroupGuide };
+             texts::extract::NoList.arg(texts::extract::OpenGroupGuide) };
 }
 
 ExtractionResult ExtractionCommand::extractList(const GroupFriends &list)
@@ -150,13 +148,12 @@ ExtractionResult ExtractionCommand::extractRows(const GroupFriends &rows)
     const WriteResult written = write(rows, result.filePath);
     QString notes;
     if (!rows.withoutQqAddress().isEmpty())
-        notes += texts::extract::NotQqAddressHead % LeftOutText(rows.withoutQqAddress());
+        notes += texts::extract::LeftOutNotice.arg(LeftOutText(rows.withoutQqAddress()));
     if (!rows.addressNotShown().isEmpty())
-        notes += texts::extract::NotQqAddressHead % NotShownText(rows.addressNotShown());
+        notes += texts::extract::LeftOutNotice.arg(NotShownText(rows.addressNotShown()));
     // Short of the page's own count, the message says so in its first words.
     if (!rows.complete() && !rows.fewerThanStated())
-        notes += texts::extract::ReadingIncompleteHead % QString::number(rows.friendCount())
-                % texts::extract::ReadingIncompleteTail;
+        notes += texts::extract::ReadingIncomplete.arg(QString::number(rows.friendCount()));
     reportSaved(result, file, written, notes, &rows);
     return result;
 }
@@ -168,8 +165,8 @@ void ExtractionCommand::reportSaved(ExtractionResult &result, const GroupFile &f
     if (!written.saved) {
         result.outcome = ExtractionOutcome::NotSaved;
         show(result,
-             texts::extract::NotSavedHead % QDir::toNativeSeparators(result.filePath)
-                     % texts::extract::NotSavedMiddle % written.reason);
+             texts::extract::NotSaved.arg(QDir::toNativeSeparators(result.filePath),
+                                          written.reason));
         return;
     }
 
@@ -183,9 +180,8 @@ void ExtractionCommand::reportSaved(ExtractionResult &result, const GroupFile &f
             ? shortReadMessage(shownName, m_friendsFolder, rows->rowCount(), rows->statedCount())
             : completionMessage(shownName, m_friendsFolder);
     if (written.replacedCharacters > 0)
-        completion += texts::extract::ReplacedCharactersHead
-                % QString::number(written.replacedCharacters)
-                % texts::extract::ReplacedCharactersTail;
+        completion +=
+                texts::extract::ReplacedCharacters.arg(QString::number(written.replacedCharacters));
     completion += notes;
     show(result, completion, texts::extract::CompletionTitle.toString());
     m_host.browser.stop();

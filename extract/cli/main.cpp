@@ -144,8 +144,8 @@ int writeOneFile(const std::vector<qqf::HeadlessGroup> &read, const QString &pat
     const qqf::WriteResult written =
             write(groups, QFileInfo(path).completeBaseName(), path, progress);
     if (!written.saved) {
-        printError(qqf::texts::extract::NotSavedHead % QDir::toNativeSeparators(path)
-                   % qqf::texts::extract::NotSavedMiddle % written.reason);
+        printError(
+                qqf::texts::extract::NotSaved.arg(QDir::toNativeSeparators(path), written.reason));
         return NotWritten;
     }
     return printPath(path);

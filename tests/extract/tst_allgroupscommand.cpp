@@ -337,6 +337,15 @@ void TestAllGroupsCommand::summary_data()
                              u"同事：1 位好友，已保存到“同事.xls”。"_s }
             << QStringList { u"同事.xls"_s, u"家人.xls"_s };
 
+    // A name that looks like a placeholder is shown as it is, wherever it
+    // stands in the line.
+    QTest::newRow("placeholders in the names")
+            << QList<Group> { rowsGroup(u"a%1b%2"_s, { u"甲|1@qq.com"_s, u"%2|%1@example.com"_s }) }
+            << u"提取完毕！共 1 个分组，保存了 1 个文件"_s + folder
+            << QStringList { u"a%1b%2：1 位好友，已保存到“a%1b%2.xls”。"
+                             u"另有 1 位好友没有QQ号码的邮箱，未提取：%2。"_s }
+            << QStringList { u"a%1b%2.xls"_s };
+
     QTest::newRow("nothing saved")
             << QList<Group> { textGroup(u"黑名单"_s, {}) } << u"没有保存任何文件。"_s
             << QStringList { u"黑名单：没有好友，未保存。"_s } << QStringList();

@@ -728,6 +728,7 @@ void TestExtractionCommand::emptyGroupMessageShowsNameShort_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::newRow("short") << u"黑名单"_s << u"分组“黑名单”没有好友，未保存。"_s;
+    QTest::newRow("placeholders in the name") << u"a%1b%2"_s << u"分组“a%1b%2”没有好友，未保存。"_s;
     QTest::newRow("200 characters")
             << QString(200, u'a') << u"分组“"_s + QString(200, u'a') + u"”没有好友，未保存。"_s;
     QTest::newRow("201 characters")
