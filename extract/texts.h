@@ -16,6 +16,13 @@ inline constexpr QStringView GroupNameCut = u")";
 inline constexpr QStringView FocusHintMarker = u"全部";
 inline constexpr QStringView CheckboxHintMarker = u"写信添加到通讯录";
 inline constexpr QStringView MailSuffix = QQFRIENDS_MAIL_SUFFIX;
+// The copied list's column headers, with or without the arrow of the column
+// the list is not sorted by; the group panel's first entry, "全部(12)".
+inline constexpr QStringView ColumnHeadersPattern = u"^姓名↓?邮箱↓?$";
+inline constexpr QStringView AllEntryPattern = u"^全部\\(\\d+\\)$";
+// The count after a group's name: "同学(3)", "同学（3）", "同学 共3人", "同学 3位".
+inline constexpr QStringView GroupCountPattern =
+        u"\\s*(?:[(（]\\s*\\d+\\s*[)）]|共?\\s*\\d+\\s*[人位])$";
 // What a list drawn by the page shows for a friend without a name.
 inline constexpr QStringView NoNameShown = u"(无姓名)";
 
@@ -145,5 +152,33 @@ inline constexpr QStringView GroupNotRead = u"已取消，未读取。";
 // Output.
 inline constexpr QStringView FriendsFolderName = u"QQ好友";
 inline constexpr QStringView FriendListExtension = u".xls";
+// The kinds of file, as the menu and the dialogs name them.
+inline constexpr QStringView XlsCaption = u"文本表格 (.xls)";
+inline constexpr QStringView XlsxCaption = u"Excel 工作簿 (.xlsx)";
+inline constexpr QStringView VcfCaption = u"vCard 联系人 (.vcf)";
 
 } // namespace qqf::texts::extract
+
+// What reading a saved page text says when the text can't be taken.
+namespace qqf::texts::pagetext {
+
+// %1 a size in bytes below a MiB.
+inline constexpr QStringView Bytes = u"%1 字节";
+// %1 the reason.
+inline constexpr QStringView ReadFailed = u"读取输入时出错：%1";
+// %1 the limit, twice.
+inline constexpr QStringView OverLimit =
+        u"输入超过了 %1 的上限：页面文本最多 %2，没有读完，也没有写入任何文件。";
+inline constexpr QStringView Utf32 =
+        u"输入是 UTF-32 编码（有 UTF-32 的字节序标记），无法读取：请存为 UTF-8 或 UTF-16。";
+inline constexpr QStringView NotUtf16 = u"输入不是有效的 UTF-16 文本。";
+inline constexpr QStringView NotUtf8 =
+        u"输入不是有效的 UTF-8 文本：需要 UTF-8 编码（可带字节序标记），或带字节序标记的 UTF-16 编码。";
+inline constexpr QStringView CutUtf16 =
+        u"输入在一个 UTF-16 字符的中间结束（字节数是奇数），可能不完整。";
+inline constexpr QStringView CutUtf8 = u"输入在一个 UTF-8 字符的中间结束，可能不完整。";
+// %1 the place of the unit.
+inline constexpr QStringView LoneSurrogate =
+        u"输入中第 %1 个 UTF-16 单元是不成对的代理项，不是有效的 UTF-16 文本。";
+
+} // namespace qqf::texts::pagetext

@@ -168,7 +168,9 @@ private:
         if (!quoteSheetName(worksheet, sheet.name))
             return describe(LXW_ERROR_MEMORY_MALLOC_FAILED);
 
-        static const QString Headers[] = { u"昵称"_s, u"QQ号码"_s, u"邮箱"_s };
+        static const QString Headers[] = { texts::workbook::NicknameHeader.toString(),
+                                           texts::workbook::NumberHeader.toString(),
+                                           texts::workbook::AddressHeader.toString() };
         const std::vector<Friend> &friends = *sheet.friends;
         int widths[3];
         for (int column = 0; column < 3; ++column)
