@@ -126,7 +126,7 @@ void CardDavExportCommand::run(SaveFormat format, const QString &friendsFolder)
         const std::unique_ptr<CardDavSource> source = m_makeSource();
         QtEventPump events;
         result = ExportContacts(*source, account, watcher, friendsFolder, dialog.format(),
-                                systemAnsiCodec(), events);
+                                SystemAnsiCodec(), events);
     }
     account.code.fill(u'\0');
     m_messages.show(result.message + notKept, texts::carddav::Title.toString());

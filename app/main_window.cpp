@@ -236,14 +236,14 @@ void Form1::createControls()
     WebBrowser1->setEvents(m_browserEvents.get());
     m_extraction = std::make_unique<ExtractionCommand>(
             ExtractionHost { *WebBrowser1, *m_statusPanel, *m_progress, *m_clipboard, *m_messages,
-                             *m_events, systemAnsiCodec(), *Text6, *Text5 });
+                             *m_events, SystemAnsiCodec(), *Text6, *Text5 });
     // The browser hands over a big group's text in well under a second, but on
     // a busy machine it has taken more than two; the wait ends when it arrives.
     m_extraction->setClipboardTimeout(std::chrono::seconds(8));
     m_groupProgress = std::make_unique<GroupProgressDialog>(this);
     m_allGroups = std::make_unique<AllGroupsCommand>(
             ExtractionHost { *WebBrowser1, *m_statusPanel, *m_progress, *m_clipboard, *m_messages,
-                             *m_events, systemAnsiCodec(), *Text6, *Text5 },
+                             *m_events, SystemAnsiCodec(), *Text6, *Text5 },
             *m_groupProgress);
     m_allGroups->setClipboardTimeout(std::chrono::seconds(8));
     // Esc calls step two off while it reads a list that takes its time.

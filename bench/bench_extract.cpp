@@ -37,7 +37,7 @@ void parseAndWrite(benchmark::State &state)
     for (auto _ : state) {
         const qqf::FriendList list = qqf::ParseFriendList(page, {});
         const qqf::WriteResult result =
-                qqf::WriteFriendList(list, path, qqf::systemAnsiCodec(), events);
+                qqf::WriteFriendList(list, path, qqf::SystemAnsiCodec(), events);
         if (!result.saved)
             state.SkipWithError("the file was not written");
     }

@@ -83,7 +83,7 @@ HeadlessGroup ReadHeadlessGroup(QString pageText)
     PlainTextBox groupHeading;
     PlainTextBox groupName;
     const ExtractionHost host { browser, statusBar,         progressBar,  clipboard, messages,
-                                events,  systemAnsiCodec(), groupHeading, groupName };
+                                events,  SystemAnsiCodec(), groupHeading, groupName };
     HeadlessGroup read;
     ListOnPage found = ReadListOnPage(host, std::chrono::milliseconds(0), {});
     if (!found.group) {
@@ -118,7 +118,7 @@ ExtractionResult RunHeadlessExtraction(QString pageText, const QString &folder, 
     PlainTextBox groupHeading;
     PlainTextBox groupName;
     ExtractionCommand command({ browser, statusBar, progressBar, clipboard, messages, events,
-                                systemAnsiCodec(), groupHeading, groupName });
+                                SystemAnsiCodec(), groupHeading, groupName });
     command.setFriendsFolder(folder);
     command.setSaveFormat(format);
     return command.run();

@@ -33,7 +33,8 @@ inline constexpr QStringView DownloadInterrupted = u"下载中断";
 
 // A download's news in the status bar: %1 the file's name.
 inline constexpr QStringView SaveFileTitle = u"保存文件";
-inline constexpr QStringView DownloadWhileAsking = u"没有下载“%1”：另一个下载正在等待选择保存位置。";
+inline constexpr QStringView DownloadWhileAsking =
+        u"没有下载“%1”：另一个下载正在等待选择保存位置。";
 inline constexpr QStringView DownloadWithoutClick = u"没有下载“%1”：网页未经点击就开始了下载。";
 inline constexpr QStringView DownloadNoTarget = u"没有下载“%1”：未选择保存位置。";
 // %2 the folder.
@@ -69,10 +70,11 @@ inline constexpr QStringView CertificateRefusalPage =
 <p>可能有人在冒充这个网站。请稍后再试，或换一个网络。</p></body></html>)";
 
 // The Windows build without a web view, in the view's place.
-inline constexpr QStringView NoViewNotice = u"此版本的程序没有网页视图，QQ邮箱的页面在这里还不能显示，"
-                                            u"也就不能提取好友。\n\n"
-                                            u"完整的程序（带网页视图）需用 Visual Studio 2022 和 Qt 6.8 "
-                                            u"或更高版本（含 Qt WebEngine）构建，步骤见源代码中的 "
-                                            u"docs/windows-build.md。";
+inline constexpr QStringView NoViewNotice =
+        u"此版本的程序没有网页视图，QQ邮箱的页面在这里还不能显示，"
+        u"也就不能提取好友。\n\n"
+        u"完整的程序（带网页视图）需用 Visual Studio 2022 和 Qt 6.8 "
+        u"或更高版本（含 Qt WebEngine）构建，步骤见源代码中的 "
+        u"docs/windows-build.md。";
 
 } // namespace qqf::texts::platform

@@ -214,7 +214,7 @@ QString wrapped(QStringView text, qsizetype indent, qsizetype width = 79)
     return out.replace(QChar::Nbsp, u' ');
 }
 
-QString Usage()
+QString usage()
 {
     // Two lines a form, to fit a terminal of 80 columns.
     const QString head = texts::cli::Usage % ProgramName;
@@ -314,7 +314,7 @@ CommandLine ParseCommandLine(const QList<Argument> &arguments)
 
 QString HelpText()
 {
-    QString help = Usage() % u"\n\n"_s % wrapped(texts::cli::HelpSummary, 0) % u"\n\n"_s
+    QString help = usage() % u"\n\n"_s % wrapped(texts::cli::HelpSummary, 0) % u"\n\n"_s
             % wrapped(texts::cli::HelpFiles, 0) % u"\n\n"_s % wrapped(texts::cli::HelpPages, 0)
             % u"\n\n"_s % texts::cli::HelpOptions % u'\n';
     for (const Option &option : Options) {
@@ -351,7 +351,7 @@ QString OneFileName(const QString &name, SaveFormat format)
 
 QString UsageHint()
 {
-    return Usage() % texts::cli::HelpHint.arg(ProgramName);
+    return usage() % texts::cli::HelpHint.arg(ProgramName);
 }
 
 QString ErrorText(QStringView message)

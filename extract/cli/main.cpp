@@ -174,7 +174,7 @@ int exportCardDav(const CommandLine &line, const QString &folder)
     QuietWatcher watcher;
     qqf::NoEventPump events;
     const qqf::CardDavExportResult result = qqf::ExportContacts(
-            client, account, watcher, folder, line.format, qqf::systemAnsiCodec(), events);
+            client, account, watcher, folder, line.format, qqf::SystemAnsiCodec(), events);
     account.code.fill(u'\0');
     if (result.outcome == qqf::CardDavExportResult::Outcome::Failed
         || result.outcome == qqf::CardDavExportResult::Outcome::Cancelled) {

@@ -203,13 +203,13 @@ void BrowserSession::onDownloadRequested(QWebEngineDownloadRequest *download)
     }
     // A name the user made too long fails with Qt WebEngine's most general
     // reason; this one says what to change.
-    if (!downloadNameFits(target.fileName())) {
+    if (!DownloadNameFits(target.fileName())) {
         download->cancel();
         Q_EMIT downloadStatus(
                 page,
                 texts::platform::DownloadFailed.arg(
                         target.fileName(),
-                        downloadFailureReason(QWebEngineDownloadRequest::FileNameTooLong)));
+                        DownloadFailureReason(QWebEngineDownloadRequest::FileNameTooLong)));
         return;
     }
     download->setDownloadDirectory(target.absolutePath());
@@ -249,7 +249,7 @@ void BrowserSession::follow(QWebEngineDownloadRequest *download)
             [[fallthrough]];
         case QWebEngineDownloadRequest::DownloadInterrupted:
             text = texts::platform::DownloadFailed.arg(
-                    name, downloadFailureReason(download->interruptReason()));
+                    name, DownloadFailureReason(download->interruptReason()));
             break;
         }
         Q_EMIT downloadStatus(page, text);

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace qqf {
 
-QString downloadFailureReason(QWebEngineDownloadRequest::DownloadInterruptReason reason)
+QString DownloadFailureReason(QWebEngineDownloadRequest::DownloadInterruptReason reason)
 {
     using Request = QWebEngineDownloadRequest;
     switch (reason) {

@@ -578,7 +578,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     // Every host name leads to the stand-in.
     qqf::test::StandInHostArguments arguments(argc, argv);
     QApplication app(arguments.count(), arguments.values());

@@ -424,7 +424,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     qqf::test::StandInHostArguments arguments(argc, argv);
     QApplication app(arguments.count(), arguments.values());
     app.setQuitOnLastWindowClosed(false);

@@ -628,7 +628,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     qputenv("QT_QPA_PLATFORM", "xcb");
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     TstEndToEnd test;

@@ -368,7 +368,7 @@ int main(int argc, char *argv[])
     // service's batches, and a short one for as long as the reader waits.
     if (qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", "840000");
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     // Every host name leads to the stand-in.
     qqf::test::StandInHostArguments arguments(argc, argv);
     QApplication app(arguments.count(), arguments.values());
