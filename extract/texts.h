@@ -166,7 +166,7 @@ namespace qqf::texts::pagetext {
 inline constexpr QStringView Bytes = u"%1 字节";
 // %1 the reason.
 inline constexpr QStringView ReadFailed = u"读取输入时出错：%1";
-// %1 the limit, twice.
+// %1 and %2 the limit.
 inline constexpr QStringView OverLimit =
         u"输入超过了 %1 的上限：页面文本最多 %2，没有读完，也没有写入任何文件。";
 inline constexpr QStringView Utf32 =
