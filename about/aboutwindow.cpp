@@ -146,15 +146,15 @@ void frmAbout::createControls()
 
 void frmAbout::load()
 {
-    setWindowTitle(texts::about::AboutCaptionPrefix % program::Title);
-    lblVersion->setText(texts::about::AboutVersionPrefix % program::Version);
-    lblTitle->setText(texts::about::AboutTitlePrefix % program::Title);
+    setWindowTitle(texts::about::AboutCaption.arg(program::Title));
+    lblVersion->setText(texts::about::AboutVersion.arg(program::Version));
+    lblTitle->setText(texts::about::AboutTitle.arg(program::Title));
     // The Chromium version is what tells how old the engine is; with Qt
     // WebEngine's beside it the line runs past the window, so that one waits
     // in the tooltip.
 #if QQFRIENDS_WEB_VIEW
-    const QString engine = texts::about::AboutEnginePrefix
-            % QLatin1StringView(qWebEngineChromiumVersion());
+    const QString engine =
+            texts::about::AboutEngine.arg(QLatin1StringView(qWebEngineChromiumVersion()));
     lblEngine->setText(engine);
     lblEngine->setToolTip(engine % u" (Qt WebEngine "_s % QLatin1StringView(qWebEngineVersion())
                           % u')');

@@ -54,9 +54,8 @@ public:
     void readingCards(qsizetype cards, const QString &book) override
     {
         if (m_dialog)
-            m_dialog->setLabelText(texts::carddav::Reading % u'\n' % texts::carddav::ReadHead
-                                   % QString::number(cards) % texts::carddav::ReadMiddle % book
-                                   % texts::carddav::ReadTail);
+            m_dialog->setLabelText(texts::carddav::Reading % u'\n'
+                                   % texts::carddav::ReadCount.arg(QString::number(cards), book));
     }
     bool cancelled() const override { return !m_dialog || m_dialog->wasCanceled(); }
 
@@ -113,7 +112,7 @@ void CardDavExportCommand::run(SaveFormat format, const QString &friendsFolder)
         QString reason;
         kept = m_secrets.write(secretKey(dialog.server(), dialog.user()), account.code, &reason);
         if (!kept)
-            notKept = texts::carddav::CodeNotKept % reason;
+            notKept = texts::carddav::CodeNotKept.arg(reason);
     }
     if (settings) {
         settings->setValue(RememberedKey, kept);
@@ -127,7 +126,7 @@ void CardDavExportCommand::run(SaveFormat format, const QString &friendsFolder)
         const std::unique_ptr<CardDavSource> source = m_makeSource();
         QtEventPump events;
         result = ExportContacts(*source, account, watcher, friendsFolder, dialog.format(),
-                                systemAnsiCodec(), &events);
+                                SystemAnsiCodec(), &events);
     }
     account.code.fill(u'\0');
     m_messages.show(result.message + notKept, texts::carddav::Title.toString());

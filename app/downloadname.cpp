@@ -23,11 +23,11 @@ QString DownloadFileName(QStringView suggested)
     QString stem = SafeFileName(hasExtension ? suggested.first(dot) : suggested);
     const QString extension = hasExtension ? u'.' + SafeFileName(suggested.sliced(dot + 1))
                                            : QString();
-    if (downloadNameFits(stem + extension))
+    if (DownloadNameFits(stem + extension))
         return stem + extension;
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, stem);
     characters.toEnd();
-    while (!stem.isEmpty() && !downloadNameFits(stem + extension))
+    while (!stem.isEmpty() && !DownloadNameFits(stem + extension))
         stem.truncate(qMax<qsizetype>(characters.toPreviousBoundary(), 0));
     return stem + extension;
 }

@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
         showInformation(argc, argv);
 
 #if QQFRIENDS_WEB_VIEW
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"qqfriends"_s);

@@ -237,7 +237,7 @@ void Form1::createControls()
     // Step two and 提取全部分组 read the same page and report in the same controls.
     const ExtractionHost host { *WebBrowser1,      *m_statusPanel, *m_progress,
                                 *m_clipboard,      *m_messages,    *m_events,
-                                systemAnsiCodec(), *Text6,         *Text5 };
+                                SystemAnsiCodec(), *Text6,         *Text5 };
     m_extraction = std::make_unique<ExtractionCommand>(host);
     // The browser hands over a big group's text in well under a second, but on
     // a busy machine it has taken more than two; the wait ends when it arrives.

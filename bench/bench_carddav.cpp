@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
     const qqf::CardDavExportResult result = qqf::ExportContacts(
             client, { QUrl(args[1]), args[2], qEnvironmentVariable("QQFRIENDS_CARDDAV_CODE") },
             watcher, args[4], qqf::SaveFormatFromKey(args[5]).value_or(qqf::SaveFormat::Xlsx),
-            qqf::systemAnsiCodec(), nullptr);
+            qqf::SystemAnsiCodec(), nullptr);
     if (result.outcome != qqf::CardDavExportResult::Outcome::Saved) {
         std::fprintf(stderr, "%s\n", qPrintable(result.message));
         return 1;

@@ -38,7 +38,7 @@ void parseAndWrite(benchmark::State &state)
     for (auto _ : state) {
         const qqf::FriendList list = qqf::ParseFriendList(page, {});
         const qqf::WriteResult result =
-                qqf::WriteFriendList(list, path, qqf::systemAnsiCodec(), progress.events());
+                qqf::WriteFriendList(list, path, qqf::SystemAnsiCodec(), progress.events());
         if (!result.saved)
             state.SkipWithError("the file was not written");
     }

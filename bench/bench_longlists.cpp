@@ -62,7 +62,7 @@ constexpr int FetchMs = 500;
 
 int main(int argc, char *argv[])
 {
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     qqf::test::StandInHostArguments arguments(argc, argv);
     QApplication app(arguments.count(), arguments.values());
     const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;

@@ -66,7 +66,7 @@ int main(int argc, char *argv[])
     const qqf::WriteResult written = qqf::WriteFriendList(
             list,
             QDir(args.at(2)).filePath(list.groupName.value_or(QString()) + QStringLiteral(".xls")),
-            qqf::systemAnsiCodec(), events);
+            qqf::SystemAnsiCodec(), events);
     const qint64 ms = timer.elapsed();
     if (!written.saved) {
         std::fprintf(stderr, "bench_passes: %s\n", qPrintable(written.reason));

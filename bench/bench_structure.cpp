@@ -138,7 +138,7 @@ double structureMs(qqf::WebEngineBrowser &browser, size_t &friends, int &told, b
 
 int main(int argc, char *argv[])
 {
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
     const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
 

@@ -13,7 +13,7 @@
 
 int main(int argc, char *argv[])
 {
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 2)

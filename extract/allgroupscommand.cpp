@@ -232,8 +232,7 @@ QString GroupFiles::summaryText(const AllGroupsResult &result) const
     const qsizetype groups = result.groups.size();
     const qsizetype saved = count(result.groups, GroupOutcome::Saved);
     const qsizetype notRead = count(result.groups, GroupOutcome::NotRead);
-    const QString folder = t::SummaryFolderHead % QDir::toNativeSeparators(m_friendsFolder)
-            % t::SummaryFolderTail;
+    const QString folder = QDir::toNativeSeparators(m_friendsFolder);
     const bool oneFile = WritesOneFile(m_format);
     const bool oneFileFailed = oneFile
             && std::any_of(result.groups.cbegin(), result.groups.cend(), [](const GroupReport &g) {
@@ -246,42 +245,39 @@ QString GroupFiles::summaryText(const AllGroupsResult &result) const
             std::count_if(result.groups.cbegin(), result.groups.cend(), [](const GroupReport &g) {
                 return g.outcome == GroupOutcome::Saved && g.rows < g.panelCount;
             });
-    const QString doneHead = shortGroups == 0
-            ? t::SummaryDoneHead.toString()
-            : t::SummaryShortHead % QString::number(shortGroups) % t::SummaryShortTail;
+    const QString doneHead = shortGroups == 0 ? t::SummaryDone.toString()
+                                              : t::SummaryShort.arg(QString::number(shortGroups));
 
     QString text;
     if (oneFileFailed) {
-        text = t::SummaryOneFileFailedHead
-                % QDir::toNativeSeparators(QDir(m_friendsFolder).filePath(m_oneFileName))
-                % t::NotSavedMiddle;
         const auto failed = std::find_if(
                 result.groups.cbegin(), result.groups.cend(),
                 [](const GroupReport &g) { return g.outcome == GroupOutcome::NotSaved; });
-        text += failed->reason;
+        text = t::SummaryOneFileFailed.arg(
+                QDir::toNativeSeparators(QDir(m_friendsFolder).filePath(m_oneFileName)),
+                failed->reason);
     } else if (result.outcome == AllGroupsResult::Outcome::Cancelled) {
-        text = t::SummaryCancelledHead % QString::number(saved);
-        text += oneFile && saved > 0
-                ? t::SummaryCancelledInFileHead % m_oneFileName % t::SummaryCancelledInFileTail
-                : t::SummaryCancelledMiddle.toString();
-        text += QString::number(notRead) % t::SummaryCancelledTail;
+        text = oneFile && saved > 0
+                ? t::SummaryCancelledInFile.arg(QString::number(saved), m_oneFileName,
+                                                QString::number(notRead))
+                : t::SummaryCancelled.arg(QString::number(saved), QString::number(notRead));
         if (saved > 0)
-            text += t::SummaryCancelledFolderHead % QDir::toNativeSeparators(m_friendsFolder)
-                    % t::SummaryFolderTail;
+            text += t::SummaryCancelledFolder.arg(folder);
         const QString complete = oneFileName(true);
         if (oneFile && saved > 0 && QFileInfo::exists(QDir(m_friendsFolder).filePath(complete)))
-            text += t::SummaryCompleteKeptHead % complete % t::SummaryCompleteKeptTail;
+            text += t::SummaryCompleteKept.arg(complete);
     } else if (saved == 0) {
         text = t::SummaryNothingSaved.toString();
     } else if (oneFile) {
-        text = doneHead % QString::number(groups) % t::SummaryOneFileMiddle % QString::number(saved)
-                % t::SummaryOneFileHead % m_oneFileName % t::SummaryOneFileTail % folder;
+        text = doneHead
+                % t::SummaryOneFile.arg(QString::number(groups), QString::number(saved),
+                                        m_oneFileName, folder);
     } else {
-        text = doneHead % QString::number(groups) % t::SummaryFilesMiddle % QString::number(saved)
-                % t::SummaryFilesTail % folder;
+        text = doneHead
+                % t::SummaryFiles.arg(QString::number(groups), QString::number(saved), folder);
     }
     for (const GroupReport &report : result.groups)
-        text += t::GroupLineHead % report.panelName % t::GroupLineColon % groupLine(report);
+        text += t::GroupLine.arg(report.panelName, groupLine(report));
     return text;
 }
 
@@ -291,27 +287,26 @@ QString GroupFiles::groupLine(const GroupReport &report) const
     QString line;
     switch (report.outcome) {
     case GroupOutcome::Saved:
-        line = QString::number(report.friends) % t::GroupSavedHead % report.fileName;
-        if (!report.sheet.isEmpty())
-            line += t::GroupSheetMiddle % report.sheet;
-        line += t::GroupSavedTail;
+        line = report.sheet.isEmpty()
+                ? t::GroupSaved.arg(QString::number(report.friends), report.fileName)
+                : t::GroupSavedInSheet.arg(QString::number(report.friends), report.fileName,
+                                           report.sheet);
         break;
     case GroupOutcome::NotSaved:
         // The one file's reason is the summary's first line.
         if (WritesOneFile(m_format))
-            return QString::number(report.friends) % t::GroupNotSavedHead % report.fileName
-                    % t::GroupNotSavedTail;
-        return QString::number(report.friends) % t::GroupNotSavedHead % report.fileName
-                % t::GroupNotSavedMiddle % report.reason;
+            return t::GroupNotSavedInFile.arg(QString::number(report.friends), report.fileName);
+        return t::GroupNotSaved.arg(QString::number(report.friends), report.fileName,
+                                    report.reason);
     case GroupOutcome::Empty:
         return t::GroupEmpty.toString();
     case GroupOutcome::NoList:
-        return t::GroupNoListHead % QString::number(report.panelCount) % t::GroupNoListTail;
+        return t::GroupNoList.arg(QString::number(report.panelCount));
     case GroupOutcome::NoQqAddress:
-        return QString::number(report.rows) % t::GroupNoQqAddress;
+        return t::GroupNoQqAddress.arg(QString::number(report.rows));
     case GroupOutcome::TimedOut: {
         const auto seconds = std::chrono::ceil<std::chrono::seconds>(m_groupTimeout).count();
-        return t::GroupTimedOutHead % QString::number(seconds) % t::GroupTimedOutTail;
+        return t::GroupTimedOut.arg(QString::number(seconds));
     }
     case GroupOutcome::Gone:
         return t::GroupGone.toString();
@@ -321,14 +316,13 @@ QString GroupFiles::groupLine(const GroupReport &report) const
         return t::GroupNotRead.toString();
     }
     if (!report.withoutQqAddress.isEmpty())
-        line += t::GroupLeftOutHead % LeftOutText(report.withoutQqAddress) % u'。';
+        line += t::GroupLeftOut.arg(LeftOutText(report.withoutQqAddress));
     if (!report.addressNotShown.isEmpty())
-        line += t::GroupLeftOutHead % NotShownText(report.addressNotShown) % u'。';
+        line += t::GroupLeftOut.arg(NotShownText(report.addressNotShown));
     if (!report.complete)
         line += t::GroupIncomplete;
     if (report.rows != report.panelCount)
-        line += t::GroupCountHead % QString::number(report.panelCount) % t::GroupCountMiddle
-                % QString::number(report.rows) % t::GroupCountTail;
+        line += t::GroupCount.arg(QString::number(report.panelCount), QString::number(report.rows));
     return line;
 }
 

@@ -185,27 +185,25 @@ QString CardDavFailureText(const CardDavReading &reading, std::chrono::milliseco
     case F::NotCardDav:
         return t::NotCardDav.toString();
     case F::TimedOut:
-        return t::TimedOutHead
-                % (reading.detail.isEmpty()
-                           ? QString::number(std::chrono::ceil<std::chrono::seconds>(stall).count())
-                           : reading.detail)
-                % t::TimedOutTail;
+        return t::TimedOut.arg(reading.detail.isEmpty() ? QString::number(
+                                       std::chrono::ceil<std::chrono::seconds>(stall).count())
+                                                        : reading.detail);
     case F::Refused:
         return t::Refused.toString();
     case F::HostNotFound:
         return t::HostNotFound.toString();
     case F::Certificate:
-        return t::CertificateHead % reading.detail;
+        return t::Certificate.arg(reading.detail);
     case F::Unencrypted:
         return t::Unencrypted.toString();
     case F::OtherHost:
-        return t::OtherHostHead % reading.detail % t::OtherHostTail;
+        return t::OtherHost.arg(reading.detail);
     case F::TooLarge:
         return t::TooLarge.toString();
     case F::TooManyCards:
         return t::TooManyCards.toString();
     case F::Network:
-        return t::NetworkHead % reading.detail;
+        return t::Network.arg(reading.detail);
     }
     return {};
 }
@@ -228,9 +226,9 @@ CardDavExportResult ExportContacts(CardDavSource &source, const CardDavAccount &
     }
 
     const ContactGroups contactGroups = GroupContacts(std::move(reading.books));
-    const QString malformed = contactGroups.malformed > 0 ? texts::carddav::MalformedHead
-                    % QString::number(contactGroups.malformed) % texts::carddav::MalformedTail
-                                                          : QString();
+    const QString malformed = contactGroups.malformed > 0
+            ? texts::carddav::Malformed.arg(QString::number(contactGroups.malformed))
+            : QString();
     if (contactGroups.groups.isEmpty()) {
         result.outcome = CardDavExportResult::Outcome::NothingSaved;
         result.message = texts::carddav::NoContacts % malformed;

@@ -18,17 +18,15 @@ using namespace Qt::Literals::StringLiterals;
 
 QString ExtractionCommand::completionMessage(const QString &groupFileName, const QString &folder)
 {
-    return texts::extract::CompletionHead % groupFileName % texts::extract::CompletionMiddle
-            % QDir::toNativeSeparators(folder) % texts::extract::CompletionTail;
+    return texts::extract::Completion.arg(groupFileName, QDir::toNativeSeparators(folder));
 }
 
 QString ExtractionCommand::shortReadMessage(const QString &groupFileName, const QString &folder,
                                             qsizetype read, int stated)
 {
     namespace t = texts::extract;
-    return t::ShortReadHead % QString::number(read) % t::ShortReadMiddle % QString::number(stated)
-            % t::ShortReadSaved % groupFileName % t::CompletionMiddle
-            % QDir::toNativeSeparators(folder) % t::ShortReadTail;
+    return t::ShortRead.arg(QString::number(read), QString::number(stated), groupFileName,
+                            QDir::toNativeSeparators(folder));
 }
 
 void ExtractionCommand::show(ExtractionResult &result, const QString &text, const QString &title)
@@ -126,13 +124,12 @@ ExtractionResult ExtractionCommand::save(const ListOnPage &found)
     }
     QString notes;
     if (!group.withoutQqAddress().isEmpty())
-        notes += texts::extract::NotQqAddressHead % LeftOutText(group.withoutQqAddress());
+        notes += texts::extract::LeftOutNotice.arg(LeftOutText(group.withoutQqAddress()));
     if (!group.addressNotShown().isEmpty())
-        notes += texts::extract::NotQqAddressHead % NotShownText(group.addressNotShown());
+        notes += texts::extract::LeftOutNotice.arg(NotShownText(group.addressNotShown()));
     // Short of the page's own count, the message says so in its first words.
     if (!group.complete() && !group.fewerThanStated())
-        notes += texts::extract::ReadingIncompleteHead % QString::number(group.friendCount())
-                % texts::extract::ReadingIncompleteTail;
+        notes += texts::extract::ReadingIncomplete.arg(QString::number(group.friendCount()));
     reportSaved(result, file, written, notes, &group);
     return result;
 }
@@ -144,8 +141,8 @@ void ExtractionCommand::reportSaved(ExtractionResult &result, const GroupFile &f
     if (!written.saved) {
         result.outcome = ExtractionOutcome::NotSaved;
         show(result,
-             texts::extract::NotSavedHead % QDir::toNativeSeparators(result.filePath)
-                     % texts::extract::NotSavedMiddle % written.reason);
+             texts::extract::NotSaved.arg(QDir::toNativeSeparators(result.filePath),
+                                          written.reason));
         return;
     }
 
@@ -159,9 +156,8 @@ void ExtractionCommand::reportSaved(ExtractionResult &result, const GroupFile &f
             ? shortReadMessage(shownName, m_friendsFolder, rows->rowCount(), rows->statedCount())
             : completionMessage(shownName, m_friendsFolder);
     if (written.replacedCharacters > 0)
-        completion += texts::extract::ReplacedCharactersHead
-                % QString::number(written.replacedCharacters)
-                % texts::extract::ReplacedCharactersTail;
+        completion +=
+                texts::extract::ReplacedCharacters.arg(QString::number(written.replacedCharacters));
     completion += notes;
     show(result, completion, texts::extract::CompletionTitle.toString());
     m_host.browser.stop();

@@ -1,5 +1,7 @@
 #include "framedlisttext.h"
 
+#include "extract/texts.h"
+
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -11,13 +13,13 @@ namespace {
 // hidden, and hidden text is not copied.
 bool isColumnHeaders(QStringView line)
 {
-    static const QRegularExpression headers(u"^姓名↓?邮箱↓?$"_s);
+    static const QRegularExpression headers(texts::extract::ColumnHeadersPattern.toString());
     return headers.match(line).hasMatch();
 }
 
 bool isAllEntry(QStringView line)
 {
-    static const QRegularExpression all(u"^全部\\(\\d+\\)$"_s);
+    static const QRegularExpression all(texts::extract::AllEntryPattern.toString());
     return all.match(line).hasMatch();
 }
 

@@ -13,25 +13,25 @@ constexpr qsizetype NamesShown = 10;
 
 namespace {
 
-QString countAndNames(const QStringList &names, QStringView what)
+QString countAndNames(const QStringList &names, QStringView text)
 {
-    QString text = QString::number(names.size()) % what % texts::extract::NamesHead
-            % names.first(std::min(names.size(), NamesShown)).join(texts::extract::NamesSeparator);
+    QString shown =
+            names.first(std::min(names.size(), NamesShown)).join(texts::extract::NamesSeparator);
     if (names.size() > NamesShown)
-        text += texts::extract::NamesMore;
-    return text;
+        shown = texts::extract::NamesMore.arg(shown);
+    return text.arg(QString::number(names.size()), shown);
 }
 
 } // namespace
 
 QString LeftOutText(const QStringList &names)
 {
-    return countAndNames(names, texts::extract::NotQqAddressTail);
+    return countAndNames(names, texts::extract::NotQqAddress);
 }
 
 QString NotShownText(const QStringList &names)
 {
-    return countAndNames(names, texts::extract::AddressNotShownTail);
+    return countAndNames(names, texts::extract::AddressNotShown);
 }
 
 GroupFriends::GroupFriends(FriendList list)

@@ -66,7 +66,7 @@ ExtractionResult NoListResult(bool groupPanel, QStringView pageText)
     // A page without a list, such as the inbox: what to open.
     return { ExtractionOutcome::NoList,
              {},
-             texts::extract::NoListHead % texts::extract::OpenGroupGuide };
+             texts::extract::NoList.arg(texts::extract::OpenGroupGuide) };
 }
 
 } // namespace
@@ -117,7 +117,7 @@ QString EmptyGroupMessage(const QString &groupName)
         cut = name.first(end) % u'…';
         name = cut;
     }
-    return texts::extract::EmptyGroupHead % name % texts::extract::EmptyGroupTail;
+    return texts::extract::EmptyGroup.arg(name);
 }
 
 } // namespace qqf

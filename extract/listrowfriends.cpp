@@ -78,8 +78,7 @@ std::vector<Friend> FriendViews(const std::vector<RowFriend> &friends)
 
 QString WithoutCount(QString name)
 {
-    static const QRegularExpression count(
-            u"\\s*(?:[(（]\\s*\\d+\\s*[)）]|共?\\s*\\d+\\s*[人位])$"_s);
+    static const QRegularExpression count(texts::extract::GroupCountPattern.toString());
     name = name.trimmed();
     name.remove(count);
     return name;

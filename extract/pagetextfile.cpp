@@ -1,5 +1,6 @@
 #include "pagetextfile.h"
 
+#include "extract/texts.h"
 #include "platform/memoryhint.h"
 
 #include <QBuffer>
@@ -46,7 +47,7 @@ QString limitText(qint64 limit)
         return QString::number(limit >> 30) % u" GiB"_s;
     if (limit % (qint64(1) << 20) == 0)
         return QString::number(limit >> 20) % u" MiB"_s;
-    return QString::number(limit) % u" 字节"_s;
+    return texts::pagetext::Bytes.arg(QString::number(limit));
 }
 
 // Appends decoded blocks to one text, grown as it fills: by the decoder's
@@ -103,11 +104,10 @@ PageText ReadPageText(QIODevice &input, qint64 limit)
         return got;
     };
     auto readFailure = [&input]() -> QString {
-        return u"读取输入时出错："_s % input.errorString();
+        return texts::pagetext::ReadFailed.arg(input.errorString());
     };
     auto overLimit = [limit]() -> QString {
-        return u"输入超过了 "_s % limitText(limit) % u" 的上限：页面文本最多 "_s % limitText(limit)
-                % u"，没有读完，也没有写入任何文件。"_s;
+        return texts::pagetext::OverLimit.arg(limitText(limit), limitText(limit));
     };
 
     // The first bytes, enough to tell a byte-order mark.
@@ -125,18 +125,13 @@ PageText ReadPageText(QIODevice &input, qint64 limit)
             QStringConverter::encodingForData(QByteArrayView(block.constData(), filled))
                     .value_or(QStringConverter::Utf8);
     if (encoding == QStringConverter::Utf32LE || encoding == QStringConverter::Utf32BE) {
-        return {
-            {},
-            u"输入是 UTF-32 编码（有 UTF-32 的字节序标记），无法读取：请存为 UTF-8 或 UTF-16。"_s
-        };
+        return { {}, texts::pagetext::Utf32.toString() };
     }
     TextBuilder text(encoding, expected);
     QByteArrayView bytes(block.constData(), filled);
     const bool utf16 = encoding != QStringConverter::Utf8;
     auto notText = [utf16]() -> QString {
-        return utf16
-                ? u"输入不是有效的 UTF-16 文本。"_s
-                : u"输入不是有效的 UTF-8 文本：需要 UTF-8 编码（可带字节序标记），或带字节序标记的 UTF-16 编码。"_s;
+        return utf16 ? texts::pagetext::NotUtf16.toString() : texts::pagetext::NotUtf8.toString();
     };
     for (;;) {
         if (total > limit)
@@ -155,16 +150,14 @@ PageText ReadPageText(QIODevice &input, qint64 limit)
 
     if (text.decoder().holdsPartialCharacter()) {
         return { {},
-                 utf16 ? u"输入在一个 UTF-16 字符的中间结束（字节数是奇数），可能不完整。"_s
-                       : u"输入在一个 UTF-8 字符的中间结束，可能不完整。"_s };
+                 utf16 ? texts::pagetext::CutUtf16.toString()
+                       : texts::pagetext::CutUtf8.toString() };
     }
     QString decoded = text.take();
     if (utf16) {
         // Qt passes UTF-16 code units through as they are.
         if (const qsizetype at = firstLoneSurrogate(decoded)) {
-            return { {},
-                     u"输入中第 "_s % QString::number(at)
-                             % u" 个 UTF-16 单元是不成对的代理项，不是有效的 UTF-16 文本。"_s };
+            return { {}, texts::pagetext::LoneSurrogate.arg(QString::number(at)) };
         }
     }
     return { std::move(decoded), {} };

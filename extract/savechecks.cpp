@@ -15,8 +15,8 @@ QString FolderProblem(const QFileInfo &target)
         return {};
     const QString name = QDir::toNativeSeparators(folder.absoluteFilePath());
     if (folder.exists())
-        return texts::save::NotAFolderHead % name % texts::save::NotAFolderTail;
-    return texts::save::FolderMissingHead % name % texts::save::FolderMissingTail;
+        return texts::save::NotAFolder.arg(name);
+    return texts::save::FolderMissing.arg(name);
 }
 
 QString SaveOpenFailure(const QFileInfo &target)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "extract/savetexts.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -7,49 +9,6 @@ class QFileDevice;
 class QFileInfo;
 
 namespace qqf {
-
-// What every save of a list (text table, workbook, cards) tells the user when
-// it fails, and the checks behind it; one place, so the formats say the same.
-namespace texts::save {
-inline constexpr QStringView WriteFailure = u"写入文件时出错，磁盘可能已满。";
-inline constexpr QStringView ReplaceFailure =
-        u"无法替换原有的文件，它可能正被其他程序（如 Excel）打开。";
-inline constexpr QStringView ReadOnlyFile = u"无法替换原有的文件：它是只读的。";
-inline constexpr QStringView FolderTaken = u"无法替换原有的文件：已有一个同名的文件夹。";
-inline constexpr QStringView FolderNotWritable = u"无法在这个文件夹中创建文件。";
-inline constexpr QStringView Symlink =
-        u"同名的文件是一个符号链接，为免写到链接所指的别处，没有写入。请删除或改名这个链接后再试。";
-// "文件夹“<folder>”不存在。"
-inline constexpr QStringView FolderMissingHead = u"文件夹“";
-inline constexpr QStringView FolderMissingTail = u"”不存在。";
-// "“<folder>”不是文件夹，而是一个文件。"
-inline constexpr QStringView NotAFolderHead = u"“";
-inline constexpr QStringView NotAFolderTail = u"”不是文件夹，而是一个文件。";
-// The workbook is made in the temporary folder before it takes its place:
-// "在临时文件夹“<folder>”中写入时出错，磁盘可能已满。"
-inline constexpr QStringView TemporaryFolderHead = u"在临时文件夹“";
-inline constexpr QStringView TemporaryFolderTail = u"”中写入时出错，磁盘可能已满。";
-// "这个分组有 <n> 位好友，超过了 Excel 工作表的上限（<max> 行）。…"
-inline constexpr QStringView TooManyRowsHead = u"这个分组有 ";
-inline constexpr QStringView TooManyRowsMiddle = u" 位好友，超过了 Excel 工作表的上限（";
-inline constexpr QStringView TooManyRowsTail =
-        u" 行）。请改用“文本表格 (.xls)”或“vCard 联系人 (.vcf)”格式保存。";
-} // namespace texts::save
-
-// What the workbook's read-back found wrong; the details of a failed save.
-namespace texts::workbook {
-inline constexpr QStringView NoSheet = u"工作簿不完整：没有找到工作表。";
-inline constexpr QStringView CutShort = u"工作簿不完整：有一部分在中途断了。";
-// "工作簿不完整：工作表有 <n> 行，应有 <m> 行。"
-inline constexpr QStringView RowsHead = u"工作簿不完整：工作表有 ";
-inline constexpr QStringView RowsMiddle = u" 行，应有 ";
-inline constexpr QStringView RowsTail = u" 行。";
-// "工作簿的“<part>”<what>"
-inline constexpr QStringView PartHead = u"工作簿的“";
-inline constexpr QStringView PartBadChecksum = u"”校验和不符。";
-inline constexpr QStringView PartNotXml = u"”不是完好的 XML：";
-inline constexpr QStringView NotZip = u"工作簿不是完好的 ZIP 文件。";
-} // namespace texts::workbook
 
 // Why no file can be saved in the folder of `target`: the folder is missing or
 // is a file. Empty when the folder is there.

@@ -45,11 +45,11 @@ WriteResult writeVCardGroups(const std::vector<FriendGroup> &groups, QStringView
 
 // In the order of SaveFormat, so that a format's row is found by its value.
 constexpr SaveFormatRow Rows[] = {
-    { SaveFormat::Xls, u"xls", texts::extract::FriendListExtension, u"文本表格 (.xls)",
+    { SaveFormat::Xls, u"xls", texts::extract::FriendListExtension, texts::extract::XlsCaption,
       "mnu_formatXls", writeTextTable, nullptr, false, true },
-    { SaveFormat::Xlsx, u"xlsx", u".xlsx", u"Excel 工作簿 (.xlsx)", "mnu_formatXlsx", writeWorkbook,
-      WriteXlsxGroupsFile, true, false },
-    { SaveFormat::Vcf, u"vcf", u".vcf", u"vCard 联系人 (.vcf)", "mnu_formatVcf", writeVCards,
+    { SaveFormat::Xlsx, u"xlsx", u".xlsx", texts::extract::XlsxCaption, "mnu_formatXlsx",
+      writeWorkbook, WriteXlsxGroupsFile, true, false },
+    { SaveFormat::Vcf, u"vcf", u".vcf", texts::extract::VcfCaption, "mnu_formatVcf", writeVCards,
       writeVCardGroups, false, false },
 };
 

@@ -173,7 +173,7 @@ QString valueText(const Property &property)
         const QByteArray name = charset.toUpper();
         if (name == "GBK" || name == "GB2312" || name == "GB18030" || name == "CP936") {
             const std::u16string text =
-                    win32::decodeGb18030(std::string_view(bytes.constData(), size_t(bytes.size())));
+                    win32::DecodeGb18030(std::string_view(bytes.constData(), size_t(bytes.size())));
             return QString::fromUtf16(text.data(), qsizetype(text.size()));
         }
 #endif

@@ -2,6 +2,7 @@
 
 #include "extract/distinctnames.h"
 #include "extract/safefilename.h"
+#include "extract/savetexts.h"
 
 #include <algorithm>
 
@@ -157,7 +158,7 @@ QString SheetNameFor(QStringView groupName)
         i += c.units;
     }
     if (name.isEmpty())
-        return u"QQ好友"_s;
+        return texts::workbook::UnnamedSheet.toString();
     if (name.front() == u'\'')
         name.front() = u'_';
     if (name.back() == u'\'')

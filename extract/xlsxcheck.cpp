@@ -75,7 +75,9 @@ struct ZipCloser
 
 QString partProblem(const QByteArray &part, QStringView what, const QString &detail = {})
 {
-    return texts::workbook::PartHead % QString::fromUtf8(part) % what % detail;
+    const QString name = QString::fromUtf8(part);
+    // Only the XML text has a place for the reader's detail.
+    return what == texts::workbook::PartNotXml ? what.arg(name, detail) : what.arg(name);
 }
 
 // The number of the worksheet whose part this is (1 for the first); 0 for
@@ -333,9 +335,8 @@ bool WorkbookIsWhole(QIODevice &workbook, const QList<qint64> &rows, QString *pr
         if (found[i] < 0)
             return fail(texts::workbook::NoSheet.toString());
         if (found[i] != rows[i]) {
-            return fail(texts::workbook::RowsHead % QString::number(found[i])
-                        % texts::workbook::RowsMiddle % QString::number(rows[i])
-                        % texts::workbook::RowsTail);
+            return fail(texts::workbook::RowCount.arg(QString::number(found[i]),
+                                                      QString::number(rows[i])));
         }
     }
     return true;

@@ -168,7 +168,9 @@ private:
         if (!quoteSheetName(worksheet, sheet.name))
             return describe(LXW_ERROR_MEMORY_MALLOC_FAILED);
 
-        static const QString Headers[] = { u"昵称"_s, u"QQ号码"_s, u"邮箱"_s };
+        static const QString Headers[] = { texts::workbook::NicknameHeader.toString(),
+                                           texts::workbook::NumberHeader.toString(),
+                                           texts::workbook::AddressHeader.toString() };
         const std::vector<Friend> &friends = *sheet.friends;
         int widths[3];
         for (int column = 0; column < 3; ++column)
@@ -259,9 +261,8 @@ bool writeWorkbook(const QList<Sheet> &sheets, const QString &title, QIODevice &
 {
     for (const Sheet &sheet : sheets) {
         if (qsizetype(sheet.friends->size()) > MaxWorkbookFriends) {
-            reason = texts::save::TooManyRowsHead % QString::number(sheet.friends->size())
-                    % texts::save::TooManyRowsMiddle % QString::number(MaxWorkbookFriends)
-                    % texts::save::TooManyRowsTail;
+            reason = texts::save::TooManyRows.arg(QString::number(sheet.friends->size()),
+                                                  QString::number(MaxWorkbookFriends));
             return false;
         }
     }
@@ -273,8 +274,7 @@ bool writeWorkbook(const QList<Sheet> &sheets, const QString &title, QIODevice &
     // where it can't be made in the file it is saved in.
     const QString temporaryFolder = QDir::tempPath();
     auto temporaryFailure = [&](const QString &detail) {
-        reason = texts::save::TemporaryFolderHead % QDir::toNativeSeparators(temporaryFolder)
-                % texts::save::TemporaryFolderTail;
+        reason = texts::save::TemporaryFolder.arg(QDir::toNativeSeparators(temporaryFolder));
         if (!detail.isEmpty())
             reason += u"（"_s % detail % u"）"_s;
         return false;

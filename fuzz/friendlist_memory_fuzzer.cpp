@@ -260,7 +260,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         qqf::test::FakeEventPump events;
-        check(qqf::WriteFriendListTo(list, buffer, qqf::systemAnsiCodec(), events, chunks),
+        check(qqf::WriteFriendListTo(list, buffer, qqf::SystemAnsiCodec(), events, chunks),
               "writing into memory failed");
         check(expected.isEmpty() || events.calls > 0, "the window never got its events");
     }
@@ -272,7 +272,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const qint64 limit = qint64(size_t(data[size - 1]) * size_t(expected.size()) / 256);
         qqf::test::FailDevice full(limit);
         qqf::test::FakeEventPump events;
-        check(!qqf::WriteFriendListTo(list, full, qqf::systemAnsiCodec(), events, chunks),
+        check(!qqf::WriteFriendListTo(list, full, qqf::SystemAnsiCodec(), events, chunks),
               "a refused write was not reported");
     }
 

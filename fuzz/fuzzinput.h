@@ -77,7 +77,7 @@ inline QByteArray plainFileBytes(const qqf::FriendList &list)
             fileText += qqf::texts::extract::MailSuffix.toString() + u"\r\n"_s;
         fileText += list.records[i].recordText();
     }
-    const QByteArray bytes = qqf::systemAnsiCodec().encode(fileText);
+    const QByteArray bytes = qqf::SystemAnsiCodec().encode(fileText);
 
     QByteArray out;
     QByteArray line;

@@ -149,7 +149,7 @@ QStringList sharedStrings(const QByteArray &xml)
         else if (reader.name() == u"rPh")
             reader.skipCurrentElement(); // how to read it aloud, not its text
         else if (reader.name() == u"t" && !strings.isEmpty())
-            strings.last() += qqf::test::ExcelText(reader.readElementText());
+            strings.last() += qqf::test::excelText(reader.readElementText());
     }
     return strings;
 }
@@ -208,7 +208,7 @@ SheetRows readRows(const QByteArray &xml, const QStringList &shared)
         } else if (token == QXmlStreamReader::StartElement && reader.name() == u"rPh") {
             reader.skipCurrentElement();
         } else if (token == QXmlStreamReader::StartElement && reader.name() == u"t") {
-            text += qqf::test::ExcelText(reader.readElementText());
+            text += qqf::test::excelText(reader.readElementText());
         } else if (token == QXmlStreamReader::StartElement && reader.name() == u"v") {
             value = reader.readElementText();
         } else if (token == QXmlStreamReader::EndElement && reader.name() == u"c") {
@@ -271,7 +271,7 @@ QString cellTextProblem(QStringView cell, QStringView written, QStringView text)
             return u"the "_s + cell + u" cell is written with a control character: "_s
                     + shown(written);
     }
-    return cellProblem(cell, qqf::test::ExcelText(written), text);
+    return cellProblem(cell, qqf::test::excelText(written), text);
 }
 
 QString groupSheetProblem(QStringView sheetName, QStringView inFormula, QStringView groupName)
@@ -292,12 +292,12 @@ QString groupSheetProblem(QStringView sheetName, QStringView inFormula, QStringV
 QString workbookProblem(const QString &path, const std::vector<PageFriend> &friends,
                         QStringView groupName)
 {
-    const QMap<QByteArray, QByteArray> parts = qqf::test::ZipMembers(path);
+    const QMap<QByteArray, QByteArray> parts = qqf::test::zipMembers(path);
     if (parts.isEmpty())
         return u"no ZIP file whose members inflate to their checksums"_s;
     // A workbook without pictures is XML through and through.
     for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
-        if (const QString problem = qqf::test::XmlProblem(it.value()); !problem.isEmpty())
+        if (const QString problem = qqf::test::xmlProblem(it.value()); !problem.isEmpty())
             return QString::fromUtf8(it.key()) + u" is no well-formed XML: "_s + problem;
     }
 

@@ -35,6 +35,6 @@ public:
 };
 
 // The codec of this system.
-const AnsiCodec &systemAnsiCodec();
+const AnsiCodec &SystemAnsiCodec();
 
 } // namespace qqf

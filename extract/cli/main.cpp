@@ -2,6 +2,7 @@
 
 #include "extract/carddavexport.h"
 #include "extract/carddavtexts.h"
+#include "extract/cli/clitexts.h"
 #include "extract/cli/commandline.h"
 #include "extract/friendcontacts.h"
 #include "extract/friendsfolder.h"
@@ -35,12 +36,6 @@ using namespace qqf::cli;
 
 namespace {
 
-// A text in which no list was found.
-constexpr QStringView NoListInText =
-        u"文本中没有找到好友列表。本程序读取从旧版QQ邮箱（分框架的页面）的好友分组页面复制的"
-        u"文字：最初的页面（含“工具新建组通讯录”和“姓名↓邮箱↓”）或2018年前后的页面（含分组名称"
-        u"和单独一行的“姓名↓邮箱”，其后每行一位好友）。";
-
 // A lone CR ends a line in the program's messages. Gives whether the text
 // reached the stream.
 bool print(std::FILE *stream, const QString &text)
@@ -65,8 +60,7 @@ int printPath(const QString &path)
     if (print(stdout, QDir::toNativeSeparators(path)))
         return Written;
     const QString why = QString::fromLocal8Bit(std::strerror(errno));
-    printError(u"文件已写入“"_s % QDir::toNativeSeparators(path)
-               % u"”，但无法把它的路径写到标准输出："_s % why);
+    printError(qqf::texts::cli::PathNotPrinted.arg(QDir::toNativeSeparators(path), why));
     return NotWritten;
 }
 
@@ -83,7 +77,7 @@ QString openInput(QFile &input, const Argument &name, bool stdinClosed)
 {
     if (name.text == u"-") {
         if (stdinClosed)
-            return u"无法读取标准输入：它已关闭。"_s;
+            return qqf::texts::cli::StandardInputClosed.toString();
 #ifdef Q_OS_WIN
         // The page's bytes as they come: in its text mode, Windows' C runtime
         // would take the CR out of every CR LF.
@@ -93,11 +87,11 @@ QString openInput(QFile &input, const Argument &name, bool stdinClosed)
         // read again.
         if (!input.open(0, QIODevice::ReadOnly | QIODevice::Unbuffered,
                         QFileDevice::DontCloseHandle))
-            return u"无法读取标准输入："_s % input.errorString();
+            return qqf::texts::cli::StandardInputFailed.arg(input.errorString());
         return {};
     }
     if (const QString failure = qqf::OpenArgumentFile(input, name); !failure.isEmpty())
-        return u"无法读取输入文件“"_s % name.text % u"”："_s % failure;
+        return qqf::texts::cli::InputFailed.arg(name.text, failure);
     return {};
 }
 
@@ -110,16 +104,16 @@ int reportNoFile(const qqf::ListOnPage &page)
     // user clicking in a terminal. What the tool reads is said instead.
     case qqf::ExtractionOutcome::NoList:
     case qqf::ExtractionOutcome::FocusHint:
-        printError(NoListInText.toString());
+        printError(qqf::texts::cli::NoListInText.toString());
         return NotWritten;
     case qqf::ExtractionOutcome::GroupHint:
-        printError(NoListInText % u"这段文字来自通讯录，但复制时还没有打开好友分组。"_s);
+        printError(qqf::texts::cli::NoListInText % qqf::texts::cli::NoGroupOpened);
         return NotWritten;
     case qqf::ExtractionOutcome::CheckboxHint:
-        printError(NoListInText % u"这段文字是在勾选了好友时复制的：请取消勾选后重新复制。"_s);
+        printError(qqf::texts::cli::NoListInText % qqf::texts::cli::FriendsTicked);
         return NotWritten;
     case qqf::ExtractionOutcome::NoGroupName:
-        printError(u"没有找到好友分组的名称，好友列表没有保存。"_s);
+        printError(qqf::texts::cli::NoGroupName.toString());
         return NotWritten;
     default:
         printError(page.message);
@@ -131,8 +125,8 @@ int reportNoFile(const qqf::ListOnPage &page)
 int reportWritten(const qqf::WriteResult &written, const QString &path)
 {
     if (!written.saved) {
-        printError(qqf::texts::extract::NotSavedHead % QDir::toNativeSeparators(path)
-                   % qqf::texts::extract::NotSavedMiddle % written.reason);
+        printError(
+                qqf::texts::extract::NotSaved.arg(QDir::toNativeSeparators(path), written.reason));
         return NotWritten;
     }
     return printPath(path);
@@ -144,7 +138,7 @@ int writeGroupFile(const qqf::ListOnPage &page, const QString &folder, qqf::Save
     const qqf::GroupFile file = qqf::GroupFileIn(folder, page.name, format);
     qqf::WriteProgress progress;
     return reportWritten(
-            page.group->save(format, page.name, file.path, qqf::systemAnsiCodec(), progress),
+            page.group->save(format, page.name, file.path, qqf::SystemAnsiCodec(), progress),
             file.path);
 }
 
@@ -180,17 +174,17 @@ int exportCardDav(const CommandLine &line, const QString &folder)
     account.user = line.carddavUser;
     if (qEnvironmentVariableIsSet("QQFRIENDS_CARDDAV_CODE")) {
         account.code = qEnvironmentVariable("QQFRIENDS_CARDDAV_CODE");
-    } else if (const std::optional<QString> typed = qqf::ReadSecretFromTerminal(u"授权码："_s)) {
+    } else if (const std::optional<QString> typed =
+                       qqf::ReadSecretFromTerminal(qqf::texts::cli::CodePrompt.toString())) {
         account.code = *typed;
     } else {
-        printError(
-                u"需要授权码：请设置环境变量 QQFRIENDS_CARDDAV_CODE，或在终端上运行以输入授权码。"_s);
+        printError(qqf::texts::cli::NoCode.toString());
         return BadInput;
     }
     qqf::QtCardDavClient client;
     QuietWatcher watcher;
     const qqf::CardDavExportResult result = qqf::ExportContacts(
-            client, account, watcher, folder, line.format, qqf::systemAnsiCodec(), nullptr);
+            client, account, watcher, folder, line.format, qqf::SystemAnsiCodec(), nullptr);
     account.code.fill(u'\0');
     if (result.outcome == qqf::CardDavExportResult::Outcome::Failed
         || result.outcome == qqf::CardDavExportResult::Outcome::Cancelled) {

@@ -14,7 +14,7 @@ class Desktop;
 class MessageBox;
 
 // The programs looked for, in this order; the first one installed wins.
-inline const std::vector<std::string> &sysInfoProgramCandidates()
+inline const std::vector<std::string> &SysInfoProgramCandidates()
 {
     static const std::vector<std::string> names { "hardinfo", "kinfocenter",
                                                   "gnome-system-monitor" };
@@ -24,7 +24,7 @@ inline const std::vector<std::string> &sysInfoProgramCandidates()
 // Searches the folders of a PATH-like list, in order, for an executable file
 // of that name; its path, or none. Relative folders are skipped: the path is
 // started later as a command line, which must not depend on the current folder.
-std::optional<std::string> findProgramInPath(std::string_view pathList, const std::string &name);
+std::optional<std::string> FindProgramInPath(std::string_view pathList, const std::string &name);
 
 // StartSysInfoTool, with the folders of `pathList` in place of this process's PATH.
 void StartSysInfoToolFromPath(std::string_view pathList, Desktop &desktop, MessageBox &messages);

@@ -16,8 +16,8 @@ namespace {
 
 std::optional<std::string> firstInstalledProgram(std::string_view pathList)
 {
-    for (const std::string &name : sysInfoProgramCandidates()) {
-        if (std::optional<std::string> program = findProgramInPath(pathList, name))
+    for (const std::string &name : SysInfoProgramCandidates()) {
+        if (std::optional<std::string> program = FindProgramInPath(pathList, name))
             return program;
     }
     return std::nullopt;
@@ -44,7 +44,7 @@ bool startFirstInstalled(std::string_view pathList, Desktop &desktop)
 
 } // namespace
 
-std::optional<std::string> findProgramInPath(std::string_view pathList, const std::string &name)
+std::optional<std::string> FindProgramInPath(std::string_view pathList, const std::string &name)
 {
     const QString list = QFile::decodeName(QByteArray(pathList.data(), qsizetype(pathList.size())));
     QStringList folders;

@@ -7,7 +7,7 @@
 
 namespace qqf {
 
-void prepareWebEngineSandbox()
+void PrepareWebEngineSandbox()
 {
     // Chromium refuses to start its sandboxed helper processes as root; in
     // containers and on build machines the program runs as root all the same.

@@ -37,7 +37,7 @@ public:
 
 } // namespace
 
-const AnsiCodec &systemAnsiCodec()
+const AnsiCodec &SystemAnsiCodec()
 {
     static const Gb18030Codec codec;
     return codec;

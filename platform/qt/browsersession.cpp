@@ -1,6 +1,7 @@
 #include "browsersession.h"
 
 #include "platform/desktop.h"
+#include "platform/platformtexts.h"
 #include "platform/qt/downloadfailure.h"
 #include "platform/qt/downloadnamelimit.h"
 #include "platform/qt/popupwindow.h"
@@ -30,7 +31,8 @@ constexpr qint64 HandOverIntervalMs = 1000;
 
 QString askWithFileDialog(QWidget *parent, const QString &suggested)
 {
-    return QFileDialog::getSaveFileName(parent, u"保存文件"_s, suggested);
+    return QFileDialog::getSaveFileName(parent, texts::platform::SaveFileTitle.toString(),
+                                        suggested);
 }
 
 QString downloadsFolder()
@@ -166,13 +168,12 @@ void BrowserSession::onDownloadRequested(QWebEngineDownloadRequest *download)
     // answering questions, nor keep the window from closing.
     if (m_asking) {
         download->cancel();
-        Q_EMIT downloadStatus(page,
-                              u"没有下载“"_s + name + u"”：另一个下载正在等待选择保存位置。"_s);
+        Q_EMIT downloadStatus(page, texts::platform::DownloadWhileAsking.arg(name));
         return;
     }
     if (m_downloadsAsked > 0 && (!hasFreshGesture() || m_gestureDownloaded)) {
         download->cancel();
-        Q_EMIT downloadStatus(page, u"没有下载“"_s + name + u"”：网页未经点击就开始了下载。"_s);
+        Q_EMIT downloadStatus(page, texts::platform::DownloadWithoutClick.arg(name));
         return;
     }
     ++m_downloadsAsked;
@@ -186,7 +187,7 @@ void BrowserSession::onDownloadRequested(QWebEngineDownloadRequest *download)
         return;
     if (path.isEmpty()) {
         download->cancel();
-        Q_EMIT downloadStatus(page, u"没有下载“"_s + name + u"”：未选择保存位置。"_s);
+        Q_EMIT downloadStatus(page, texts::platform::DownloadNoTarget.arg(name));
         return;
     }
     const QFileInfo target(path);
@@ -194,21 +195,21 @@ void BrowserSession::onDownloadRequested(QWebEngineDownloadRequest *download)
     // that a cancel; it is a failure, and the user hears so.
     if (!QDir().mkpath(target.absolutePath())) {
         download->cancel();
-        Q_EMIT downloadStatus(page,
-                              u"下载“"_s + target.fileName() + u"”失败：无法在 "_s
-                                      + QDir::toNativeSeparators(target.absolutePath())
-                                      + u" 中保存文件。"_s);
+        Q_EMIT downloadStatus(
+                page,
+                texts::platform::DownloadFolderFailed.arg(
+                        target.fileName(), QDir::toNativeSeparators(target.absolutePath())));
         return;
     }
     // A name the user made too long fails with Qt WebEngine's most general
     // reason; this one says what to change.
-    if (!downloadNameFits(target.fileName())) {
+    if (!DownloadNameFits(target.fileName())) {
         download->cancel();
         Q_EMIT downloadStatus(
                 page,
-                u"下载“"_s + target.fileName() + u"”失败："_s
-                        + downloadFailureReason(QWebEngineDownloadRequest::FileNameTooLong)
-                        + u"。"_s);
+                texts::platform::DownloadFailed.arg(
+                        target.fileName(),
+                        DownloadFailureReason(QWebEngineDownloadRequest::FileNameTooLong)));
         return;
     }
     download->setDownloadDirectory(target.absolutePath());
@@ -228,26 +229,27 @@ void BrowserSession::follow(QWebEngineDownloadRequest *download)
         switch (download->state()) {
         case QWebEngineDownloadRequest::DownloadRequested:
         case QWebEngineDownloadRequest::DownloadInProgress:
-            text = u"正在下载“"_s + name + u"”："_s
-                    + (download->totalBytes() > 0
-                               ? percent(download->receivedBytes(), download->totalBytes())
-                               : QString::number(download->receivedBytes() / 1024) + u" KB"_s);
+            text = texts::platform::Downloading.arg(
+                    name,
+                    download->totalBytes() > 0
+                            ? percent(download->receivedBytes(), download->totalBytes())
+                            : QString::number(download->receivedBytes() / 1024) + u" KB"_s);
             break;
         case QWebEngineDownloadRequest::DownloadCompleted:
-            text = u"已下载“"_s + name + u"”，保存在 "_s + path;
+            text = texts::platform::Downloaded.arg(name, path);
             break;
         case QWebEngineDownloadRequest::DownloadCancelled:
             // Qt WebEngine may cancel a download after it failed: the
             // failure stays the news.
             if (download->interruptReason() == QWebEngineDownloadRequest::NoReason
                 || download->interruptReason() == QWebEngineDownloadRequest::UserCanceled) {
-                text = u"已取消下载“"_s + name + u"”。"_s;
+                text = texts::platform::DownloadCancelled.arg(name);
                 break;
             }
             [[fallthrough]];
         case QWebEngineDownloadRequest::DownloadInterrupted:
-            text = u"下载“"_s + name + u"”失败："_s
-                    + downloadFailureReason(download->interruptReason()) + u"。"_s;
+            text = texts::platform::DownloadFailed.arg(
+                    name, DownloadFailureReason(download->interruptReason()));
             break;
         }
         Q_EMIT downloadStatus(page, text);

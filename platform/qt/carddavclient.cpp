@@ -1,5 +1,7 @@
 #include "carddavclient.h"
 
+#include "platform/platformtexts.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -264,7 +266,7 @@ std::optional<QtCardDavClient::Answer> QtCardDavClient::send(const QByteArray &m
             return std::nullopt;
         }
         if (redirects == MaxRedirects) {
-            fail(CardDavReading::Failure::Network, u"重定向次数过多"_s);
+            fail(CardDavReading::Failure::Network, texts::platform::TooManyRedirects.toString());
             return std::nullopt;
         }
         url = answer->url;

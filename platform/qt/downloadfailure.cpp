@@ -1,64 +1,66 @@
 #include "downloadfailure.h"
 
+#include "platform/platformtexts.h"
+
 using namespace Qt::StringLiterals;
 
 namespace qqf {
 
-QString downloadFailureReason(QWebEngineDownloadRequest::DownloadInterruptReason reason)
+QString DownloadFailureReason(QWebEngineDownloadRequest::DownloadInterruptReason reason)
 {
     using Request = QWebEngineDownloadRequest;
     switch (reason) {
     case Request::FileFailed:
-        return u"保存文件时出错"_s;
+        return texts::platform::DownloadFileFailed.toString();
     case Request::FileAccessDenied:
-        return u"没有权限在这个位置保存文件"_s;
+        return texts::platform::DownloadFileAccessDenied.toString();
     case Request::FileNoSpace:
-        return u"磁盘空间不足"_s;
+        return texts::platform::DownloadFileNoSpace.toString();
     case Request::FileNameTooLong:
-        return u"文件名太长"_s;
+        return texts::platform::DownloadFileNameTooLong.toString();
     case Request::FileTooLarge:
-        return u"文件太大，这个磁盘放不下"_s;
+        return texts::platform::DownloadFileTooLarge.toString();
     case Request::FileVirusInfected:
-        return u"文件被查毒程序拦下了"_s;
+        return texts::platform::DownloadFileVirusInfected.toString();
     case Request::FileTransientError:
-        return u"文件暂时无法保存，请再试一次"_s;
+        return texts::platform::DownloadFileTransientError.toString();
     case Request::FileBlocked:
-        return u"系统不允许保存这个文件"_s;
+        return texts::platform::DownloadFileBlocked.toString();
     case Request::FileSecurityCheckFailed:
-        return u"文件没有通过安全检查"_s;
+        return texts::platform::DownloadFileSecurityCheckFailed.toString();
     case Request::FileTooShort:
     case Request::FileHashMismatch:
-        return u"收到的文件不完整"_s;
+        return texts::platform::DownloadFileIncomplete.toString();
     case Request::NetworkFailed:
-        return u"网络出错"_s;
+        return texts::platform::DownloadNetworkFailed.toString();
     case Request::NetworkTimeout:
-        return u"网络超时"_s;
+        return texts::platform::DownloadNetworkTimeout.toString();
     case Request::NetworkDisconnected:
-        return u"网络已断开"_s;
+        return texts::platform::DownloadNetworkDisconnected.toString();
     case Request::NetworkServerDown:
-        return u"服务器无法访问"_s;
+        return texts::platform::DownloadNetworkServerDown.toString();
     case Request::NetworkInvalidRequest:
-        return u"下载地址无效"_s;
+        return texts::platform::DownloadNetworkInvalidRequest.toString();
     case Request::ServerFailed:
-        return u"服务器出错"_s;
+        return texts::platform::DownloadServerFailed.toString();
     case Request::ServerBadContent:
-        return u"服务器上没有这个文件"_s;
+        return texts::platform::DownloadServerBadContent.toString();
     case Request::ServerUnauthorized:
-        return u"服务器要求先登录"_s;
+        return texts::platform::DownloadServerUnauthorized.toString();
     case Request::ServerCertProblem:
-        return u"服务器的证书有问题"_s;
+        return texts::platform::DownloadServerCertProblem.toString();
     case Request::ServerForbidden:
-        return u"服务器拒绝了下载"_s;
+        return texts::platform::DownloadServerForbidden.toString();
     case Request::ServerUnreachable:
-        return u"连不上服务器"_s;
+        return texts::platform::DownloadServerUnreachable.toString();
     case Request::UserCanceled:
-        return u"下载被取消"_s;
+        return texts::platform::DownloadUserCanceled.toString();
     case Request::NoReason:
         break;
     }
     // Chromium has reasons that Qt WebEngine does not name (the server sent
     // less than it announced, a redirect to another site, ...).
-    return u"下载中断"_s;
+    return texts::platform::DownloadInterrupted.toString();
 }
 
 } // namespace qqf

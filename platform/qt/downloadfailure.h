@@ -7,6 +7,6 @@ namespace qqf {
 
 // Why a download stopped, in the program's words: what Qt WebEngine reports
 // (interruptReason()) without its English.
-QString downloadFailureReason(QWebEngineDownloadRequest::DownloadInterruptReason reason);
+QString DownloadFailureReason(QWebEngineDownloadRequest::DownloadInterruptReason reason);
 
 } // namespace qqf

@@ -9,7 +9,7 @@ constexpr qsizetype MaxNameBytes = 255 - 9;
 
 } // namespace
 
-bool downloadNameFits(const QString &name)
+bool DownloadNameFits(const QString &name)
 {
     return name.size() <= MaxNameBytes && name.toUtf8().size() <= MaxNameBytes;
 }

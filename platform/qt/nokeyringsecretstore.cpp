@@ -1,5 +1,7 @@
 #include "keychainsecretstore.h"
 
+#include "platform/platformtexts.h"
+
 namespace qqf {
 
 // A build without QtKeychain (the Windows build made with mingw-w64) has no
@@ -13,7 +15,7 @@ std::optional<QString> KeychainSecretStore::read(const QString &)
 bool KeychainSecretStore::write(const QString &, const QString &, QString *reason)
 {
     if (reason)
-        *reason = QStringLiteral("这个版本的程序不能使用系统的密钥环。");
+        *reason = texts::platform::NoKeyring.toString();
     return false;
 }
 

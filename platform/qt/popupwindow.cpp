@@ -1,5 +1,6 @@
 #include "popupwindow.h"
 
+#include "platform/platformtexts.h"
 #include "platform/qt/elidedlabel.h"
 #include "platform/qt/webenginepage.h"
 
@@ -9,13 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace qqf {
-namespace {
-
-// Where a window's title names the host its page came from, for a page that
-// came from none.
-constexpr QStringView NoAddress = u"（没有网址）";
-
-} // namespace
 
 PopupWindow::PopupWindow(WebEnginePage *page) : m_view(new QWebEngineView(this)), m_page(page)
 {
@@ -57,7 +51,7 @@ void PopupWindow::showTitle()
     const QString title = m_page->title();
     const bool blank = url.isEmpty() || url.scheme() == u"about"_s;
     // A blob's address holds the address of the page that made it.
-    const QString host = blank          ? NoAddress.toString()
+    const QString host = blank          ? texts::platform::NoAddress.toString()
             : url.scheme() == u"blob"_s ? QUrl(url.path()).host()
                                         : url.host();
     if (host.isEmpty())

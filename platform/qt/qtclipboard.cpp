@@ -8,7 +8,7 @@
 
 namespace qqf {
 
-QString toWindowsLineEnds(QStringView text)
+QString ToWindowsLineEnds(QStringView text)
 {
     QString result;
     result.reserve(text.size() + text.count(u'\n'));
@@ -37,7 +37,7 @@ QString QtClipboard::text() const
 {
     // On every system: Qt's Windows clipboard too gives LF-only text when
     // another program put it there that way.
-    return toWindowsLineEnds(QGuiApplication::clipboard()->text());
+    return ToWindowsLineEnds(QGuiApplication::clipboard()->text());
 }
 
 bool QtClipboard::changedSinceClear() const

@@ -9,7 +9,7 @@ namespace qqf {
 
 // Text with every LF that no CR stands before turned into CR LF: plain text
 // with the line ends it has on Windows.
-QString toWindowsLineEnds(QStringView text);
+QString ToWindowsLineEnds(QStringView text);
 
 // The system clipboard through QGuiApplication::clipboard(). The text comes
 // as Unicode, with Windows line ends on every system.

@@ -24,7 +24,7 @@ WebEngineBrowser::WebEngineBrowser(QWidget *parent)
     : QWebEngineView(parent), m_session(new BrowserSession(this))
 {
     m_session->profile()->scripts()->insert(m_frameChannel.script());
-    m_session->profile()->scripts()->insert(workedframe::script());
+    m_session->profile()->scripts()->insert(workedframe::Script());
     m_page = new WebEnginePage(m_session, &m_frameChannel, this);
     setPage(m_page);
 
@@ -97,7 +97,7 @@ bool WebEngineBrowser::focusWorkedFrame(std::chrono::milliseconds timeout)
         QPointer<QEventLoop> loop;
     };
     auto answer = std::make_shared<Answer>();
-    m_page->runJavaScript(workedframe::focusScript(), QWebEngineScript::ApplicationWorld,
+    m_page->runJavaScript(workedframe::FocusScript(), QWebEngineScript::ApplicationWorld,
                           [answer](const QVariant &result) {
                               answer->given = true;
                               answer->focused = result.toBool();

@@ -4,9 +4,9 @@
 
 namespace qqf {
 
-void prepareWebEngineEnvironment()
+void PrepareWebEngineEnvironment()
 {
-    prepareWebEngineSandbox();
+    PrepareWebEngineSandbox();
     // No Chromium flags of our own: under Xvfb, Mesa's software GL serves the
     // GPU thread well enough, and every flag would also apply on real desktops.
     // The web view and the widgets draw through one shared GL context; Qt

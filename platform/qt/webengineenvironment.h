@@ -4,10 +4,10 @@ namespace qqf {
 
 // Sets up the process environment that Qt WebEngine reads when it starts.
 // Call it in main() (and in tests) before the QApplication is constructed.
-void prepareWebEngineEnvironment();
+void PrepareWebEngineEnvironment();
 
 // The part of it that depends on the system: what Chromium's sandbox needs
-// here. Called by prepareWebEngineEnvironment().
-void prepareWebEngineSandbox();
+// here. Called by PrepareWebEngineEnvironment().
+void PrepareWebEngineSandbox();
 
 } // namespace qqf

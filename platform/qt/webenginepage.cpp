@@ -1,5 +1,6 @@
 #include "webenginepage.h"
 
+#include "platform/platformtexts.h"
 #include "platform/qt/browsersession.h"
 #include "platform/qt/framereportchannel.h"
 
@@ -22,13 +23,7 @@ QString leavePageQuestion()
 
 QString certificateRefusalPage(const QString &host)
 {
-    return uR"(<!DOCTYPE html><html lang="zh-CN"><head><meta charset="utf-8">
-<title>证书不受信任</title>
-<style>body{font-family:sans-serif;margin:3em;max-width:40em;color:#222}h1{font-size:1.3em}</style>
-</head><body><h1>网站的证书不受信任</h1>
-<p id="refusal">%1 出示的证书不受信任，程序看到证书就断开了连接，没有向它发送任何请求或内容。</p>
-<p>可能有人在冒充这个网站。请稍后再试，或换一个网络。</p></body></html>)"_s.arg(
-            host.toHtmlEscaped());
+    return texts::platform::CertificateRefusalPage.arg(host.toHtmlEscaped());
 }
 
 bool isBlank(const QUrl &url)

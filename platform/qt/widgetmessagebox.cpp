@@ -1,5 +1,7 @@
 #include "widgetmessagebox.h"
 
+#include "platform/platformtexts.h"
+
 #include <QEvent>
 #include <QInputDialog>
 #include <QLabel>
@@ -126,9 +128,7 @@ void WidgetMessageBox::show(const QString &text, const QString &title)
         box.makeScrolling();
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
-    // The button reads as it does on Simplified-Chinese Windows, whatever
-    // translations are installed.
-    box.button(QMessageBox::Ok)->setText(u"确定"_s);
+    box.button(QMessageBox::Ok)->setText(texts::platform::OkButton.toString());
     box.exec();
 }
 
@@ -142,8 +142,8 @@ std::optional<QString> WidgetMessageBox::askText(const QString &prompt, const QS
     box.setInputMode(QInputDialog::TextInput);
     box.setLabelText(displayText(prompt));
     box.setTextValue(initial);
-    box.setOkButtonText(u"确定"_s);
-    box.setCancelButtonText(u"取消"_s);
+    box.setOkButtonText(texts::platform::OkButton.toString());
+    box.setCancelButtonText(texts::platform::CancelButton.toString());
     if (box.exec() != QDialog::Accepted)
         return std::nullopt;
     return box.textValue();

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace qqf::workedframe {
 
-QWebEngineScript script()
+QWebEngineScript Script()
 {
     QWebEngineScript script;
     script.setName(u"qqf-worked-frame"_s);
@@ -17,7 +17,7 @@ QWebEngineScript script()
     return script;
 }
 
-QString focusScript()
+QString FocusScript()
 {
     static const QString source = ScriptResource(u":/qqfriends/workedframe-focus.js"_s);
     return source;

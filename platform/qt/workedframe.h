@@ -14,10 +14,10 @@ namespace qqf {
 namespace workedframe {
 
 // The script to add to a page's scripts; it runs in every frame.
-QWebEngineScript script();
+QWebEngineScript Script();
 // Run in the same world in the top document: gives the focus back to that
 // frame, if it is still there, and answers true; false when there is none.
-QString focusScript();
+QString FocusScript();
 
 } // namespace workedframe
 

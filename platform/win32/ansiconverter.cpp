@@ -113,7 +113,7 @@ std::string AnsiConverter::encodeCounting(std::u16string_view text, std::size_t 
     if (text.empty())
         return {};
     if (m_composeGb18030)
-        return encodeGb18030(codePoints(text, replaced));
+        return EncodeGb18030(codePoints(text, replaced));
     // Only GB18030 and UTF-8 have forms for characters beyond the BMP.
     const std::u16string clean = forSystemConversion(
             text, m_codePage == Gb18030CodePage || m_codePage == CP_UTF8, replaced);
@@ -144,7 +144,7 @@ std::u16string AnsiConverter::decode(std::string_view bytes) const
     if (bytes.empty())
         return {};
     if (m_composeGb18030)
-        return decodeGb18030(bytes);
+        return DecodeGb18030(bytes);
     if (bytes.size() > INT_MAX)
         return {};
     const int length = int(bytes.size());

@@ -18,7 +18,7 @@ std::u16string quotedProgram(std::u16string_view folder, std::u16string_view nam
 
 } // namespace
 
-std::u16string explorerCommandLine(std::u16string_view windowsFolder, std::u16string_view folder)
+std::u16string ExplorerCommandLine(std::u16string_view windowsFolder, std::u16string_view folder)
 {
     std::u16string argument(withoutTrailingSeparators(folder));
     // A drive's root without its separator would be the drive's current
@@ -28,7 +28,7 @@ std::u16string explorerCommandLine(std::u16string_view windowsFolder, std::u16st
     return quotedProgram(windowsFolder, u"explorer.exe") + u" \"" + argument + u'"';
 }
 
-std::u16string notepadCommandLine(std::u16string_view systemFolder, std::u16string_view file)
+std::u16string NotepadCommandLine(std::u16string_view systemFolder, std::u16string_view file)
 {
     return quotedProgram(systemFolder, u"notepad.exe") + u" \"" + std::u16string(file) + u'"';
 }

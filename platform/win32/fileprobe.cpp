@@ -6,11 +6,11 @@
 
 namespace qqf::win32 {
 
-bool isOrdinaryFile(const std::u16string &path)
+bool IsOrdinaryFile(const std::u16string &path)
 {
     if (path.empty())
         return false;
-    const DWORD attributes = GetFileAttributesW(wide(path));
+    const DWORD attributes = GetFileAttributesW(Wide(path));
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return false;
     return (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))

@@ -69,7 +69,7 @@ void appendCodePoint(std::u16string &text, char32_t codePoint)
 
 } // namespace
 
-std::optional<std::string> gb18030FourBytes(char32_t codePoint)
+std::optional<std::string> Gb18030FourBytes(char32_t codePoint)
 {
     if (codePoint >= 0x10000 && codePoint <= 0x10FFFF)
         return fourBytes(SupplementaryFirstIndex + (codePoint - 0x10000));
@@ -90,7 +90,7 @@ std::optional<std::string> gb18030FourBytes(char32_t codePoint)
     return fourBytes(run.firstIndex + offset);
 }
 
-std::optional<char32_t> gb18030FromFourBytes(std::string_view bytes)
+std::optional<char32_t> Gb18030FromFourBytes(std::string_view bytes)
 {
     if (bytes.size() != 4)
         return std::nullopt;
@@ -112,7 +112,7 @@ std::optional<char32_t> gb18030FromFourBytes(std::string_view bytes)
     return char32_t(run.firstCodePoint + (index - run.firstIndex));
 }
 
-std::string encodeGb18030(std::u32string_view text)
+std::string EncodeGb18030(std::u32string_view text)
 {
     std::string bytes;
     bytes.reserve(text.size() * 2);
@@ -125,13 +125,13 @@ std::string encodeGb18030(std::u32string_view text)
         if (codePoint < 0x10000 && (codePoint < 0xD800 || codePoint > 0xDFFF))
             encoded = gbkBytes(char16_t(codePoint));
         if (!encoded)
-            encoded = gb18030FourBytes(codePoint);
+            encoded = Gb18030FourBytes(codePoint);
         bytes += encoded ? *encoded : std::string("?");
     }
     return bytes;
 }
 
-std::u16string decodeGb18030(std::string_view bytes)
+std::u16string DecodeGb18030(std::string_view bytes)
 {
     std::u16string text;
     text.reserve(bytes.size());
@@ -145,7 +145,7 @@ std::u16string decodeGb18030(std::string_view bytes)
         }
         if (isLead(byte) && i + 1 < bytes.size()
             && isDigit(static_cast<unsigned char>(bytes[i + 1]))) {
-            const std::optional<char32_t> codePoint = gb18030FromFourBytes(bytes.substr(i, 4));
+            const std::optional<char32_t> codePoint = Gb18030FromFourBytes(bytes.substr(i, 4));
             if (codePoint) {
                 appendCodePoint(text, *codePoint);
                 i += 4;

@@ -13,13 +13,13 @@ namespace qqf::win32 {
 // The four bytes of a code point outside code page 936's reach: a
 // supplementary-plane character or a BMP character of the four-byte ranges.
 // No value for a code point that has a shorter form or none.
-std::optional<std::string> gb18030FourBytes(char32_t codePoint);
+std::optional<std::string> Gb18030FourBytes(char32_t codePoint);
 // The code point of a four-byte sequence; no value for one that names none.
-std::optional<char32_t> gb18030FromFourBytes(std::string_view bytes);
+std::optional<char32_t> Gb18030FromFourBytes(std::string_view bytes);
 
 // Whole-text conversions. Characters without a form become '?' going out;
 // bytes that form no character become U+FFFD coming in.
-std::string encodeGb18030(std::u32string_view text);
-std::u16string decodeGb18030(std::string_view bytes);
+std::string EncodeGb18030(std::u32string_view text);
+std::u16string DecodeGb18030(std::string_view bytes);
 
 } // namespace qqf::win32

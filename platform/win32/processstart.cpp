@@ -9,7 +9,7 @@
 
 namespace qqf::win32 {
 
-bool startCommandLine(const std::u16string &commandLine)
+bool StartCommandLine(const std::u16string &commandLine)
 {
     // CreateProcessW may write into the command line it is given.
     std::vector<wchar_t> buffer(commandLine.size() + 1, L'\0');

@@ -8,9 +8,9 @@
 
 namespace qqf::win32 {
 
-void openWebAddress(const std::u16string &address)
+void OpenWebAddress(const std::u16string &address)
 {
-    ShellExecuteW(nullptr, nullptr, wide(address), nullptr, nullptr, 0);
+    ShellExecuteW(nullptr, nullptr, Wide(address), nullptr, nullptr, 0);
 }
 
 } // namespace qqf::win32

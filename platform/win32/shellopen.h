@@ -8,6 +8,6 @@ namespace qqf::win32 {
 // parameters or folder, and show command 0. The address goes over as UTF-16,
 // so no character of it is lost to the ANSI code page on the way. Whether a
 // handler opened is not examined.
-void openWebAddress(const std::u16string &address);
+void OpenWebAddress(const std::u16string &address);
 
 } // namespace qqf::win32

@@ -88,7 +88,7 @@ Outcome startFromPlaces(const SysInfoServices &services, const SysInfoPlaces &pl
 
 } // namespace
 
-std::optional<std::u16string> decodeKeyValueData(std::uint32_t type, std::string_view data,
+std::optional<std::u16string> DecodeKeyValueData(std::uint32_t type, std::string_view data,
                                                  const std::u16string &textIn,
                                                  const AnsiDecoder &decoder)
 {
@@ -131,7 +131,7 @@ KeyValueRead GetKeyValue(Registry &registry, Registry::Key root, const std::stri
     // A size past the buffer would be the registry's fault; never read past it.
     const std::string_view data(reinterpret_cast<const char *>(buffer.data()),
                                 std::min<std::uint32_t>(size, KeyValueBufferSize));
-    std::optional<std::u16string> text = decodeKeyValueData(type, data, valueText, decoder);
+    std::optional<std::u16string> text = DecodeKeyValueData(type, data, valueText, decoder);
     if (!text) {
         valueText.clear();
         return KeyValueRead::raised;

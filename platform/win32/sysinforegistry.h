@@ -67,7 +67,7 @@ enum class KeyValueRead { read, notRead, raised };
 // and is dropped; REG_SZ is decoded from the ANSI code page; REG_DWORD becomes
 // "&h" and the hexadecimal digits of the kept bytes, most significant first;
 // any other type leaves `textIn` as it is. No value for empty data.
-std::optional<std::u16string> decodeKeyValueData(std::uint32_t type, std::string_view data,
+std::optional<std::u16string> DecodeKeyValueData(std::uint32_t type, std::string_view data,
                                                  const std::u16string &textIn,
                                                  const AnsiDecoder &decoder);
 

@@ -20,33 +20,33 @@ std::u16string folderFrom(Query query)
     }
     if (length == 0 || length >= buffer.size())
         return {};
-    return fromWide(buffer.data(), length);
+    return FromWide(buffer.data(), length);
 }
 
 } // namespace
 
-std::u16string windowsFolder()
+std::u16string WindowsFolder()
 {
     // The shared folder: GetWindowsDirectory gives a private one per user on
     // a terminal server, which holds no explorer.exe.
     return folderFrom(GetSystemWindowsDirectoryW);
 }
 
-std::u16string systemFolder()
+std::u16string SystemFolder()
 {
     return folderFrom(GetSystemDirectoryW);
 }
 
-bool openFolderInExplorer(const std::u16string &folder)
+bool OpenFolderInExplorer(const std::u16string &folder)
 {
-    const std::u16string windows = windowsFolder();
-    return !windows.empty() && startCommandLine(explorerCommandLine(windows, folder));
+    const std::u16string windows = WindowsFolder();
+    return !windows.empty() && StartCommandLine(ExplorerCommandLine(windows, folder));
 }
 
-bool openFileInNotepad(const std::u16string &file)
+bool OpenFileInNotepad(const std::u16string &file)
 {
-    const std::u16string system = systemFolder();
-    return !system.empty() && startCommandLine(notepadCommandLine(system, file));
+    const std::u16string system = SystemFolder();
+    return !system.empty() && StartCommandLine(NotepadCommandLine(system, file));
 }
 
 } // namespace qqf::win32

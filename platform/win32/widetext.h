@@ -10,12 +10,12 @@ namespace qqf::win32 {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t), "Windows has 16-bit wchar_t");
 
-inline const wchar_t *wide(const std::u16string &text)
+inline const wchar_t *Wide(const std::u16string &text)
 {
     return reinterpret_cast<const wchar_t *>(text.c_str());
 }
 
-inline std::u16string fromWide(const wchar_t *text, std::size_t length)
+inline std::u16string FromWide(const wchar_t *text, std::size_t length)
 {
     return std::u16string(reinterpret_cast<const char16_t *>(text), length);
 }

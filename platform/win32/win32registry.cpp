@@ -42,7 +42,7 @@ bool readWhole(HKEY key, const std::string &valueName, DWORD *type, std::string 
 
 } // namespace
 
-std::string expandEnvironmentAnsi(std::string_view bytes)
+std::string ExpandEnvironmentAnsi(std::string_view bytes)
 {
     while (!bytes.empty() && bytes.back() == '\0')
         bytes.remove_suffix(1);
@@ -88,7 +88,7 @@ long Win32Registry::queryValue(Key key, const std::string &valueName, std::uint3
         if (!readWhole(toHandle(key), valueName, &valueType, &value))
             return ERROR_FILE_NOT_FOUND;
         if (valueType == REG_EXPAND_SZ) {
-            value = expandEnvironmentAnsi(value) + '\0';
+            value = ExpandEnvironmentAnsi(value) + '\0';
             valueType = REG_SZ;
         }
         result = ERROR_SUCCESS;

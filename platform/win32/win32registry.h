@@ -23,6 +23,6 @@ public:
 // Expands the environment references of a string in the ANSI code page
 // (ExpandEnvironmentStringsW on its UTF-16 form). A terminator at the end of
 // `bytes` and the result's own are not part of the texts.
-std::string expandEnvironmentAnsi(std::string_view bytes);
+std::string ExpandEnvironmentAnsi(std::string_view bytes);
 
 } // namespace qqf::win32

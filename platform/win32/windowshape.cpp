@@ -76,19 +76,19 @@ ShapeOutcome removeRegion(HWND window, ShapeOutcome outcome)
 
 } // namespace
 
-CornerStyle cornerStyleOfThisSystem()
+CornerStyle CornerStyleOfThisSystem()
 {
     static const CornerStyle style = systemBuild() >= Windows11Build ? CornerStyle::system
                                                                      : CornerStyle::region;
     return style;
 }
 
-int cornerEllipseSize(UINT dpi)
+int CornerEllipseSize(UINT dpi)
 {
     return MulDiv(9, int(dpi ? dpi : 96), 96);
 }
 
-ShapeOutcome updateWindowShape(HWND window, CornerStyle style)
+ShapeOutcome UpdateWindowShape(HWND window, CornerStyle style)
 {
     if (!IsWindow(window))
         return ShapeOutcome::failed;
@@ -111,7 +111,7 @@ ShapeOutcome updateWindowShape(HWND window, CornerStyle style)
         return ShapeOutcome::failed;
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    const int ellipse = cornerEllipseSize(dpiOfWindow(window));
+    const int ellipse = CornerEllipseSize(dpiOfWindow(window));
     // A rounded rectangle's region leaves out its right and bottom edges: one
     // pixel more keeps the window's last column and row.
     HRGN region = CreateRoundRectRgn(0, 0, width + 1, height + 1, ellipse, ellipse);

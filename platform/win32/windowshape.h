@@ -17,13 +17,13 @@ enum class CornerStyle {
 };
 
 // The style for this system: `system` from Windows 11 (build 22000) on.
-CornerStyle cornerStyleOfThisSystem();
+CornerStyle CornerStyleOfThisSystem();
 
 // The corner ellipse for a window at `dpi` dots per inch: 9 x 9 pixels at 96,
 // scaled with the DPI.
-int cornerEllipseSize(UINT dpi);
+int CornerEllipseSize(UINT dpi);
 
-// What a window looks like after updateWindowShape.
+// What a window looks like after UpdateWindowShape.
 enum class ShapeOutcome {
     rounded,       // a rounded region over its whole current rectangle
     systemCorners, // no region; the system rounds its corners
@@ -38,10 +38,10 @@ enum class ShapeOutcome {
 // maximized window has no region, since its frame lies partly off the screen
 // and its corners belong to the screen's. The window owns a region once it
 // took it; a refused one is deleted here.
-ShapeOutcome updateWindowShape(HWND window, CornerStyle style);
-inline ShapeOutcome updateWindowShape(HWND window)
+ShapeOutcome UpdateWindowShape(HWND window, CornerStyle style);
+inline ShapeOutcome UpdateWindowShape(HWND window)
 {
-    return updateWindowShape(window, cornerStyleOfThisSystem());
+    return UpdateWindowShape(window, CornerStyleOfThisSystem());
 }
 
 } // namespace qqf::win32

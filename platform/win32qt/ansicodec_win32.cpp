@@ -51,7 +51,7 @@ private:
 
 } // namespace
 
-const AnsiCodec &systemAnsiCodec()
+const AnsiCodec &SystemAnsiCodec()
 {
     static const Win32Codec codec;
     return codec;

@@ -30,29 +30,29 @@ std::u16string nativePath(const QString &path)
 
 bool Win32Desktop::startCommandLine(const QString &commandLine)
 {
-    return win32::startCommandLine(utf16(commandLine));
+    return win32::StartCommandLine(utf16(commandLine));
 }
 
 bool Win32Desktop::openFolder(const QString &folder)
 {
-    return win32::openFolderInExplorer(nativePath(folder));
+    return win32::OpenFolderInExplorer(nativePath(folder));
 }
 
 bool Win32Desktop::openTextFile(const QString &file)
 {
-    return win32::openFileInNotepad(nativePath(file));
+    return win32::OpenFileInNotepad(nativePath(file));
 }
 
 bool Win32Desktop::openWebAddress(const QString &address)
 {
     // ShellExecuteW's answer is not examined.
-    win32::openWebAddress(utf16(address));
+    win32::OpenWebAddress(utf16(address));
     return true;
 }
 
 bool Win32Desktop::isOrdinaryFile(const QString &path) const
 {
-    return win32::isOrdinaryFile(nativePath(path));
+    return win32::IsOrdinaryFile(nativePath(path));
 }
 
 void Win32Desktop::quitNow()

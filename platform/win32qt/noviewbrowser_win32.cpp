@@ -1,5 +1,7 @@
 #include "platform/win32qt/noviewbrowser_win32.h"
 
+#include "platform/platformtexts.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -7,21 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace qqf {
 
-namespace {
-
-const QString NoViewNotice = u"此版本的程序没有网页视图，QQ邮箱的页面在这里还不能显示，"
-                             u"也就不能提取好友。\n\n"
-                             u"完整的程序（带网页视图）需用 Visual Studio 2022 和 Qt 6.8 "
-                             u"或更高版本（含 Qt WebEngine）构建，步骤见源代码中的 "
-                             u"docs/windows-build.md。"_s;
-
-} // namespace
-
 NoViewBrowser::NoViewBrowser(QWidget *parent) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     auto *layout = new QVBoxLayout(this);
-    m_notice = new QLabel(NoViewNotice, this);
+    m_notice = new QLabel(texts::platform::NoViewNotice.toString(), this);
     m_notice->setObjectName(u"noViewNotice"_s);
     m_notice->setWordWrap(true);
     m_notice->setAlignment(Qt::AlignCenter);

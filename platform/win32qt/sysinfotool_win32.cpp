@@ -16,7 +16,7 @@ class CodecDecoder final : public AnsiDecoder
 public:
     std::u16string decode(std::string_view bytes) const override
     {
-        return systemAnsiCodec()
+        return SystemAnsiCodec()
                 .decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())))
                 .toStdU16String();
     }

@@ -2,7 +2,7 @@
 
 namespace qqf {
 
-void prepareWebEngineSandbox()
+void PrepareWebEngineSandbox()
 {
     // Chromium's sandbox runs for every user on Windows: nothing to prepare.
 }

@@ -28,7 +28,7 @@ public:
         // creation (WinIdChange) brings the shape.
         if (!m_window->internalWinId())
             return false;
-        return win32::updateWindowShape(reinterpret_cast<HWND>(m_window->internalWinId()))
+        return win32::UpdateWindowShape(reinterpret_cast<HWND>(m_window->internalWinId()))
                 != win32::ShapeOutcome::failed;
     }
 

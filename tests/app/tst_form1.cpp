@@ -463,7 +463,7 @@ void TestForm1::cleanupTestCase()
 
 int main(int argc, char *argv[])
 {
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     TestForm1 test;

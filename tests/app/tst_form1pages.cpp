@@ -568,7 +568,7 @@ int main(int argc, char **argv)
     qputenv("HOME", QFile::encodeName(g_home));
     for (const char *name : { "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" })
         qputenv(name, QFile::encodeName(g_home + u"/."_s + QString::fromLatin1(name).toLower()));
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     // Every host name leads to the stand-in.
     qqf::test::StandInHostArguments arguments(argc, argv);
     QApplication app(arguments.count(), arguments.values());

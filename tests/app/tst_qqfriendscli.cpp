@@ -79,7 +79,7 @@ void TestQqfriendsCli::information()
         QVERIFY2(!out.contains(u"<prefix>"_s), qPrintable(out));
         for (const QString &line : lines) {
             if (line != helpFile)
-                QVERIFY2(qqf::test::TerminalColumns(line) < 80, qPrintable(line));
+                QVERIFY2(qqf::test::terminalColumns(line) < 80, qPrintable(line));
         }
     }
 }
@@ -91,8 +91,8 @@ void TestQqfriendsCli::helpAndManPage()
     process.start(QStringLiteral(QQFRIENDS_BIN), { u"--help"_s });
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitCode(), 0);
-    QStringList help = qqf::test::HelpOptions(QString::fromUtf8(process.readAllStandardOutput()));
-    QStringList manPage = qqf::test::ManPageOptions(QString::fromUtf8(
+    QStringList help = qqf::test::helpOptions(QString::fromUtf8(process.readAllStandardOutput()));
+    QStringList manPage = qqf::test::manPageOptions(QString::fromUtf8(
             qqf::test::readAll(QStringLiteral(QQFRIENDS_MAN_DIR "/qqfriends.1"))));
     QVERIFY(!help.isEmpty());
     help.sort();

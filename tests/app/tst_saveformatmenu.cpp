@@ -286,7 +286,7 @@ void TestSaveFormatMenu::chosenFormatIsWrittenAndRemembered()
 
 int main(int argc, char *argv[])
 {
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     TestSaveFormatMenu test;

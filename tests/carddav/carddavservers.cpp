@@ -48,7 +48,7 @@ bool makeCertificate(const QString &folder, const QString &name, const QString &
 
 } // namespace
 
-quint16 FreePort()
+quint16 freePort()
 {
     QTcpServer server;
     server.listen(QHostAddress::LocalHost, 0);
@@ -114,7 +114,7 @@ std::unique_ptr<CardDavServer> CardDavServer::radicale(const QString &folder, co
                                                        const QString &cert, const QString &key)
 {
     auto server = std::unique_ptr<CardDavServer>(new CardDavServer);
-    server->m_port = FreePort();
+    server->m_port = freePort();
     const QString root = folder + u"/storage/collection-root/"_s + user;
     for (const SeedBook &book : books) {
         const QString dir = root + u'/' + book.path;
@@ -142,7 +142,7 @@ std::unique_ptr<CardDavServer> CardDavServer::xandikos(const QString &folder,
                                                        const QList<SeedBook> &books)
 {
     auto server = std::unique_ptr<CardDavServer>(new CardDavServer);
-    server->m_port = FreePort();
+    server->m_port = freePort();
     for (const SeedBook &book : books) {
         const QString dir = folder + u"/user/contacts/"_s + book.path;
         QByteArray config = "[DEFAULT]\ntype = addressbook\n";

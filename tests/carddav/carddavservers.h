@@ -71,6 +71,6 @@ private:
 };
 
 // A free port on 127.0.0.1 (free when asked).
-quint16 FreePort();
+quint16 freePort();
 
 } // namespace qqf::test

@@ -356,7 +356,7 @@ qqf::CardDavExportResult TestCardDav::exportFrom(const QString &url, const QStri
     Watcher watcher;
     qqf::test::FakeEventPump events;
     return qqf::ExportContacts(client, { QUrl(url), QString::fromLatin1(User), code }, watcher,
-                               folder, format, qqf::systemAnsiCodec(), &events);
+                               folder, format, qqf::SystemAnsiCodec(), &events);
 }
 
 void TestCardDav::exportsEverySeededFriend_data()
@@ -396,7 +396,7 @@ void TestCardDav::failures_data()
     QTest::newRow("certificate for another name")
             << u"https://127.0.0.1:%1/"_s.arg(m_otherName->port()) << QString::fromLatin1(Code)
             << u"服务器的证书没有通过检查，已停止。原因："_s;
-    QTest::newRow("refused") << u"https://127.0.0.1:%1/"_s.arg(qqf::test::FreePort())
+    QTest::newRow("refused") << u"https://127.0.0.1:%1/"_s.arg(qqf::test::freePort())
                              << QString::fromLatin1(Code)
                              << u"服务器拒绝了连接。请检查服务器地址和端口。"_s;
     QTest::newRow("stalls mid-answer") << u"stall"_s << QString::fromLatin1(Code)
@@ -481,7 +481,7 @@ void TestCardDav::cancelledWritesNothing()
             client,
             { QUrl(u"http://127.0.0.1:%1/"_s.arg(m_xandikos->port())), QString::fromLatin1(User),
               QString::fromLatin1(Code) },
-            watcher, out.path(), qqf::SaveFormat::Xlsx, qqf::systemAnsiCodec(), &events);
+            watcher, out.path(), qqf::SaveFormat::Xlsx, qqf::SystemAnsiCodec(), &events);
     QVERIFY(watcher.last > 0);
     QCOMPARE(result.outcome, qqf::CardDavExportResult::Outcome::Cancelled);
     QCOMPARE(result.message, u"已取消，没有保存任何文件。"_s);

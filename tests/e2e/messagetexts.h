@@ -31,11 +31,9 @@ inline const QString GroupHint =
 inline const QString AskGroupName =
         u"没有在页面上找到好友分组的名称。请输入分组名称，好友将保存到以它命名的文件中："_s;
 inline const QString CompletionTitle = u"提示"_s;
-// The completion message around the file's group name and the folder.
-inline const QString CompletionHead = u"提取完毕！以好友分组名称“"_s;
-inline const QString CompletionMiddle = u"”保存到了“"_s;
-inline const QString CompletionTail =
-        u"”目录下。可点击菜单“文件”-“打开提取的好友”查看。\n"
+// The completion message: %1 the file's group name, %2 the folder.
+inline const QString Completion =
+        u"提取完毕！以好友分组名称“%1”保存到了“%2”目录下。可点击菜单“文件”-“打开提取的好友”查看。\n"
         u"如果你要提取其他分组中的好友，请点击右侧“QQ好友”下面的分组名称调出好友列表，"
         u"然后直接点击“第二步：提取好友”按钮！"_s;
 

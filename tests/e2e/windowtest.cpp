@@ -110,8 +110,7 @@ QStringList WindowTest::friendListFiles() const
 
 QString WindowTest::completionMessage(const QString &fileGroupName) const
 {
-    return shown::CompletionHead + fileGroupName + shown::CompletionMiddle
-            + QDir::toNativeSeparators(friendsFolder()) + shown::CompletionTail;
+    return shown::Completion.arg(fileGroupName, QDir::toNativeSeparators(friendsFolder()));
 }
 
 QList<Message> WindowTest::pressAndCloseMessages(const std::function<void()> &input, int expected,

@@ -165,7 +165,7 @@ void TestAllGroupsCommand::init()
     m_watcher = std::make_unique<FakeWatcher>(m_log);
     m_command = std::make_unique<qqf::AllGroupsCommand>(
             qqf::ExtractionHost { *m_browser, *m_status, *m_progress, *m_clipboard, *m_messages,
-                                  m_events, qqf::systemAnsiCodec(), m_heading, m_name },
+                                  m_events, qqf::SystemAnsiCodec(), m_heading, m_name },
             *m_watcher);
     m_command->setFriendsFolder(m_folder);
 }
@@ -212,7 +212,7 @@ QString TestAllGroupsCommand::stepTwoFile(const Group &group, SaveFormat format)
     qqf::PlainTextBox heading;
     qqf::PlainTextBox name;
     qqf::ExtractionCommand stepTwo({ browser, status, progress, clipboard, messages, events,
-                                     qqf::systemAnsiCodec(), heading, name });
+                                     qqf::SystemAnsiCodec(), heading, name });
     stepTwo.setFriendsFolder(folder);
     stepTwo.setSaveFormat(format);
     return stepTwo.run().filePath;
@@ -337,6 +337,15 @@ void TestAllGroupsCommand::summary_data()
                              u"同事：1 位好友，已保存到“同事.xls”。"_s }
             << QStringList { u"同事.xls"_s, u"家人.xls"_s };
 
+    // A name that looks like a placeholder is shown as it is, wherever it
+    // stands in the line.
+    QTest::newRow("placeholders in the names")
+            << QList<Group> { rowsGroup(u"a%1b%2"_s, { u"甲|1@qq.com"_s, u"%2|%1@example.com"_s }) }
+            << u"提取完毕！共 1 个分组，保存了 1 个文件"_s + folder
+            << QStringList { u"a%1b%2：1 位好友，已保存到“a%1b%2.xls”。"
+                             u"另有 1 位好友没有QQ号码的邮箱，未提取：%2。"_s }
+            << QStringList { u"a%1b%2.xls"_s };
+
     QTest::newRow("nothing saved")
             << QList<Group> { textGroup(u"黑名单"_s, {}) } << u"没有保存任何文件。"_s
             << QStringList { u"黑名单：没有好友，未保存。"_s } << QStringList();
@@ -427,7 +436,7 @@ void TestAllGroupsCommand::oneWorkbookHoldsEveryGroup()
                             u"空：没有好友，未保存。"_s }));
     QCOMPARE(m_log.lines.filter(u"writing"_s), QStringList { u"writing 全部分组.xlsx"_s });
 
-    const auto book = qqf::test::ZipMembers(QDir(m_folder).filePath(u"全部分组.xlsx"_s));
+    const auto book = qqf::test::zipMembers(QDir(m_folder).filePath(u"全部分组.xlsx"_s));
     QVERIFY(!book.isEmpty());
     QStringList sheets;
     const QByteArray workbook = book.value("xl/workbook.xml");
@@ -437,12 +446,12 @@ void TestAllGroupsCommand::oneWorkbookHoldsEveryGroup()
         sheets.append(QString::fromUtf8(workbook.mid(name, workbook.indexOf('"', name) - name)));
     }
     QCOMPARE(sheets, (QStringList { u"同学"_s, u"同学 (2)"_s, u"Team"_s, u"TEAM (2)"_s }));
-    QVERIFY(qqf::test::ElementTexts(book.value("docProps/core.xml"), u"title")
+    QVERIFY(qqf::test::elementTexts(book.value("docProps/core.xml"), u"title")
                     .contains(u"全部分组"_s));
     // The sheets' rows, cell for cell as the groups' own workbooks.
     for (qsizetype i = 0; i < 4; ++i) {
         const QString own = stepTwoFile(groups[i], SaveFormat::Xlsx);
-        const auto alone = qqf::test::ZipMembers(own);
+        const auto alone = qqf::test::zipMembers(own);
         QVERIFY2(!alone.isEmpty(), qPrintable(own));
         const QByteArray part = "xl/worksheets/sheet" + QByteArray::number(i + 1) + ".xml";
         QByteArray expected = alone.value("xl/worksheets/sheet1.xml");
@@ -505,7 +514,7 @@ void TestAllGroupsCommand::cancel()
     if (format == SaveFormat::Xlsx)
         QCOMPARE(lines[1], u"一组：1 位好友，已保存到“全部分组（未完成）.xlsx”的工作表“一组”。"_s);
     if (format == SaveFormat::Xlsx) {
-        const auto book = qqf::test::ZipMembers(QDir(m_folder).filePath(files.first()));
+        const auto book = qqf::test::zipMembers(QDir(m_folder).filePath(files.first()));
         QVERIFY(book.contains("xl/worksheets/sheet2.xml"));
         QVERIFY(!book.contains("xl/worksheets/sheet3.xml"));
     }
@@ -620,7 +629,7 @@ void TestAllGroupsCommand::unfinishedWalkKeepsCompleteFile()
     QVERIFY2(lines[1].startsWith(u"一组：1 位好友，已保存到“"_s + partial + u'”'),
              qPrintable(lines[1]));
     if (format == SaveFormat::Xlsx) {
-        const auto book = qqf::test::ZipMembers(QDir(m_folder).filePath(partial));
+        const auto book = qqf::test::zipMembers(QDir(m_folder).filePath(partial));
         QVERIFY(book.contains("xl/worksheets/sheet1.xml"));
         QVERIFY(!book.contains("xl/worksheets/sheet2.xml"));
     } else {

@@ -512,9 +512,9 @@ void TestExtractCli::oneFile()
                  readAll(alone[0]) + readAll(alone[1]) + readAll(alone[2]));
         return;
     }
-    const auto book = qqf::test::ZipMembers(dir.filePath(file));
+    const auto book = qqf::test::zipMembers(dir.filePath(file));
     QVERIFY(!book.isEmpty());
-    QCOMPARE(qqf::test::ElementTexts(book.value("docProps/core.xml"), u"title"),
+    QCOMPARE(qqf::test::elementTexts(book.value("docProps/core.xml"), u"title"),
              QStringList { u"全部"_s });
     const QByteArray workbook = book.value("xl/workbook.xml");
     QVERIFY2(workbook.contains(u"<sheet name=\"同学\" sheetId=\"1\""_s.toUtf8())
@@ -522,12 +522,12 @@ void TestExtractCli::oneFile()
                      && workbook.contains(u"<sheet name=\"同学 (2)\" sheetId=\"3\""_s.toUtf8()),
              workbook.constData());
     for (int i = 0; i < 3; ++i) {
-        const auto own = qqf::test::ZipMembers(alone[i]);
+        const auto own = qqf::test::zipMembers(alone[i]);
         QVERIFY(!own.isEmpty());
-        QCOMPARE(qqf::test::ElementTexts(
+        QCOMPARE(qqf::test::elementTexts(
                          book.value("xl/worksheets/sheet" + QByteArray::number(i + 1) + ".xml"),
                          u"t"),
-                 qqf::test::ElementTexts(own.value("xl/worksheets/sheet1.xml"), u"t"));
+                 qqf::test::elementTexts(own.value("xl/worksheets/sheet1.xml"), u"t"));
     }
 }
 
@@ -718,7 +718,7 @@ void TestExtractCli::help()
             QVERIFY2(text.contains(part), qPrintable(part));
         // Fits a terminal of 80 columns, a Chinese character taking two.
         for (const QString &line : text.split(u'\n'))
-            QVERIFY2(qqf::test::TerminalColumns(line) < 80, qPrintable(line));
+            QVERIFY2(qqf::test::terminalColumns(line) < 80, qPrintable(line));
     }
 }
 
@@ -727,8 +727,8 @@ void TestExtractCli::helpAndManPage()
 {
     const Run run = extract({ u"--help"_s });
     QCOMPARE(run.exitCode, 0);
-    QStringList help = qqf::test::HelpOptions(shown(run.out));
-    QStringList manPage = qqf::test::ManPageOptions(
+    QStringList help = qqf::test::helpOptions(shown(run.out));
+    QStringList manPage = qqf::test::manPageOptions(
             QString::fromUtf8(readAll(QStringLiteral(QQFRIENDS_MAN_DIR "/qqfriends-extract.1"))));
     QVERIFY(!help.isEmpty());
     help.sort();

@@ -181,7 +181,7 @@ void TestExtractionCommand::init()
     m_name.setText({});
     m_command = std::make_unique<qqf::ExtractionCommand>(
             qqf::ExtractionHost { *m_browser, *m_status, *m_progress, *m_clipboard, *m_messages,
-                                  m_events, qqf::systemAnsiCodec(), m_heading, m_name });
+                                  m_events, qqf::SystemAnsiCodec(), m_heading, m_name });
     m_command->setFriendsFolder(m_folder);
 }
 
@@ -696,7 +696,7 @@ void TestExtractionCommand::drawnRowsTellNameFromNumber()
                           u"\n老王88888888@qq.com\n2008123456@qq.com\n小明200887654321@qq.com\n"_s;
     m_browser->pageList = pageList(rows);
     QCOMPARE(run(), ExtractionOutcome::Saved);
-    QCOMPARE(qqf::systemAnsiCodec().decode(readAll(m_folder + u"/同学.xls"_s)), file);
+    QCOMPARE(qqf::SystemAnsiCodec().decode(readAll(m_folder + u"/同学.xls"_s)), file);
 }
 
 // A group without friends, in every format: said so, nothing written, and an
@@ -728,6 +728,7 @@ void TestExtractionCommand::emptyGroupMessageShowsNameShort_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");
     QTest::newRow("short") << u"黑名单"_s << u"分组“黑名单”没有好友，未保存。"_s;
+    QTest::newRow("placeholders in the name") << u"a%1b%2"_s << u"分组“a%1b%2”没有好友，未保存。"_s;
     QTest::newRow("200 characters")
             << QString(200, u'a') << u"分组“"_s + QString(200, u'a') + u"”没有好友，未保存。"_s;
     QTest::newRow("201 characters")

@@ -72,7 +72,7 @@ qqf::WriteResult save(qqf::SaveFormat format, const qqf::FriendList &list, const
 {
     qqf::test::FakeEventPump events;
     if (format == qqf::SaveFormat::Xls)
-        return qqf::WriteFriendList(list, path, qqf::systemAnsiCodec(), events);
+        return qqf::WriteFriendList(list, path, qqf::SystemAnsiCodec(), events);
     qqf::WriteProgress progress(events);
     const std::vector<qqf::Friend> friends = qqf::FriendsOf(list);
     return format == qqf::SaveFormat::Xlsx ? qqf::WriteXlsxFile(friends, group, path, progress)
@@ -201,7 +201,7 @@ void TestFormats::everyFormatHasItsWriters()
     const QString path = dir.filePath(u"组"_s + row.extension);
     const QString expectedPath = dir.filePath(u"expected"_s + row.extension);
     const qqf::GroupFriends group(parse(text));
-    QVERIFY(group.save(format, u"组"_s, path, qqf::systemAnsiCodec(), progress).saved);
+    QVERIFY(group.save(format, u"组"_s, path, qqf::SystemAnsiCodec(), progress).saved);
     QVERIFY(save(format, parse(text), u"组"_s, expectedPath).saved);
     QCOMPARE(readAll(path), readAll(expectedPath));
 
@@ -575,26 +575,26 @@ void TestFormats::workbookTexts()
     const qqf::WriteResult result = save(qqf::SaveFormat::Xlsx, parsed, group, path);
     QVERIFY2(result.saved, qPrintable(result.reason));
 
-    const QMap<QByteArray, QByteArray> parts = qqf::test::ZipMembers(path);
+    const QMap<QByteArray, QByteArray> parts = qqf::test::zipMembers(path);
     QVERIFY(parts.contains("xl/worksheets/sheet1.xml"));
     for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
         if (it.key().endsWith(".xml") || it.key().endsWith(".rels"))
-            QVERIFY2(qqf::test::XmlProblem(it.value()).isEmpty(),
-                     qPrintable(QString::fromUtf8(it.key()) + qqf::test::XmlProblem(it.value())));
+            QVERIFY2(qqf::test::xmlProblem(it.value()).isEmpty(),
+                     qPrintable(QString::fromUtf8(it.key()) + qqf::test::xmlProblem(it.value())));
     }
     // The rows after the nickname's are all there.
-    QStringList cells = qqf::test::ElementTexts(parts["xl/worksheets/sheet1.xml"], u"t");
+    QStringList cells = qqf::test::elementTexts(parts["xl/worksheets/sheet1.xml"], u"t");
     for (QString &text : cells)
-        text = qqf::test::ExcelText(text);
+        text = qqf::test::excelText(text);
     QCOMPARE(
             cells,
             (QStringList { u"昵称"_s, u"QQ号码"_s, u"邮箱"_s, u"Tom"_s, u"111"_s, u"111@qq.com"_s,
                            cell, u"222"_s, u"222@qq.com"_s, u"Amy"_s, u"333"_s, u"333@qq.com"_s }));
     QVERIFY(parts["xl/workbook.xml"].contains(
             QByteArray("<sheet name=\"" + sheet.toUtf8() + "\"")));
-    QCOMPARE(qqf::test::ElementTexts(parts["docProps/app.xml"], u"lpstr"),
+    QCOMPARE(qqf::test::elementTexts(parts["docProps/app.xml"], u"lpstr"),
              (QStringList { u"Worksheets"_s, sheet }));
-    QCOMPARE(qqf::test::ElementTexts(parts["docProps/core.xml"], u"title"), QStringList { title });
+    QCOMPARE(qqf::test::elementTexts(parts["docProps/core.xml"], u"title"), QStringList { title });
 }
 
 void TestFormats::filterRangeNamesTheSheet_data()
@@ -624,8 +624,8 @@ void TestFormats::filterRangeNamesTheSheet()
     const qqf::FriendList parsed = parse(Head + u"Tom111@qq.com\r\nAmy222@qq.com\r\n"_s);
     const qqf::WriteResult result = save(qqf::SaveFormat::Xlsx, parsed, group, path);
     QVERIFY2(result.saved, qPrintable(result.reason));
-    const QMap<QByteArray, QByteArray> parts = qqf::test::ZipMembers(path);
-    QCOMPARE(qqf::test::ElementTexts(parts["xl/workbook.xml"], u"definedName"),
+    const QMap<QByteArray, QByteArray> parts = qqf::test::zipMembers(path);
+    QCOMPARE(qqf::test::elementTexts(parts["xl/workbook.xml"], u"definedName"),
              QStringList { range });
 }
 
@@ -657,7 +657,7 @@ void TestFormats::workbookCheck()
     const qqf::FriendList parsed =
             parse(Head + u"a1@qq.com\r\nb2@qq.com\r\nc3@qq.com\r\nd4@qq.com"_s);
     QVERIFY(save(qqf::SaveFormat::Xlsx, parsed, u"组"_s, path).saved);
-    QMap<QByteArray, QByteArray> parts = qqf::test::ZipMembers(path);
+    QMap<QByteArray, QByteArray> parts = qqf::test::zipMembers(path);
     QByteArray &sheet = parts["xl/worksheets/sheet1.xml"];
     QVERIFY(sheet.contains("<t>a</t>"));
     if (fault == u"not xml")
@@ -668,7 +668,7 @@ void TestFormats::workbookCheck()
         parts.insert("xl/worksheets/sheet2.xml", parts.take("xl/worksheets/sheet1.xml"));
     const QString spoilt = dir.filePath(u"spoilt.xlsx"_s);
     // Stored, so that a changed byte is a changed character of a part.
-    QVERIFY(qqf::test::WriteZip(spoilt, parts, true));
+    QVERIFY(qqf::test::writeZip(spoilt, parts, true));
     QByteArray bytes = readAll(spoilt);
     if (fault == u"checksum") {
         const qsizetype at = bytes.indexOf("<t>b</t>");
@@ -850,7 +850,7 @@ void TestFormats::commandWritesChosenFormat()
     qqf::PlainTextBox heading;
     qqf::PlainTextBox name;
     qqf::ExtractionCommand command({ browser, status, progress, clipboard, messages, events,
-                                     qqf::systemAnsiCodec(), heading, name });
+                                     qqf::SystemAnsiCodec(), heading, name });
     command.setFriendsFolder(folder);
     command.setSaveFormat(format);
     const qqf::ExtractionResult result = command.run();

@@ -94,7 +94,7 @@ void TestFriendListFile::bytes()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(u"组.xls"_s);
     const qqf::WriteResult result =
-            qqf::WriteFriendList(parse(pageText), path, qqf::systemAnsiCodec(), m_events);
+            qqf::WriteFriendList(parse(pageText), path, qqf::SystemAnsiCodec(), m_events);
     QVERIFY2(result.saved, qPrintable(result.reason));
     QCOMPARE(readAll(path), file);
     QCOMPARE(entries(dir.path()), QStringList { u"组.xls"_s });
@@ -108,7 +108,7 @@ void TestFriendListFile::replacesLongerEarlierFile()
     QVERIFY(earlier.open(QIODevice::WriteOnly));
     earlier.write(QByteArray(100000, 'x'));
     earlier.close();
-    QVERIFY(qqf::WriteFriendList(parse(Head + u"a1"_s), path, qqf::systemAnsiCodec(), m_events)
+    QVERIFY(qqf::WriteFriendList(parse(Head + u"a1"_s), path, qqf::SystemAnsiCodec(), m_events)
                     .saved);
     QCOMPARE(readAll(path), QByteArray("a\t1\r\n"));
 }
@@ -118,7 +118,7 @@ void TestFriendListFile::missingFolderIsReported()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"gone/组.xls"_s);
     const qqf::WriteResult result =
-            qqf::WriteFriendList(parse(Head + u"a1"_s), path, qqf::systemAnsiCodec(), m_events);
+            qqf::WriteFriendList(parse(Head + u"a1"_s), path, qqf::SystemAnsiCodec(), m_events);
     QVERIFY(!result.saved);
     QVERIFY2(result.reason.contains(u"不存在"_s), qPrintable(result.reason));
     QVERIFY(!QFile::exists(path));
@@ -149,7 +149,7 @@ void TestFriendListFile::failedWriteKeepsEarlierFile()
     small.rlim_cur = 64 * 1024;
     QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
     const qqf::WriteResult result =
-            qqf::WriteFriendList(parse(page), path, qqf::systemAnsiCodec(), m_events);
+            qqf::WriteFriendList(parse(page), path, qqf::SystemAnsiCodec(), m_events);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 

@@ -113,14 +113,14 @@ void TestFuzzChecks::workbook()
     qqf::WriteProgress progress(events);
     QVERIFY(qqf::WriteXlsxFile(qqf::FriendsOf(list), group, written, progress).saved);
 
-    QMap<QByteArray, QByteArray> parts = qqf::test::ZipMembers(written);
+    QMap<QByteArray, QByteArray> parts = qqf::test::zipMembers(written);
     QVERIFY(parts.contains(part));
     if (!from.isEmpty()) {
         QVERIFY(parts[part].contains(from));
         parts[part].replace(from, to);
     }
     const QString spoilt = dir.filePath(u"spoilt.xlsx"_s);
-    QVERIFY(qqf::test::WriteZip(spoilt, parts, false));
+    QVERIFY(qqf::test::writeZip(spoilt, parts, false));
     const QString found = fuzzing::workbookProblem(spoilt, TwoFriends, group);
     if (problem.isEmpty())
         QCOMPARE(found, QString());

@@ -339,7 +339,7 @@ void TestGroupPanel::readerSentOncePerDocument()
 
 int main(int argc, char *argv[])
 {
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
     TestGroupPanel test;
     return QTest::qExec(&test, argc, argv);

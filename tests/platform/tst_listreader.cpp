@@ -939,7 +939,7 @@ box.addEventListener('scroll', function () {
 
 int main(int argc, char *argv[])
 {
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
     TestListReader test;
     return QTest::qExec(&test, argc, argv);

@@ -52,7 +52,7 @@ void TestQtClipboard::lineEnds()
 {
     QFETCH(QString, text);
     QFETCH(QString, expected);
-    QCOMPARE(qqf::toWindowsLineEnds(text), expected);
+    QCOMPARE(qqf::ToWindowsLineEnds(text), expected);
 }
 
 void TestQtClipboard::textFromTheSystemClipboard_data()

@@ -542,7 +542,7 @@ void TestWebEngineBrowser::deletesSessionData()
 
 int main(int argc, char **argv)
 {
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
     TestWebEngineBrowser test;
     return QTest::qExec(&test, argc, argv);

@@ -155,7 +155,7 @@ void TestWorkedFrame::nothingClickedLeavesThePageFocus()
 
 int main(int argc, char *argv[])
 {
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
     TestWorkedFrame test;
     return QTest::qExec(&test, argc, argv);

@@ -387,7 +387,7 @@ int main(int argc, char **argv)
         return 1;
     g_home = home.path();
     isolateHome(g_home);
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
     TestBrowserSecurity test;
     return QTest::qExec(&test, argc, argv);

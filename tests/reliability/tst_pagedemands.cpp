@@ -325,7 +325,7 @@ int main(int argc, char **argv)
     if (!home.isValid())
         return 1;
     qputenv("HOME", QFile::encodeName(home.path()));
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     StandInHostArguments arguments(argc, argv);
     QApplication app(arguments.count(), arguments.values());
     // The test looks at windows after the last one closed.

@@ -135,7 +135,7 @@ void TestWindowReentrancy::commandsHeldBackWhileWriting()
 
 int main(int argc, char **argv)
 {
-    qqf::prepareWebEngineEnvironment();
+    qqf::PrepareWebEngineEnvironment();
     QApplication app(argc, argv);
     TestWindowReentrancy test;
     return QTest::qExec(&test, argc, argv);

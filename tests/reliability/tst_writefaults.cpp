@@ -357,7 +357,7 @@ void TestWriteFaults::windowSaysWhyOnFullDisk()
     qqf::PlainTextBox heading;
     qqf::PlainTextBox name;
     qqf::ExtractionCommand command({ browser, status, progress, clipboard, messages, events,
-                                     qqf::systemAnsiCodec(), heading, name });
+                                     qqf::SystemAnsiCodec(), heading, name });
     command.setFriendsFolder(folder);
     const qqf::ExtractionResult result = command.run();
 
@@ -440,7 +440,7 @@ void TestWriteFaults::folderGoneDuringWrite()
     qqf::PlainTextBox heading;
     qqf::PlainTextBox name;
     qqf::ExtractionCommand command({ browser, status, progress, clipboard, messages, events,
-                                     qqf::systemAnsiCodec(), heading, name });
+                                     qqf::SystemAnsiCodec(), heading, name });
     command.setFriendsFolder(folder);
     // The folder was there at start-up; it goes while the lines are written.
     bool gone = false;
@@ -492,7 +492,7 @@ void TestWriteFaults::deviceFailureIsReported()
         qqf::WriteProgress progress(events);
         return vCards
                 ? qqf::WriteVCardsTo(friends, name, device, progress)
-                : qqf::WriteFriendListTo(list, device, qqf::systemAnsiCodec(), events, chunks);
+                : qqf::WriteFriendListTo(list, device, qqf::SystemAnsiCodec(), events, chunks);
     };
 
     // Whole, the file is longer than what the device takes.

@@ -37,7 +37,7 @@ int runOnDesktop(int argc, char **argv, const DesktopTestOptions &options,
     if (!options.functionTimeout.isEmpty() && qEnvironmentVariableIsEmpty("QTEST_FUNCTION_TIMEOUT"))
         qputenv("QTEST_FUNCTION_TIMEOUT", options.functionTimeout);
     if (options.webEngine)
-        prepareWebEngineEnvironment();
+        PrepareWebEngineEnvironment();
 
     StandInHostArguments standIn(argc, argv);
     int plainCount = argc;

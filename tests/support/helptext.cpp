@@ -53,7 +53,7 @@ QString tagText(const QString &line)
 
 } // namespace
 
-QStringList HelpOptions(const QString &help)
+QStringList helpOptions(const QString &help)
 {
     QStringList options;
     static const QRegularExpression entry(u"^ +(-\\S.*?)( {2,}|$)"_s);
@@ -72,7 +72,7 @@ QStringList HelpOptions(const QString &help)
     return options;
 }
 
-QStringList ManPageOptions(const QString &roff)
+QStringList manPageOptions(const QString &roff)
 {
     QStringList options;
     bool inOptions = false;
@@ -92,7 +92,7 @@ QStringList ManPageOptions(const QString &roff)
     return options;
 }
 
-qsizetype TerminalColumns(QStringView line)
+qsizetype terminalColumns(QStringView line)
 {
     qsizetype columns = 0;
     for (QChar c : line)

@@ -13,14 +13,14 @@ namespace qqf::test {
 // From --help: the entries of the section that starts with the line "选项：",
 // up to the next empty line; each line that starts with spaces and a dash, up
 // to the first two spaces after it.
-QStringList HelpOptions(const QString &help);
+QStringList helpOptions(const QString &help);
 
 // From a man page: the tags of the .TP entries under ".SH OPTIONS" that start with a dash, with
 // roff's fonts, quotes and escapes taken out: ".BI \-\-out " FOLDER"" is
 // "--out FOLDER".
-QStringList ManPageOptions(const QString &roff);
+QStringList manPageOptions(const QString &roff);
 
 // The columns a line takes in a terminal, a Chinese character two.
-qsizetype TerminalColumns(QStringView line);
+qsizetype terminalColumns(QStringView line);
 
 } // namespace qqf::test

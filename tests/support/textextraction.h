@@ -33,7 +33,7 @@ inline ExtractionResult RunExtractionOnText(const QString &pageText, const QStri
     PlainTextBox groupHeading;
     PlainTextBox groupName;
     ExtractionCommand command({ browser, statusBar, progressBar, clipboard, messages, events,
-                                systemAnsiCodec(), groupHeading, groupName });
+                                SystemAnsiCodec(), groupHeading, groupName });
     command.setFriendsFolder(folder);
     command.setSaveFormat(format);
     return command.run();

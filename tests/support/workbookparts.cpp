@@ -10,7 +10,7 @@
 
 namespace qqf::test {
 
-QMap<QByteArray, QByteArray> ZipMembers(const QString &path)
+QMap<QByteArray, QByteArray> zipMembers(const QString &path)
 {
     QMap<QByteArray, QByteArray> members;
     unzFile zip = unzOpen64(QFile::encodeName(path).constData());
@@ -33,7 +33,7 @@ QMap<QByteArray, QByteArray> ZipMembers(const QString &path)
     return status == UNZ_END_OF_LIST_OF_FILE ? members : QMap<QByteArray, QByteArray> {};
 }
 
-bool WriteZip(const QString &path, const QMap<QByteArray, QByteArray> &members, bool stored)
+bool writeZip(const QString &path, const QMap<QByteArray, QByteArray> &members, bool stored)
 {
     zipFile zip = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
     if (!zip)
@@ -51,7 +51,7 @@ bool WriteZip(const QString &path, const QMap<QByteArray, QByteArray> &members, 
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
-QString XmlProblem(const QByteArray &xml)
+QString xmlProblem(const QByteArray &xml)
 {
     QXmlStreamReader reader(xml);
     bool ended = false;
@@ -62,7 +62,7 @@ QString XmlProblem(const QByteArray &xml)
     return ended ? QString() : QStringLiteral("no end");
 }
 
-QStringList ElementTexts(const QByteArray &xml, QStringView element)
+QStringList elementTexts(const QByteArray &xml, QStringView element)
 {
     QStringList texts;
     QXmlStreamReader reader(xml);
@@ -73,7 +73,7 @@ QStringList ElementTexts(const QByteArray &xml, QStringView element)
     return texts;
 }
 
-QString ExcelText(QStringView written)
+QString excelText(QStringView written)
 {
     auto hexDigit = [](QChar c) {
         return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');

@@ -33,7 +33,7 @@ TEST_P(DecodeKeyValueData, GivesTheValueText)
 {
     const DecodeCase &c = GetParam();
     const FakeGbkDecoder decoder;
-    EXPECT_EQ(decodeKeyValueData(c.type, c.data, c.textIn, decoder), c.expected);
+    EXPECT_EQ(qqf::DecodeKeyValueData(c.type, c.data, c.textIn, decoder), c.expected);
 }
 
 const DecodeCase decodeCases[] = {

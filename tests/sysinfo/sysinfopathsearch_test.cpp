@@ -278,10 +278,10 @@ TEST_F(FindProgramInPath, TakesTheFirstExecutableFileInPathOrder)
     makeFile(m_root / "a" / "kinfocenter", true);
     const std::string path = "relative:" + (m_root / "a").string() + "::" + (m_root / "b").string()
             + "/";
-    EXPECT_EQ(findProgramInPath(path, "hardinfo"), program.string());
-    EXPECT_EQ(findProgramInPath(path, "kinfocenter"), (m_root / "a" / "kinfocenter").string());
-    EXPECT_EQ(findProgramInPath(path, "gnome-system-monitor"), std::nullopt);
-    EXPECT_EQ(findProgramInPath("", "hardinfo"), std::nullopt);
+    EXPECT_EQ(qqf::FindProgramInPath(path, "hardinfo"), program.string());
+    EXPECT_EQ(qqf::FindProgramInPath(path, "kinfocenter"), (m_root / "a" / "kinfocenter").string());
+    EXPECT_EQ(qqf::FindProgramInPath(path, "gnome-system-monitor"), std::nullopt);
+    EXPECT_EQ(qqf::FindProgramInPath("", "hardinfo"), std::nullopt);
 }
 
 } // namespace

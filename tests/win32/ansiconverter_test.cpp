@@ -181,9 +181,9 @@ class Gb18030FourBytes : public testing::TestWithParam<FourByteCase>
 TEST_P(Gb18030FourBytes, MapBothWays)
 {
     const FourByteCase &c = GetParam();
-    EXPECT_EQ(win32::gb18030FourBytes(c.codePoint), c.bytes);
+    EXPECT_EQ(win32::Gb18030FourBytes(c.codePoint), c.bytes);
     if (c.bytes) {
-        EXPECT_EQ(win32::gb18030FromFourBytes(*c.bytes), c.codePoint);
+        EXPECT_EQ(win32::Gb18030FromFourBytes(*c.bytes), c.codePoint);
     }
 }
 
@@ -207,17 +207,17 @@ INSTANTIATE_TEST_SUITE_P(Table, Gb18030FourBytes, testing::ValuesIn(fourByteCase
 
 TEST(Gb18030, FourByteSequencesThatNameNothing)
 {
-    EXPECT_EQ(win32::gb18030FromFourBytes("\x84\x31\xA5\x30"), std::nullopt); // past the BMP part
-    EXPECT_EQ(win32::gb18030FromFourBytes("\xE3\x32\x9A\x36"), std::nullopt); // past U+10FFFF
-    EXPECT_EQ(win32::gb18030FromFourBytes("\x81\x30\x81"), std::nullopt);
+    EXPECT_EQ(win32::Gb18030FromFourBytes("\x84\x31\xA5\x30"), std::nullopt); // past the BMP part
+    EXPECT_EQ(win32::Gb18030FromFourBytes("\xE3\x32\x9A\x36"), std::nullopt); // past U+10FFFF
+    EXPECT_EQ(win32::Gb18030FromFourBytes("\x81\x30\x81"), std::nullopt);
 }
 
 TEST(Gb18030, ComposedConversionMatchesTheTable)
 {
-    EXPECT_EQ(win32::encodeGb18030(U"好\U0001F600\u20ac"), "\xBA\xC3\x94\x39\xFC\x36\xA2\xE3");
-    EXPECT_EQ(win32::decodeGb18030("\xBA\xC3\x94\x39\xFC\x36\xA2\xE3"), u"好\U0001F600\u20ac");
-    EXPECT_EQ(win32::decodeGb18030("a\x81"), u"a\uFFFD") << "a lead byte cut off at the end";
-    EXPECT_EQ(win32::decodeGb18030("\x81\x30"), u"\uFFFD") << "half a four-byte sequence";
+    EXPECT_EQ(win32::EncodeGb18030(U"好\U0001F600\u20ac"), "\xBA\xC3\x94\x39\xFC\x36\xA2\xE3");
+    EXPECT_EQ(win32::DecodeGb18030("\xBA\xC3\x94\x39\xFC\x36\xA2\xE3"), u"好\U0001F600\u20ac");
+    EXPECT_EQ(win32::DecodeGb18030("a\x81"), u"a\uFFFD") << "a lead byte cut off at the end";
+    EXPECT_EQ(win32::DecodeGb18030("\x81\x30"), u"\uFFFD") << "half a four-byte sequence";
 }
 
 } // namespace

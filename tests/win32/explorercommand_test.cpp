@@ -28,7 +28,7 @@ class ExplorerCommandLine : public testing::TestWithParam<CommandCase>
 TEST_P(ExplorerCommandLine, NamesExplorerByItsPathAndQuotesTheFolder)
 {
     const CommandCase &c = GetParam();
-    EXPECT_EQ(win32::explorerCommandLine(c.systemFolder, c.target), c.expected);
+    EXPECT_EQ(win32::ExplorerCommandLine(c.systemFolder, c.target), c.expected);
 }
 
 const std::u16string windows = u"C:\\Windows";
@@ -60,7 +60,7 @@ class NotepadCommandLine : public testing::TestWithParam<CommandCase>
 TEST_P(NotepadCommandLine, NamesNotepadByItsPathAndQuotesTheFile)
 {
     const CommandCase &c = GetParam();
-    EXPECT_EQ(win32::notepadCommandLine(c.systemFolder, c.target), c.expected);
+    EXPECT_EQ(win32::NotepadCommandLine(c.systemFolder, c.target), c.expected);
 }
 
 const CommandCase notepadCases[] = {

@@ -20,16 +20,16 @@ TEST(StartCommandLine, StartsWithWindowStyleOne)
     const TempFolder temp;
     const std::wstring program = temp.makeFolder(L"系统 工具") + L"\\tool.exe";
     copyMarkProgram(program);
-    ASSERT_TRUE(win32::startCommandLine(u16(L"\"" + program + L"\"")));
+    ASSERT_TRUE(win32::StartCommandLine(u16(L"\"" + program + L"\"")));
     EXPECT_EQ(waitForMark(program), "flags=1 show=1\n");
 }
 
 TEST(StartCommandLine, FailsWhenThereIsNothingToStart)
 {
     const TempFolder temp;
-    EXPECT_FALSE(win32::startCommandLine(u""));
-    EXPECT_FALSE(win32::startCommandLine(u16(temp.path() + L"\\missing.exe")));
-    EXPECT_FALSE(win32::startCommandLine(u16(temp.path()))) << "a folder is no program";
+    EXPECT_FALSE(win32::StartCommandLine(u""));
+    EXPECT_FALSE(win32::StartCommandLine(u16(temp.path() + L"\\missing.exe")));
+    EXPECT_FALSE(win32::StartCommandLine(u16(temp.path()))) << "a folder is no program";
 }
 
 TEST(OpenWebAddress, PassesShowCommandZeroAndEveryCharacter)
@@ -40,7 +40,7 @@ TEST(OpenWebAddress, PassesShowCommandZeroAndEveryCharacter)
     const TempFolder temp;
     const std::wstring program = temp.makeFolder(L"好友 ő") + L"\\page.exe";
     copyMarkProgram(program);
-    win32::openWebAddress(u16(program));
+    win32::OpenWebAddress(u16(program));
     EXPECT_EQ(waitForMark(program), "flags=1 show=0\n");
 }
 
@@ -68,10 +68,10 @@ private:
 
 TEST(SystemPrograms, LieInTheSystemFolders)
 {
-    ASSERT_FALSE(win32::windowsFolder().empty());
-    ASSERT_FALSE(win32::systemFolder().empty());
-    EXPECT_TRUE(win32::isOrdinaryFile(win32::windowsFolder() + u"\\explorer.exe"));
-    EXPECT_TRUE(win32::isOrdinaryFile(win32::systemFolder() + u"\\notepad.exe"));
+    ASSERT_FALSE(win32::WindowsFolder().empty());
+    ASSERT_FALSE(win32::SystemFolder().empty());
+    EXPECT_TRUE(win32::IsOrdinaryFile(win32::WindowsFolder() + u"\\explorer.exe"));
+    EXPECT_TRUE(win32::IsOrdinaryFile(win32::SystemFolder() + u"\\notepad.exe"));
 }
 
 struct SystemProgramCase
@@ -97,7 +97,7 @@ TEST_P(SystemProgramStart, StartsTheSystemsProgramNotOneBesideThisProgram)
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     const Decoy decoy(c.exeName);
     // The decoy is where it counts: a bare name would start it.
-    ASSERT_TRUE(win32::startCommandLine(u16(std::wstring(c.exeName) + L" \"" + target + L"\"")));
+    ASSERT_TRUE(win32::StartCommandLine(u16(std::wstring(c.exeName) + L" \"" + target + L"\"")));
     ASSERT_TRUE(waitForMark(decoy.path())) << "the decoy did not stand in the way";
     DeleteFileW((decoy.path() + L".mark").c_str());
 
@@ -108,8 +108,8 @@ TEST_P(SystemProgramStart, StartsTheSystemsProgramNotOneBesideThisProgram)
 }
 
 const SystemProgramCase systemProgramCases[] = {
-    { "Explorer", L"explorer.exe", win32::openFolderInExplorer, true },
-    { "Notepad", L"notepad.exe", win32::openFileInNotepad, false },
+    { "Explorer", L"explorer.exe", win32::OpenFolderInExplorer, true },
+    { "Notepad", L"notepad.exe", win32::OpenFileInNotepad, false },
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SystemProgramStart, testing::ValuesIn(systemProgramCases),
@@ -129,13 +129,13 @@ TEST(IsOrdinaryFile, CountsPlainFilesOnly)
         SetFileAttributesW(path.c_str(), attributes);
         return u16(path);
     };
-    EXPECT_TRUE(win32::isOrdinaryFile(file(L"MSINFO32.EXE", FILE_ATTRIBUTE_NORMAL)));
-    EXPECT_TRUE(win32::isOrdinaryFile(file(L"readonly.exe", FILE_ATTRIBUTE_READONLY)));
-    EXPECT_FALSE(win32::isOrdinaryFile(file(L"hidden.exe", FILE_ATTRIBUTE_HIDDEN)));
-    EXPECT_FALSE(win32::isOrdinaryFile(file(L"system.exe", FILE_ATTRIBUTE_SYSTEM)));
-    EXPECT_FALSE(win32::isOrdinaryFile(u16(folder)));
-    EXPECT_FALSE(win32::isOrdinaryFile(u16(folder + L"\\missing.exe")));
-    EXPECT_FALSE(win32::isOrdinaryFile(u""));
+    EXPECT_TRUE(win32::IsOrdinaryFile(file(L"MSINFO32.EXE", FILE_ATTRIBUTE_NORMAL)));
+    EXPECT_TRUE(win32::IsOrdinaryFile(file(L"readonly.exe", FILE_ATTRIBUTE_READONLY)));
+    EXPECT_FALSE(win32::IsOrdinaryFile(file(L"hidden.exe", FILE_ATTRIBUTE_HIDDEN)));
+    EXPECT_FALSE(win32::IsOrdinaryFile(file(L"system.exe", FILE_ATTRIBUTE_SYSTEM)));
+    EXPECT_FALSE(win32::IsOrdinaryFile(u16(folder)));
+    EXPECT_FALSE(win32::IsOrdinaryFile(u16(folder + L"\\missing.exe")));
+    EXPECT_FALSE(win32::IsOrdinaryFile(u""));
 }
 
 // The two places where the tool is looked up. Under Wine the real places are

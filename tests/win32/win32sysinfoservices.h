@@ -29,7 +29,7 @@ class Win32Launcher final : public CommandLauncher
 public:
     bool startCommandLine(const std::u16string &commandLine) override
     {
-        return win32::startCommandLine(commandLine);
+        return win32::StartCommandLine(commandLine);
     }
 };
 
@@ -38,7 +38,7 @@ class Win32Files final : public FileProbe
 public:
     bool isOrdinaryFile(const std::u16string &path) const override
     {
-        return win32::isOrdinaryFile(path);
+        return win32::IsOrdinaryFile(path);
     }
 };
 

@@ -33,7 +33,7 @@ protected:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM w, LPARAM l)
     {
         if (message == WM_SIZE || message == WM_DPICHANGED)
-            s_lastOutcome = win32::updateWindowShape(window, CornerStyle::region);
+            s_lastOutcome = win32::UpdateWindowShape(window, CornerStyle::region);
         return DefWindowProcW(window, message, w, l);
     }
 
@@ -133,7 +133,7 @@ TEST_F(ShapedWindow, FollowsFirstShowResizeMaximizeAndRestore)
     ShowWindow(m_window, SW_SHOWNORMAL);
     pump();
     // First show: the program shapes the window when it appears.
-    EXPECT_EQ(win32::updateWindowShape(m_window, CornerStyle::region), ShapeOutcome::rounded);
+    EXPECT_EQ(win32::UpdateWindowShape(m_window, CornerStyle::region), ShapeOutcome::rounded);
     {
         SCOPED_TRACE("first show");
         expectRoundedOverTheWholeWindow();
@@ -168,8 +168,8 @@ TEST_F(ShapedWindow, ShapingTwiceKeepsTheSameRegion)
 {
     ShowWindow(m_window, SW_SHOWNORMAL);
     pump();
-    EXPECT_EQ(win32::updateWindowShape(m_window, CornerStyle::region), ShapeOutcome::rounded);
-    EXPECT_EQ(win32::updateWindowShape(m_window, CornerStyle::region), ShapeOutcome::rounded);
+    EXPECT_EQ(win32::UpdateWindowShape(m_window, CornerStyle::region), ShapeOutcome::rounded);
+    EXPECT_EQ(win32::UpdateWindowShape(m_window, CornerStyle::region), ShapeOutcome::rounded);
     expectRoundedOverTheWholeWindow();
 }
 
@@ -177,10 +177,10 @@ TEST_F(ShapedWindow, SystemCornersLeaveNoRegion)
 {
     ShowWindow(m_window, SW_SHOWNORMAL);
     pump();
-    ASSERT_EQ(win32::updateWindowShape(m_window, CornerStyle::region), ShapeOutcome::rounded);
+    ASSERT_EQ(win32::UpdateWindowShape(m_window, CornerStyle::region), ShapeOutcome::rounded);
     // Where the system takes the corner preference, the earlier region goes;
     // where it refuses, the window keeps a fitting region.
-    const ShapeOutcome outcome = win32::updateWindowShape(m_window, CornerStyle::system);
+    const ShapeOutcome outcome = win32::UpdateWindowShape(m_window, CornerStyle::system);
     if (outcome == ShapeOutcome::systemCorners) {
         EXPECT_EQ(regionBox(), std::nullopt);
     } else {
@@ -194,7 +194,7 @@ TEST_F(ShapedWindow, AWindowThatIsGoneIsNotShaped)
     DestroyWindow(m_window);
     const HWND gone = m_window;
     m_window = nullptr;
-    EXPECT_EQ(win32::updateWindowShape(gone, CornerStyle::region), ShapeOutcome::failed);
+    EXPECT_EQ(win32::UpdateWindowShape(gone, CornerStyle::region), ShapeOutcome::failed);
 }
 
 TEST(WindowShape, CornerEllipseScalesWithTheDpi)
@@ -202,14 +202,14 @@ TEST(WindowShape, CornerEllipseScalesWithTheDpi)
     const std::pair<UINT, int> cases[] = { { 96, 9 },   { 120, 11 }, { 144, 14 },
                                            { 192, 18 }, { 288, 27 }, { 0, 9 } };
     for (const auto &[dpi, size] : cases)
-        EXPECT_EQ(win32::cornerEllipseSize(dpi), size) << dpi << " dpi";
+        EXPECT_EQ(win32::CornerEllipseSize(dpi), size) << dpi << " dpi";
 }
 
 TEST(WindowShape, WineIsTakenForAWindowsWithoutSystemCorners)
 {
     if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr)
         GTEST_SKIP() << "which style Windows has depends on its version";
-    EXPECT_EQ(win32::cornerStyleOfThisSystem(), CornerStyle::region);
+    EXPECT_EQ(win32::CornerStyleOfThisSystem(), CornerStyle::region);
 }
 
 } // namespace

@@ -184,12 +184,12 @@ void TestWin32Window::ansiCodePage()
 {
     QCOMPARE(GetACP(), 936u);
     const QString names = u"张三 李四"_s;
-    const QByteArray bytes = qqf::systemAnsiCodec().encode(names);
+    const QByteArray bytes = qqf::SystemAnsiCodec().encode(names);
     QCOMPARE(bytes, QByteArray("\xD5\xC5\xC8\xFD \xC0\xEE\xCB\xC4"));
-    QCOMPARE(qqf::systemAnsiCodec().decode(bytes), names);
+    QCOMPARE(qqf::SystemAnsiCodec().decode(bytes), names);
     // 𠀀 (U+20000) has no GBK code; GB 18030 gives it four bytes.
     const QString outside = QString::fromUcs4(U"\U00020000");
-    QCOMPARE(qqf::systemAnsiCodec().encode(outside), QByteArray("\x95\x32\x82\x36"));
+    QCOMPARE(qqf::SystemAnsiCodec().encode(outside), QByteArray("\x95\x32\x82\x36"));
 }
 
 QTEST_MAIN(TestWin32Window)
