@@ -99,17 +99,18 @@ bool isWide(char32_t c)
 
 } // namespace
 
+bool IsPlainCellText(QStringView text)
+{
+    return text.size() <= MaxCellUnits && std::none_of(text.begin(), text.end(), [](QChar c) {
+               const char16_t u = c.unicode();
+               return (u < 0x20 && u != u'\t' && u != u'\n') || u == u'_'
+                       || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFDD0;
+           });
+}
+
 QString WorkbookCellText(QStringView text)
 {
-    // Most cells (every number and address, most nicknames) hold nothing that
-    // the rules below change: no control character but TAB and LF, no
-    // underscore, no surrogate, nothing from U+FDD0 on; and they are short
-    // enough. They are the text as it stands.
-    if (text.size() <= MaxCellUnits && std::none_of(text.begin(), text.end(), [](QChar c) {
-            const char16_t u = c.unicode();
-            return (u < 0x20 && u != u'\t' && u != u'\n') || u == u'_'
-                    || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFDD0;
-        }))
+    if (IsPlainCellText(text))
         return text.toString();
     QString out;
     out.reserve(qMin(text.size(), MaxCellUnits));
