@@ -7,6 +7,11 @@
 
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define QQF_SSE2 1
+#endif
+
 namespace qqf {
 namespace {
 
@@ -197,6 +202,41 @@ private:
         return (units & 0xFF80FF80FF80FF80ULL) == 0;
     }
 
+    // Sixteen code units at once, where the processor has the instructions:
+    // whether all are ASCII, and if so their bytes into `out`.
+    static bool copyAscii16(const char16_t *text, char *out)
+    {
+#ifdef QQF_SSE2
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 8));
+        const __m128i above = _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(-0x80));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(above, _mm_setzero_si128())) != 0xFFFF)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(low, high));
+        return true;
+#else
+        for (int i = 0; i < 16; i += 4) {
+            if (!allAscii4(text + i))
+                return false;
+        }
+        for (int i = 0; i < 16; ++i)
+            out[i] = char(text[i]);
+        return true;
+#endif
+    }
+    static bool allAscii16(const char16_t *text)
+    {
+#ifdef QQF_SSE2
+        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text));
+        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i *>(text + 8));
+        const __m128i above = _mm_and_si128(_mm_or_si128(low, high), _mm_set1_epi16(-0x80));
+        return _mm_movemask_epi8(_mm_cmpeq_epi8(above, _mm_setzero_si128())) == 0xFFFF;
+#else
+        return allAscii4(text) && allAscii4(text + 4) && allAscii4(text + 8)
+                && allAscii4(text + 12);
+#endif
+    }
+
     QByteArrayView encodeRuns(QStringView piece)
     {
         const char16_t *const text = piece.utf16();
@@ -219,6 +259,8 @@ private:
                     *w++ = Separator;
                 inWide = false;
                 ++i;
+                while (i + 16 <= size && allAscii16(text + i))
+                    i += 16;
                 while (i + 4 <= size && allAscii4(text + i))
                     i += 4;
                 while (i < size && isAscii(text[i]))
@@ -259,6 +301,10 @@ private:
             m_carry = QChar();
         }
         while (i < size) {
+            while (i + 16 <= size && copyAscii16(text + i, out)) {
+                out += 16;
+                i += 16;
+            }
             while (i + 4 <= size && allAscii4(text + i)) {
                 out[0] = char(text[i]);
                 out[1] = char(text[i + 1]);

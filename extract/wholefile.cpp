@@ -1,6 +1,7 @@
 #include "wholefile.h"
 
 #include "extract/savechecks.h"
+#include "platform/filesync.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -47,6 +48,35 @@ void removeLeftovers(const QFileInfo &target)
     }
 }
 
+// The save's file, which has the system start writing it to the disk every few
+// MiB as they come. The sync before the commit then finds most of a large file
+// on the disk already instead of waiting for all of it, and the system holds
+// fewer unwritten pages meanwhile.
+class WrittenBackFile : public QSaveFile
+{
+public:
+    using QSaveFile::QSaveFile;
+
+protected:
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        const qint64 written = QSaveFile::writeData(data, length);
+        if (written > 0) {
+            m_sinceWriteBack += written;
+            if (m_sinceWriteBack >= WriteBackStep) {
+                // The whole file: pages already on their way are passed over.
+                StartWriteBack(handle(), 0, 0);
+                m_sinceWriteBack = 0;
+            }
+        }
+        return written;
+    }
+
+private:
+    static constexpr qint64 WriteBackStep = 8 * 1024 * 1024;
+    qint64 m_sinceWriteBack = 0;
+};
+
 } // namespace
 
 WriteResult SaveWholeFile(const QString &filePath, const FileContents &write)
@@ -64,7 +94,7 @@ WriteResult SaveWholeFile(const QString &filePath, const FileContents &write)
 
     // Unbuffered: every block reaches the system in write(), whose failure is
     // seen there; commit() does not report a failed last block.
-    QSaveFile file(filePath);
+    WrittenBackFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return failed(SaveOpenFailure(QFileInfo(filePath)), file.errorString());
     // QSaveFile writes through a link that appeared since the check.

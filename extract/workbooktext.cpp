@@ -100,8 +100,19 @@ bool isWide(char32_t c)
 
 } // namespace
 
+bool IsPlainCellText(QStringView text)
+{
+    return text.size() <= MaxCellUnits && std::none_of(text.begin(), text.end(), [](QChar c) {
+               const char16_t u = c.unicode();
+               return (u < 0x20 && u != u'\t' && u != u'\n') || u == u'_'
+                       || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFDD0;
+           });
+}
+
 QString WorkbookCellText(QStringView text)
 {
+    if (IsPlainCellText(text))
+        return text.toString();
     QString out;
     out.reserve(qMin(text.size(), MaxCellUnits));
     qsizetype cellUnits = 0; // as Excel counts the cell's text

@@ -23,6 +23,11 @@ inline constexpr qsizetype MaxCellUnits = 32767;
 // limit); never inside a surrogate pair.
 QString WorkbookCellText(QStringView text);
 
+// Whether WorkbookCellText gives `text` as it stands: it holds no control
+// character but TAB and LF, no underscore, no surrogate and nothing from
+// U+FDD0 on, and it is no longer than a cell. Most cells are such.
+bool IsPlainCellText(QStringView text);
+
 // A text as the workbook's properties (its title) hold it: control characters
 // but TAB, LF and CR become U+FFFD as well.
 QString WorkbookPropertyText(QStringView text);

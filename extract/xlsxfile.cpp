@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDevice>
+#include <QStringEncoder>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -202,11 +203,36 @@ private:
                                                                header))
                 return describe(error);
         }
+        // The cells' UTF-8 in buffers kept from row to row: most rows need
+        // no other memory of their own.
+        QStringEncoder utf8(QStringConverter::Utf8);
+        auto cellBytes = [&utf8](QStringView plain, QByteArray &bytes, QStringView tail = {}) {
+            bytes.resize(utf8.requiredSpace(plain.size() + tail.size()));
+            char *end = utf8.appendToBuffer(bytes.data(), plain);
+            end = utf8.appendToBuffer(end, tail);
+            bytes.resize(end - bytes.constData());
+        };
+        const QStringView suffix = texts::extract::MailSuffix;
+        const bool plainSuffix = IsPlainCellText(suffix);
+        QByteArray cells[3];
         lxw_row_t row = 1;
         for (const Friend &entry : friends) {
-            const QByteArray cells[3] = { WorkbookCellText(entry.nickname).toUtf8(),
-                                          WorkbookCellText(entry.number).toUtf8(),
-                                          WorkbookCellText(FriendAddress(entry)).toUtf8() };
+            if (IsPlainCellText(entry.nickname))
+                cellBytes(entry.nickname, cells[0]);
+            else
+                cells[0] = WorkbookCellText(entry.nickname).toUtf8();
+            if (IsPlainCellText(entry.number)) {
+                cellBytes(entry.number, cells[1]);
+                // With neither holding an underscore, no escape begins where
+                // they meet.
+                if (plainSuffix && entry.number.size() + suffix.size() <= MaxCellUnits)
+                    cellBytes(entry.number, cells[2], suffix);
+                else
+                    cells[2] = WorkbookCellText(FriendAddress(entry)).toUtf8();
+            } else {
+                cells[1] = WorkbookCellText(entry.number).toUtf8();
+                cells[2] = WorkbookCellText(FriendAddress(entry)).toUtf8();
+            }
             for (int column = 0; column < 3; ++column) {
                 // An empty nickname leaves its cell empty: a sheet holds no
                 // empty strings.

@@ -14,4 +14,9 @@ QString SyncToDisk(int handle)
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+void StartWriteBack(int, qint64, qint64)
+{
+    // _commit() does the whole work; Windows has no call that only starts it.
+}
+
 } // namespace qqf

@@ -84,6 +84,17 @@ void TestFriendListFile::bytes_data()
     QTest::newRow("long nickname, number after a TAB")
             << Head + QString(200000, u'好') + u"\t87654321@qq.com"_s
             << QByteArray(QByteArray("\xBA\xC3").repeated(200000) + "\t87654321@qq.com\r\n\t\r\n");
+    // ASCII is copied many characters at a time, the rest encoded: runs of
+    // every length up to two such steps and more, each ended by a character
+    // just past ASCII or far from it, come out as the encoder makes them of
+    // the whole text.
+    QString mixed;
+    const char16_t others[] = { u'好', u'\u0080', u'\u00ff', u'\u0100', u'\u8000' };
+    for (int length = 0; length <= 40; ++length)
+        mixed += QString(length, u'a') + QChar(others[length % std::size(others)]);
+    QTest::newRow("ASCII runs of every length between other characters")
+            << Head + mixed + u"\t5@qq.com"_s
+            << qqf::systemAnsiCodec().encode(mixed) + "\t5@qq.com\r\n\t\r\n";
 }
 
 void TestFriendListFile::bytes()
