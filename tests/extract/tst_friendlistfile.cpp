@@ -94,7 +94,7 @@ void TestFriendListFile::bytes_data()
         mixed += QString(length, u'a') + QChar(others[length % std::size(others)]);
     QTest::newRow("ASCII runs of every length between other characters")
             << Head + mixed + u"\t5@qq.com"_s
-            << qqf::systemAnsiCodec().encode(mixed) + "\t5@qq.com\r\n\t\r\n";
+            << qqf::SystemAnsiCodec().encode(mixed) + "\t5@qq.com\r\n\t\r\n";
 }
 
 void TestFriendListFile::bytes()
