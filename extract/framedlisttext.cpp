@@ -2,6 +2,7 @@
 
 #include "extract/texts.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
@@ -39,8 +40,13 @@ PageListRow rowOf(QStringView line, QStringView mailSuffix)
             return row;
         }
     }
-    // No QQ number's address: the row as a whole, as its name.
+    // No QQ number's address: the row as a whole is its name, and the
+    // address it does show (the last word, which holds the "@") stays its
+    // address, so that the row is told as one without a QQ number's address,
+    // not as one whose address never showed.
     row.name = text.trimmed();
+    const qsizetype space = row.name.lastIndexOf(QRegularExpression(u"\\s"_s));
+    row.addresses = QStringList { row.name.sliced(space + 1) };
     return row;
 }
 
@@ -51,6 +57,10 @@ PageList ReadFramedListText(QStringView text, QStringView mailSuffix)
     PageList page;
     QStringView previous;
     bool inRows = false;
+    // The panel's entries "name(count)" above the list: the open group's
+    // entry states how many friends it has.
+    static const QRegularExpression entry(u"^(.*)\\((\\d+)\\)$"_s);
+    QHash<QString, int> counts;
     for (QStringView line : text.tokenize(u'\n')) {
         line = line.trimmed(); // and the CR of a CR LF
         if (line.isEmpty())
@@ -67,12 +77,19 @@ PageList ReadFramedListText(QStringView text, QStringView mailSuffix)
             inRows = true;
             // The list's heading stands right above its columns; a panel
             // entry "name(count)" is none.
-            static const QRegularExpression entry(u"\\(\\d+\\)$"_s);
             if (!previous.isEmpty() && !entry.match(previous).hasMatch())
                 page.heading = previous.toString();
+        } else if (const QRegularExpressionMatch match = entry.match(line); match.hasMatch()) {
+            bool fits = false;
+            const int count = match.capturedView(2).toInt(&fits);
+            if (fits)
+                counts.insert(match.captured(1).trimmed(), count);
         }
         previous = line;
     }
+    if (const auto stated = counts.constFind(page.heading);
+        !page.heading.isEmpty() && stated != counts.cend())
+        page.statedCount = *stated;
     return page;
 }
 

@@ -17,9 +17,11 @@ namespace qqf {
 // (case aside), a " (N)" after it (more addresses) left aside; the name is
 // what comes before. The text does not tell where a name that ends in digits
 // ends, so its digits go to the number; the window, reading the drawn rows,
-// knows. A line that holds an address but no QQ number's is a row without
-// one. The rows end at the first line without "@". No column headers: no
-// rows (a group panel, "全部(N)", may still have been seen).
+// knows. A line that holds an address but no QQ number's is a row with that
+// address (its last word) and the whole line as its name. The rows end at the
+// first line without "@". The panel's entry of the group under the heading,
+// "我的好友(3)", gives the count the page states. No column headers: no rows
+// (a group panel, "全部(N)", may still have been seen).
 PageList ReadFramedListText(QStringView text, QStringView mailSuffix);
 
 } // namespace qqf

@@ -56,13 +56,22 @@ inline constexpr QStringView WrittenHelp =
         u"路径写在标准输出上。";
 inline constexpr QStringView NotWrittenHelp =
         u"有输入没有写入文件：文字中没有好友列表（或只有两种提示之一），列表没有分组名称，或文件无法写入"
-        u"（原有的同名文件保持原样）；或者文件已写入，但无法把它的路径写到标准输出。原因写在标准错误上；"
+        u"（原有的同名文件保持原样）；或者文件已写入，但不完整（文字中显示的本组好友多于读到的），"
+        u"或无法把它的路径写到标准输出。原因写在标准错误上；"
         u"其他输入照常写入。用 --carddav 时：读取通讯录失败（QQ号码或授权码不正确、不是 CardDAV 服务、"
         u"30 秒没有响应、连接被拒绝、证书没有通过检查、转到另一台主机），没有分组有好友，或文件无法写入。";
 inline constexpr QStringView BadInputHelp =
         u"用法错误（没有读取或写入任何文件；用 --carddav 时也包括没有授权码），或有输入无法读取：读取出错、超过 1\u00A0GiB，"
         u"或文字无法解码（末尾的字符不完整、不是 UTF-8 的字节、不成对的 UTF-16 代理项、UTF-32）；"
         u"其他输入照常写入。";
+
+// After a written file's path: the rows it left out (%1, the window's words
+// on them), and a group of which the text states more friends than it holds
+// (%1 read, %2 stated, %3 the file).
+inline constexpr QStringView LeftOutNote = u"注意：%1";
+inline constexpr QStringView ShortRead =
+        u"只读到 %1 位好友，文字中显示本组共 %2 位：文件“%3”已写入，但不完整。"
+        u"请等好友列表全部显示后重新复制页面文字。";
 
 // Errors on the command line. %1 the value or the option's name.
 inline constexpr QStringView FolderNotUtf8 = u"文件夹名称不是有效的 UTF-8，无法使用：“%1”。";

@@ -132,14 +132,33 @@ int reportWritten(const qqf::WriteResult &written, const QString &path)
     return printPath(path);
 }
 
+// What the file at `path` lacks of a page's group, told on standard error as
+// the window tells it: the rows left out, and fewer friends than the text
+// states, which makes the file one that is not whole.
+int reportLeftOut(const qqf::ListOnPage &page, const QString &path)
+{
+    const qqf::GroupFriends &group = *page.group;
+    if (!group.withoutQqAddress().isEmpty())
+        printError(qqf::texts::cli::LeftOutNote.arg(qqf::LeftOutText(group.withoutQqAddress())));
+    if (!group.addressNotShown().isEmpty())
+        printError(qqf::texts::cli::LeftOutNote.arg(qqf::NotShownText(group.addressNotShown())));
+    if (!group.fewerThanStated())
+        return Written;
+    printError(qqf::texts::cli::ShortRead.arg(QString::number(group.rowCount()),
+                                              QString::number(group.statedCount()),
+                                              QDir::toNativeSeparators(path)));
+    return NotWritten;
+}
+
 // A page's group into a file of its own in `folder`, named as step two names it.
 int writeGroupFile(const qqf::ListOnPage &page, const QString &folder, qqf::SaveFormat format)
 {
     const qqf::GroupFile file = qqf::GroupFileIn(folder, page.name, format);
     qqf::WriteProgress progress;
-    return reportWritten(
+    const int status = reportWritten(
             page.group->save(format, page.name, file.path, qqf::SystemAnsiCodec(), progress),
             file.path);
+    return status == Written ? reportLeftOut(page, file.path) : status;
 }
 
 // Several groups into the one file, once every input was read.
@@ -153,7 +172,13 @@ int writeOneFile(const std::vector<qqf::ListOnPage> &read, const QString &path,
     qqf::WriteProgress progress;
     const qqf::GroupsWriter write = qqf::FormatRow(format).writeGroups;
     Q_ASSERT(write); // the command line takes --one-file only for these formats
-    return reportWritten(write(groups, QFileInfo(path).completeBaseName(), path, progress), path);
+    int status =
+            reportWritten(write(groups, QFileInfo(path).completeBaseName(), path, progress), path);
+    if (status == Written) {
+        for (const qqf::ListOnPage &page : read)
+            status = std::max(status, reportLeftOut(page, path));
+    }
+    return status;
 }
 
 // Nobody watches the command line's reading.

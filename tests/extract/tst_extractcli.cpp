@@ -100,6 +100,8 @@ private Q_SLOTS:
     void oneFile();
     void rowsLeftOutSaidAlike_data();
     void rowsLeftOutSaidAlike();
+    void groupNotWhole_data();
+    void groupNotWhole();
     void everyFormatOfTheTable_data();
     void everyFormatOfTheTable();
     void badUsage_data();
@@ -559,6 +561,62 @@ void TestExtractCli::rowsLeftOutSaidAlike()
              qPrintable(shown(alone.err)));
     QCOMPARE(shown(oneFile.err), shown(alone.err));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList { u"page.txt"_s });
+}
+
+// A written group that lacks friends says so after its path: the rows left
+// out, as the window names them, and a text that states more friends than it
+// holds, which is not a file written whole (exit status 1), alone or in the
+// one file.
+void TestExtractCli::groupNotWhole_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("oneFile");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("error");
+
+    const QString group = u"QQ好友\n同学(%1)\n同学\n姓名↓邮箱\n张三12345678@qq.com\n"_s;
+    for (const bool oneFile : { false, true }) {
+        const char *const mode = oneFile ? ", one file" : "";
+        QTest::addRow("every friend stated%s", mode)
+                << group.arg(2) + u"Tom87654321@qq.com\n"_s << oneFile << 0 << 2 << QString();
+        QTest::addRow("fewer than stated%s", mode)
+                << group.arg(3) + u"Tom87654321@qq.com\n"_s << oneFile << 1 << 2
+                << u"只读到 2 位好友，文字中显示本组共 3 位：文件“%1”已写入，但不完整。"
+                   u"请等好友列表全部显示后重新复制页面文字。\n"_s;
+        QTest::addRow("a row without a QQ number's address%s", mode)
+                << group.arg(2) + u"Bob bob@example.com\n"_s << oneFile << 0 << 1
+                << u"注意：1 位好友没有QQ号码的邮箱，未提取：Bob bob@example.com\n"_s;
+    }
+}
+
+void TestExtractCli::groupNotWhole()
+{
+    QFETCH(QString, page);
+    QFETCH(bool, oneFile);
+    QFETCH(int, exitCode);
+    QFETCH(int, lines);
+    QFETCH(QString, error);
+
+    QTemporaryDir dir;
+    QVERIFY(writeFile(dir.filePath(u"page.txt"_s), page.toUtf8()));
+    QStringList arguments { u"--out=."_s, u"page.txt"_s };
+    if (oneFile)
+        arguments = QStringList { u"--format"_s, u"vcf"_s, u"--one-file"_s, u"全部"_s } + arguments;
+    const Run run = extract(arguments, {}, dir.path());
+    QCOMPARE(run.exitCode, exitCode);
+
+    const QString path = dir.filePath(oneFile ? u"全部.vcf"_s : u"同学.xls"_s);
+    QCOMPARE(shown(run.out), shownPath(path) + u'\n');
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QCOMPARE(oneFile ? bytes.count("BEGIN:VCARD") : bytes.count("\r\n"), qsizetype(lines));
+    if (error.isEmpty())
+        QVERIFY2(run.err.isEmpty(), qPrintable(shown(run.err)));
+    else
+        QCOMPARE(shown(run.err),
+                 ErrorStart + (error.contains(u"%1") ? error.arg(shownPath(path)) : error));
 }
 
 // --format takes the key of every kind of file the program knows, and

@@ -121,7 +121,7 @@ void TestListOnPage::reading_data()
     // only gives the hint.
     QTest::newRow("framed text alone")
             << FramedText << textAlone() << int(ExtractionOutcome::Saved) << u"我的好友"_s << 2 << 3
-            << -1 << QString() << QStringList();
+            << 3 << QString() << QStringList();
     QTest::newRow("framed text, no rows drawn")
             << FramedText << Drawn {} << int(ExtractionOutcome::FocusHint) << QString() << -1 << -1
             << -1 << FocusHint << list;
