@@ -16,8 +16,8 @@
 // byte is set, the text file's passes cut it into pieces and blocks of a few
 // code units and bytes (sizes from the last two bytes), so that every input
 // reaches the seams that only long texts reach at the program's sizes. Bit 4
-// writes the workbook as well (bit 6: onto the failing device too), bit 5 the
-// cards. What only a file system shows
+// writes the workbook as well (bits 6 and 7: onto the failing device too), bit
+// 5 the cards. What only a file system shows
 // (the temporary file, the rename, what lands in the folder) stays with
 // friendlist_fuzzer.
 //
@@ -130,9 +130,12 @@ void checkTemporaryFolderEmpty()
 }
 
 // The workbook written as the program writes it, read back by Excel's rules;
-// then, where `failing` asks for it (building a workbook takes most of the
-// time of an input), onto a device that fills up at `failAt` 256ths of its
-// size.
+// then, where `failing` asks for it, onto a device that fills up at `failAt`
+// 256ths of its size. That second workbook is built and read back in full
+// before it is copied onto the device, as long again as the first, and what
+// it checks, that the refused copy is reported and leaves nothing behind,
+// depends on where the device fails, not on the rows: a quarter of the
+// inputs with a workbook take it, not half.
 void checkWorkbook(const std::vector<qqf::Friend> &friends,
                    const std::vector<fuzzing::PageFriend> &expected, const QString &groupName,
                    bool failing, uint8_t failAt)
@@ -286,7 +289,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             checkWorkbookTexts(friends, onPage, *list.groupName);
 #else
         if (data[0] & 0x10)
-            checkWorkbook(friends, onPage, *list.groupName, data[0] & 0x40, data[size - 1]);
+            checkWorkbook(friends, onPage, *list.groupName, (data[0] & 0xC0) == 0xC0,
+                          data[size - 1]);
 #endif
         if (data[0] & 0x20)
             checkCards(friends, onPage, *list.groupName, data[size - 1]);

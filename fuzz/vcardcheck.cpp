@@ -175,21 +175,24 @@ QString vcardProblem(const QByteArray &file, const std::vector<PageFriend> &frie
         const qsizetype end = file.indexOf("\r\n", start);
         const QByteArrayView line(file.constData() + start, end - start);
         start = end + 2;
-        const QString where = u" (line "_s + QString::number(++lineNumber) + u")"_s;
+        // Made only for a problem: most lines have none.
+        auto where = [number = ++lineNumber]() -> QString {
+            return u" (line "_s + QString::number(number) + u")"_s;
+        };
         if (line.contains('\r') || line.contains('\n'))
-            return u"a CR or LF that ends no line"_s + where;
+            return u"a CR or LF that ends no line"_s + where();
         if (line.size() > MaxLineOctets)
-            return u"a line of "_s + QString::number(line.size()) + u" octets"_s + where;
+            return u"a line of "_s + QString::number(line.size()) + u" octets"_s + where();
         // Each line on its own: a character split by the folding is no UTF-8.
         QStringDecoder decoder(QStringConverter::Utf8,
                                QStringConverter::Flag::Stateless
                                        | QStringConverter::Flag::ConvertInitialBom);
         const QString text = decoder.decode(line);
         if (decoder.hasError())
-            return u"a line that is no whole UTF-8"_s + where;
+            return u"a line that is no whole UTF-8"_s + where();
         for (QChar c : text) {
             if (isControl(c))
-                return u"a control character in a line"_s + where;
+                return u"a control character in a line"_s + where();
         }
         if (text.startsWith(u' ') || text.startsWith(u'\t')) {
             if (lines.isEmpty())
@@ -219,10 +222,12 @@ QString vcardProblem(const QByteArray &file, const std::vector<PageFriend> &frie
         const QString property = head.first(head.contains(u';') ? head.indexOf(u';') : head.size())
                                          .toString()
                                          .toUpper();
-        const QString where = u" (card "_s + QString::number(count + 1) + u")"_s;
+        auto where = [&count]() -> QString {
+            return u" (card "_s + QString::number(count + 1) + u")"_s;
+        };
         if (property == u"BEGIN") {
             if (card || value.compare(u"VCARD", Qt::CaseInsensitive) != 0)
-                return u"BEGIN:"_s + value + where;
+                return u"BEGIN:"_s + value + where();
             card.emplace();
             continue;
         }
@@ -230,12 +235,12 @@ QString vcardProblem(const QByteArray &file, const std::vector<PageFriend> &frie
             return u"a line outside a card: "_s + shown(line);
         if (property == u"END") {
             if (value.compare(u"VCARD", Qt::CaseInsensitive) != 0)
-                return u"END:"_s + value + where;
+                return u"END:"_s + value + where();
             if (count == friends.size())
                 return u"more cards than friends"_s;
             if (const QString problem = cardProblem(*card, friends[count], label, labelAsRead);
                 !problem.isEmpty())
-                return problem + where;
+                return problem + where();
             card.reset();
             ++count;
             continue;
@@ -247,11 +252,11 @@ QString vcardProblem(const QByteArray &file, const std::vector<PageFriend> &frie
                                                           : nullptr;
         if (property == u"VERSION") {
             if (value != u"3.0")
-                return u"VERSION:"_s + value + where;
+                return u"VERSION:"_s + value + where();
             card->version = true;
         } else if (field) {
             if (*field)
-                return property + u" twice"_s + where;
+                return property + u" twice"_s + where();
             *field = value.toString();
         }
     }

@@ -161,11 +161,14 @@ struct SheetRows
 };
 
 // The rows of a worksheet, every cell's text with Excel's escapes undone; a
-// problem where a cell is no text or lies outside its row or columns A to C.
+// problem where the worksheet is no well-formed XML or a cell is no text or
+// lies outside its row or columns A to C. One pass over the worksheet, the
+// largest part by far, for both.
 SheetRows readRows(const QByteArray &xml, const QStringList &shared)
 {
     SheetRows sheet;
     QXmlStreamReader reader(xml);
+    bool ended = false;
     QString column;
     QString type;
     QString text;
@@ -177,6 +180,7 @@ SheetRows readRows(const QByteArray &xml, const QStringList &shared)
     };
     while (!reader.atEnd()) {
         const QXmlStreamReader::TokenType token = reader.readNext();
+        ended = token == QXmlStreamReader::EndDocument || ended;
         if (token == QXmlStreamReader::StartElement && reader.name() == u"row") {
             sheet.rows.emplace_back();
             const QStringView r = reader.attributes().value("r"_L1);
@@ -235,6 +239,9 @@ SheetRows readRows(const QByteArray &xml, const QStringList &shared)
             row.insert(column, cell);
         }
     }
+    if (reader.hasError() || !ended)
+        return fail(SheetPart + u" is no well-formed XML: "_s
+                    + (reader.hasError() ? reader.errorString() : u"no end"_s));
     return sheet;
 }
 
@@ -295,8 +302,12 @@ QString workbookProblem(const QString &path, const std::vector<PageFriend> &frie
     const QMap<QByteArray, QByteArray> parts = qqf::test::zipMembers(path);
     if (parts.isEmpty())
         return u"no ZIP file whose members inflate to their checksums"_s;
-    // A workbook without pictures is XML through and through.
+    // A workbook without pictures is XML through and through; the worksheet
+    // is read as such with its rows below.
+    const auto sheetPart = parts.constFind(SheetPart.toUtf8());
     for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
+        if (it == sheetPart)
+            continue;
         if (const QString problem = qqf::test::xmlProblem(it.value()); !problem.isEmpty())
             return QString::fromUtf8(it.key()) + u" is no well-formed XML: "_s + problem;
     }
@@ -338,7 +349,6 @@ QString workbookProblem(const QString &path, const std::vector<PageFriend> &frie
     }
 
     // The rows: the header, then one a friend.
-    const auto sheetPart = parts.constFind(SheetPart.toUtf8());
     if (sheetPart == parts.cend())
         return u"no "_s + SheetPart;
     const SheetRows sheet =

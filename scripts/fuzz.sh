@@ -23,16 +23,20 @@ case $which in
 text)
     target=friendlist_text_fuzzer
     corpus=$build/corpus-text
-    # Short inputs keep it at thousands a second; the seams of the passes
-    # come from the small pieces, as in the in-memory target.
-    max_len=4096
+    # Short inputs keep it at thousands a second (an input's time grows with
+    # its length, see fuzz/README.md); the seams of the passes come from the
+    # small pieces, as in the in-memory target, and every limit of a text
+    # rule but a cell's (a group's label, a file name, a sheet name) is
+    # reached in 2 KiB.
+    max_len=2048
     ;;
 memory)
     target=friendlist_memory_fuzzer
     corpus=$build/corpus-memory
     # Long inputs are slow and add little: the target cuts the passes' work
-    # into small pieces itself.
-    max_len=65536
+    # into small pieces itself, and the text target runs every text rule of
+    # the workbook; a workbook of tens of rows takes the writer's every way.
+    max_len=8192
     ;;
 disk)
     target=friendlist_fuzzer
