@@ -69,8 +69,10 @@ ListOnPage ReadShownList(const ExtractionHost &host, std::chrono::milliseconds c
     host.clipboard.waitForChange(clipboardTimeout);
 
     const auto drawnRows = [&](RowsWanted wanted) {
+        // Only rows whose name ends in a digit can tell a number apart, and
+        // the copied text holds no rows beyond those drawn.
         if (wanted == RowsWanted::Numbers)
-            return host.browser.readList([](int) {});
+            return host.browser.readDigitNamedRows();
         // The bar shows how far the reading has come, and goes back when it
         // found nothing.
         const float before = host.progressBar.value();

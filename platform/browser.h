@@ -39,6 +39,12 @@ public:
     // asked every little while and calls the reading off when it says so.
     virtual PageList readList(const std::function<void(int percent)> &progress,
                               const std::function<bool()> &stop = {}) = 0;
+    // The rows of that list drawn now whose name ends in a digit (0-9) and
+    // that show an address, in the order drawn, read at once: no scrolling,
+    // no pointing at rows, no waiting for more. They are what tells a copied
+    // list's nicknames that end in digits from their numbers. A browser
+    // without a quicker way gives the whole reading, which holds them.
+    virtual PageList readDigitNamedRows() { return readList({}); }
     // The QQ-friend groups of an address book's group panel: the entries
     // under its heading "QQ好友" or "QQ网友" whose text is a name and a count,
     // in the order drawn. The frame the user worked in is looked at first,

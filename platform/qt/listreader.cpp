@@ -3,7 +3,9 @@
 #include "platform/qt/pagescript.h"
 
 #include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantMap>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -114,20 +116,50 @@ private:
     bool m_done = false;
 };
 
+// The reading's script with its bounds.
+QString startSource(const ListReadingLimits &limits, bool digitNamesOnly)
+{
+    return QString(readerSource())
+            .replace(u"new Reading(LIMITS)"_s,
+                     u"new Reading({ timeoutMs: %1, maxRows: %2, "
+                     "batchMs: %3, revealMs: %4, digitNamesOnly: %5 })"_s
+                             .arg(qint64(limits.timeout.count()))
+                             .arg(limits.maxRows)
+                             .arg(qint64(limits.batchWait.count()))
+                             .arg(qint64(limits.revealWait.count()))
+                             .arg(digitNamesOnly ? u"true"_s : u"false"_s));
+}
+
 } // namespace
+
+PageList ReadDigitNamedRows(QWebEnginePage *page, ListReadingLimits limits)
+{
+    Collected collected;
+    if (!page)
+        return collected.result(false);
+    // The reading answers at once: its answer ends the wait, no polling.
+    auto answer = std::make_shared<std::optional<QVariant>>();
+    QEventLoop loop;
+    const QPointer<QEventLoop> waiting(&loop);
+    page->runJavaScript(startSource(limits, true), QWebEngineScript::ApplicationWorld,
+                        [answer, waiting](const QVariant &value) {
+                            *answer = value;
+                            if (waiting)
+                                waiting->quit();
+                        });
+    QObject::connect(page, &QObject::destroyed, &loop, &QEventLoop::quit);
+    QTimer::singleShot(limits.answerWait, &loop, &QEventLoop::quit);
+    loop.exec();
+    if (!answer->has_value() || !collected.take(**answer))
+        return collected.result(false);
+    return collected.result(collected.done());
+}
 
 PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent)> &progress,
                       const std::function<bool()> &stop, ListReadingLimits limits)
 {
     const QPointer<QWebEnginePage> watched(page);
-    const QString start =
-            QString(readerSource())
-                    .replace(u"new Reading(LIMITS)"_s,
-                             u"new Reading({ timeoutMs: %1, maxRows: %2, "
-                             "batchMs: %3, revealMs: %4 })"_s.arg(qint64(limits.timeout.count()))
-                                     .arg(limits.maxRows)
-                                     .arg(qint64(limits.batchWait.count()))
-                                     .arg(qint64(limits.revealWait.count())));
+    const QString start = startSource(limits, false);
     Collected collected;
     const auto answerBy = [&limits] { return QDeadlineTimer(limits.answerWait); };
     std::optional<QVariant> answer = askPage(watched, start, answerBy(), stop);

@@ -34,4 +34,10 @@ struct ListReadingLimits
 PageList ReadPageList(QWebEnginePage *page, const std::function<void(int percent)> &progress,
                       const std::function<bool()> &stop = {}, ListReadingLimits limits = {});
 
+// Reads at once the rows the page's list draws now that show an address and
+// whose name ends in a digit (0-9), in the order on screen, an address's first
+// row only; the words around the list as ReadPageList gives them. The list is
+// neither moved nor pointed at, and no more rows are waited for.
+PageList ReadDigitNamedRows(QWebEnginePage *page, ListReadingLimits limits = {});
+
 } // namespace qqf

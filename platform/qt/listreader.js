@@ -677,6 +677,9 @@
     // batch of rows or the next page, to show a row's address.
     var REDRAW_MS = 1000;
     var MAX_PAGES = 500;
+    // A text that ends in a digit but for the blanks a name is trimmed of.
+    var DIGIT_AT_END = /[0-9][\s\u0085]*$/;
+
     // The reading's bound grows with the count the page states.
     var PER_ROW_MS = 250;
     var MAX_BOUND_MS = 3600000;
@@ -749,7 +752,12 @@
             }
             this.boundMs = Math.min(MAX_BOUND_MS, this.limits.timeoutMs + Math.max(0, stated) * PER_ROW_MS);
             this.deadline = Date.now() + this.boundMs;
-            this.run();
+            if (this.limits.digitNamesOnly) {
+                this.takeDigitNames();
+                this.finish();
+            } else {
+                this.run();
+            }
             return this.poll();
         }
         this.meta = { heading: '', openGroup: '', title: clean(document.title),
@@ -975,6 +983,51 @@
             ++taken.added;
         }
         return taken;
+    };
+
+    // Whether one of the texts in `el`, outside `addresses`, ends in a digit
+    // (0-9) but for blanks.
+    function endsInDigit(el, addresses) {
+        var walker = el.ownerDocument.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+        for (var node = walker.nextNode(); node; node = walker.nextNode()) {
+            if (DIGIT_AT_END.test(node.data) && !inAny(node, addresses))
+                return true;
+        }
+        return false;
+    }
+
+    // Only the rows drawn now that show an address and whose name ends in a
+    // digit (0-9), in the order on screen, the first of an address only: all
+    // it takes to tell a copied list's nicknames that end in digits from their
+    // numbers. The list is neither moved nor pointed at, and nothing is waited
+    // for: the copied text holds no more rows than the page draws.
+    Reading.prototype.takeDigitNames = function () {
+        var placed = this.found.rows.filter(function (row) {
+            return row.addresses.length > 0;
+        }).map(function (row) {
+            return { row: row, box: row.el.getBoundingClientRect() };
+        });
+        placed.sort(function (a, b) { return a.box.top - b.box.top || a.box.left - b.box.left; });
+        for (var i = 0; i < placed.length; ++i) {
+            if (this.seen.size >= this.limits.maxRows) {
+                this.complete = false;
+                break;
+            }
+            var row = placed[i].row;
+            var addresses = row.addresses.map(function (a) { return clean(a.textContent); });
+            var key = keyOf(addresses[0]);
+            if (this.seen.has(key))
+                continue;
+            this.seen.set(key, null);
+            // The drawn name, which takes long to ask for, ends where one of
+            // the row's texts outside its addresses ends: a row without such a
+            // text ending in a digit is passed over.
+            if (!endsInDigit(row.nameEl || row.el, row.addresses))
+                continue;
+            var name = row.nameEl ? shownText(row.nameEl) : rowName(row.el, row.addresses);
+            if (DIGIT_AT_END.test(name))
+                this.out.push({ name: name, addresses: addresses });
+        }
     };
 
     // The address a row shows only on demand: in a card or tooltip that the

@@ -124,6 +124,11 @@ PageList WebEngineBrowser::readList(const std::function<void(int percent)> &prog
     return ReadPageList(m_page, progress, stop);
 }
 
+PageList WebEngineBrowser::readDigitNamedRows()
+{
+    return ReadDigitNamedRows(m_page);
+}
+
 QList<GroupPanelEntry> WebEngineBrowser::readGroupPanel()
 {
     return ReadGroupPanel(m_page);

@@ -40,6 +40,7 @@ public:
     void setSilent(bool silent) override;
     PageList readList(const std::function<void(int percent)> &progress,
                       const std::function<bool()> &stop = {}) override;
+    PageList readDigitNamedRows() override;
     void deleteSessionData() override;
     QList<GroupPanelEntry> readGroupPanel() override;
     GroupOpening openGroup(const GroupPanelEntry &entry, std::chrono::milliseconds timeout,

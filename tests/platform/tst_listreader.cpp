@@ -349,6 +349,9 @@ private Q_SLOTS:
     void cancelReachesEveryWait_data();
     void cancelReachesEveryWait();
     void pageThatStopsAnsweringKeepsRows();
+    void digitNamedRows_data();
+    void digitNamedRows();
+    void digitNamedRowsAsDrawnNow();
 
 private:
     void load(const QString &html);
@@ -935,6 +938,79 @@ box.addEventListener('scroll', function () {
                                      [done](const QVariant &value) { *done = value; });
     QTRY_VERIFY_WITH_TIMEOUT(done->has_value(), Timeout);
     QCOMPARE(**done, QVariant(true));
+}
+
+void TestListReader::digitNamedRows_data()
+{
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("names that end in a digit")
+            << u"<ul><li><span>小明2008</span><span>87654321@qq.com</span></li>"
+               "<li><span>网友1号</span><span>11111@qq.com</span></li>"
+               "<li><span>张三</span><span>22222@qq.com</span></li>"
+               "<li><span>李四 7 </span><span>33333@qq.com</span></li>"
+               "<li><span>王五7</span><span>wang@example.com</span></li></ul>"_s
+            << QStringList { u"小明2008|87654321@qq.com"_s, u"李四 7|33333@qq.com"_s,
+                             u"王五7|wang@example.com"_s };
+    // A cell after the name ends in digits: the name is still the row's.
+    QTest::newRow("digits in another cell")
+            << u"<table><tr><td class=\"nick\">赵六</td><td>44444@qq.com</td><td>13800</td></tr>"
+               "<tr><td class=\"nick\">钱七</td><td>55555@qq.com</td><td>13900</td></tr></table>"_s
+            << QStringList {};
+    QTest::newRow("name of several texts")
+            << u"<ul><li><span class=\"nick\">小红<b>99</b></span><span>66666@qq.com</span></li>"
+               "<li><span class=\"nick\"><b>12</b>月</span><span>77777@qq.com</span></li></ul>"_s
+            << QStringList { u"小红99|66666@qq.com"_s };
+    // An address's first row only, as the whole reading takes it.
+    QTest::newRow("an address twice")
+            << u"<ul><li><span>好友</span><span>88888@qq.com</span></li>"
+               "<li><span>好友2</span><span>88888@qq.com</span></li>"
+               "<li><span>好友3</span><span>99999@qq.com</span></li></ul>"_s
+            << QStringList { u"好友3|99999@qq.com"_s };
+}
+
+void TestListReader::digitNamedRows()
+{
+    QFETCH(QString, body);
+    QFETCH(QStringList, rows);
+
+    load(page(u"<h2>我的好友</h2>"_s + body));
+    const qqf::PageList list = m_browser->readDigitNamedRows();
+    QCOMPARE(rowTexts(list), rows);
+    QCOMPARE(list.heading, u"我的好友"_s);
+    QVERIFY(list.complete);
+    // They are the whole reading's rows whose name ends in a digit.
+    QStringList whole;
+    for (const qqf::PageListRow &row : m_browser->readList({}).rows) {
+        if (!row.addresses.isEmpty() && !row.name.isEmpty() && row.name.back().isDigit()
+            && row.name.back() < u'\x80')
+            whole.append((QStringList { row.name } + row.addresses).join(u'|'));
+    }
+    QCOMPARE(rowTexts(list), whole);
+}
+
+void TestListReader::digitNamedRowsAsDrawnNow()
+{
+    // A list that draws only the rows in view gives those, in the order on
+    // screen, and is not scrolled.
+    load(partlyDrawnList(200));
+    QTRY_VERIFY_WITH_TIMEOUT(evaluate(u"document.getElementById('box').scrollTop"_s).toInt() > 0,
+                             Timeout);
+    const int scrolled = evaluate(u"document.getElementById('box').scrollTop"_s).toInt();
+    QElapsedTimer clock;
+    clock.start();
+    const qqf::PageList list = m_browser->readDigitNamedRows();
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!list.rows.isEmpty());
+    QVERIFY(list.rows.size() < 50);
+    const int first = list.rows.first().name.section(u' ', 1).toInt();
+    QVERIFY(first > 0);
+    QStringList drawn;
+    for (int i = first; i < first + list.rows.size(); ++i)
+        drawn.append(u"好友 %1|%2@qq.com"_s.arg(i).arg(10000 + i));
+    QCOMPARE(rowTexts(list), drawn);
+    QCOMPARE(evaluate(u"document.getElementById('box').scrollTop"_s).toInt(), scrolled);
 }
 
 int main(int argc, char *argv[])
