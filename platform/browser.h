@@ -44,7 +44,10 @@ public:
     // no pointing at rows, no waiting for more. They are what tells a copied
     // list's nicknames that end in digits from their numbers. A browser
     // without a quicker way gives the whole reading, which holds them.
-    virtual PageList readDigitNamedRows() { return readList({}); }
+    virtual PageList readDigitNamedRows()
+    {
+        return readList([](int) {});
+    }
     // The QQ-friend groups of an address book's group panel: the entries
     // under its heading "QQ好友" or "QQ网友" whose text is a name and a count,
     // in the order drawn. The frame the user worked in is looked at first,
