@@ -45,7 +45,8 @@ PageListRow rowOf(QStringView line, QStringView mailSuffix)
     // address, so that the row is told as one without a QQ number's address,
     // not as one whose address never showed.
     row.name = text.trimmed();
-    const qsizetype space = row.name.lastIndexOf(QRegularExpression(u"\\s"_s));
+    static const QRegularExpression blank(u"\\s"_s);
+    const qsizetype space = row.name.lastIndexOf(blank);
     row.addresses = QStringList { row.name.sliced(space + 1) };
     return row;
 }
